@@ -1,0 +1,51 @@
+// Run-time errors of Mimecraft: every failure that reaches a command's error
+// report carries the program's error number and a plain-English description.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mimecraft {
+
+// The error numbers the program reports.
+enum ErrorNumber : int {
+    ErrInvalidArgument = 5,
+    ErrOverflow = 6,
+    ErrFileNotFound = 53,
+    ErrDiskFull = 61,
+    ErrPermissionDenied = 70,
+    ErrPathFileAccess = 75,
+    ErrPathNotFound = 76,
+    ErrDialogCancelled = 32755,
+    ErrBadPicture = 50003,
+};
+
+// The one table of descriptions. Unknown numbers get "Application-defined or
+// object-defined error".
+std::string errorDescription(int number);
+
+// A run-time error: number and description. Thrown by the core, caught by the
+// command handlers (and by the command-line companion).
+class MimeError : public std::runtime_error {
+public:
+    explicit MimeError(int number);
+    MimeError(int number, std::string description);
+    int number() const noexcept { return number_; }
+    const std::string &description() const noexcept { return description_; }
+
+private:
+    int number_;
+    std::string description_;
+};
+
+// Maps an errno value of a failed file operation to the program's error
+// number, keeping the operating system's own description.
+MimeError errorFromErrno(int errnoValue);
+
+// "Error number: N\r\nError description: text", the text of every command's
+// error report.
+std::string errorReportText(int number, std::string_view description);
+std::string errorReportText(const MimeError &error);
+
+} // namespace mimecraft

@@ -1,0 +1,54 @@
+// The gesture file (.vpa): its in-memory record and its exact byte layout.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files.h"
+
+namespace mimecraft {
+
+inline constexpr std::uint8_t FlagLoop = 0x01;
+inline constexpr std::uint8_t FlagReverse = 0x02;
+inline constexpr std::uint8_t FlagTrans = 0x04;
+inline constexpr std::uint8_t FlagSound = 0x08;
+inline constexpr std::uint8_t FlagOneTimeOnly = 0x10;
+
+inline constexpr char GestureMagic[] = "VPAG0100"; // 8 characters, no terminator in the file
+inline constexpr std::size_t MaxPieceLength = 65535;
+
+struct GestureFile {
+    std::string TagLine;   // UTF-8 text; stored one Windows-1252 byte per character
+    std::uint8_t Flags = 0;
+    std::uint8_t AnWidth = 0;
+    std::uint8_t Red = 0;
+    std::uint8_t Blue = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t LoopTo = 0;
+    std::uint8_t SoundFrame = 0;
+    Bytes ButtonGif;
+    Bytes AnimationGif;
+    Bytes Wav;
+
+    bool operator==(const GestureFile &) const = default;
+};
+
+// The sound length field: (RIFF chunk size + 8) mod 65536, from bytes 4 and 5
+// of the WAV (bytes 6 and 7 don't enter it). wav must hold at least 6 bytes.
+std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav);
+
+// The whole file image. Throws MimeError(ErrInvalidArgument) when a field
+// can't be stored: a tag line over 255 characters or with a character outside
+// Windows-1252, a button or animation over 65535 bytes, or FlagSound with a
+// WAV of fewer than 6 bytes.
+Bytes SerializeGesture(const GestureFile &gesture);
+
+// Reads a file image. nullopt: not a gesture file (no "VPAG0100" at the
+// start). A one-byte field past the end throws MimeError(ErrInvalidArgument);
+// pieces running past the end are cut at the end. Never reads out of bounds.
+std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes);
+
+} // namespace mimecraft

@@ -1,0 +1,52 @@
+// The program's embedded media: the four SOUND resources, the music file, the
+// menu pictures, the splash portrait and the icon, all compiled into the
+// executable with the Qt resource system; and the small window helpers.
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+namespace mimecraft {
+
+class SoundService;
+
+// Resource ids of type "SOUND".
+enum SoundId : int {
+    SoundSplash = 16,      // WAV, end of the splash window
+    SoundMakeError = 17,   // WAV, run-time error in the Make command
+    SoundMusic = 18,       // standard MIDI file, the About-box music
+    SoundFileError = 19,   // WAV, errors choosing or opening files
+};
+
+// The bytes of resource (id, type), unchanged; empty when there is none. An
+// empty type means "SOUND".
+QByteArray loadResource(int id, const QString &type);
+
+// Plays an embedded sound; every error is ignored.
+void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wait);
+
+// Writes resource (id, type) to "Ruvazoz.mid" in programFolder; errors ignored.
+void WriteMidiResource(const QString &programFolder, int id, const QString &type);
+inline constexpr const char *MusicFileName = "Ruvazoz.mid";
+
+// Centres a window on its screen (left and top from the screen and window
+// sizes; nothing else changes).
+void CenterForm(QWidget *window);
+
+// The twenty menu pictures by their names ("SaveAs" ... "about" for the large
+// set of 128 x 32, "saveasSM" ... "aboutSM" for the small set of 100 x 25).
+// A null pixmap for an unknown name.
+QPixmap menuPicture(const QString &name);
+
+// The splash portrait, 241 x 318 pixels.
+QPixmap splashPortrait();
+
+// The program icon (32 x 32 and 16 x 16) and the Make button's 32 x 32 icon.
+QIcon programIcon();
+QPixmap makeButtonIcon();
+
+} // namespace mimecraft

@@ -1,0 +1,102 @@
+// The services the windows use, each behind a small interface: message boxes,
+// the shared file dialog, sound playback and the program folder. The program
+// runs on the Qt implementations (qt_platform.h); tests run on the scripted
+// fakes (fake_platform.h).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include "gesture/message.h"
+
+namespace mimecraft {
+
+// Message boxes: shows the box exactly as described and returns the button
+// pressed (Ok for an OK-only box).
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual MsgResult show(const Message &message, QWidget *parent) = 0;
+};
+
+// One request to the file dialog backend.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString nameFilter;   // Qt form, "Gif Files (*.gif)"
+    QString initialFolder;
+    QString fileName;     // preset name
+    bool mustExist = false;          // flag 4096
+    bool confirmOverwrite = false;   // flag 2
+};
+
+// The backend that actually asks: returns the chosen full path, or an empty
+// text when the user cancelled.
+class FileDialogBackend {
+public:
+    virtual ~FileDialogBackend() = default;
+    virtual QString ask(const FileDialogRequest &request, QWidget *parent) = 0;
+};
+
+// The window's one shared file dialog, CommonDialog1. Its properties keep the
+// last values any command gave them. ShowOpen / ShowSave fill FileName and
+// FileTitle with the choice; a cancel leaves FileName empty, or throws
+// MimeError(ErrDialogCancelled) once CancelError is on.
+class CommonDialog {
+public:
+    static constexpr int FlagOverwritePrompt = 2;
+    static constexpr int FlagFileMustExist = 4096;
+
+    explicit CommonDialog(FileDialogBackend &backend) : backend_(backend) {}
+
+    QString DialogTitle;
+    QString Filter;      // "Description (*.ext)|*.ext|" as the commands give it
+    QString InitDir;
+    QString FileName;
+    QString FileTitle;   // the chosen file's name without its folder
+    int Flags = 0;
+    bool CancelError = false;
+
+    void ShowOpen(QWidget *parent);
+    void ShowSave(QWidget *parent);
+
+    // "Gif Files (*.gif)|*.gif|" -> "Gif Files (*.gif)" (pairs joined by ";;").
+    static QString qtNameFilter(const QString &filter);
+
+private:
+    void show(FileDialogRequest::Kind kind, QWidget *parent);
+    FileDialogBackend &backend_;
+};
+
+// Sound playback with sndPlaySound semantics.
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+    // Plays a WAV image. wait: return when the sound has ended (bounded by its
+    // length plus a margin when nothing can be heard). Not waiting: cut any
+    // sound still playing and start this one. Errors are swallowed.
+    virtual void playWav(const QByteArray &wavImage, bool wait) = 0;
+    // The same for a WAV file on disk (read whole when the call is made).
+    virtual void playWavFile(const QString &path, bool wait) = 0;
+    // Stops whatever is playing.
+    virtual void stop() = 0;
+};
+
+// The program folder: where the temporary and music files live.
+class ProgramFolder {
+public:
+    virtual ~ProgramFolder() = default;
+    virtual QString path() = 0; // no trailing slash; created on first use
+};
+
+// The services of one window, handed to it at construction.
+struct Platform {
+    MessageBoxService &messages;
+    FileDialogBackend &fileDialogs;
+    SoundService &sound;
+    ProgramFolder &folder;
+};
+
+} // namespace mimecraft
