@@ -12,6 +12,7 @@ namespace mimecraft {
 enum ErrorNumber : int {
     ErrInvalidArgument = 5,
     ErrOverflow = 6,
+    ErrOutOfMemory = 7,
     ErrFileNotFound = 53,
     ErrDiskFull = 61,
     ErrPermissionDenied = 70,
@@ -42,6 +43,10 @@ private:
 // Maps an errno value of a failed file operation to the program's error
 // number, keeping the operating system's own description.
 MimeError errorFromErrno(int errnoValue);
+
+// The same for an operation on `path`: a missing file whose folder is missing
+// too is reported as path not found (76) rather than file not found (53).
+MimeError errorFromErrno(int errnoValue, const std::string &path);
 
 // "Error number: N\r\nError description: text", the text of every command's
 // error report.
