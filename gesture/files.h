@@ -16,6 +16,10 @@ using Bytes = std::vector<std::uint8_t>;
 // devices, sockets and an empty name don't count.
 bool fileExists(const std::string &path);
 
+// True when a regular file (after following links) stands at path, whatever
+// its name: the test for "would writing here replace a file".
+bool regularFileAt(const std::string &path);
+
 // Length in bytes; throws MimeError with the file error (53, 70, 75, 76...).
 std::uint64_t fileLength(const std::string &path);
 
