@@ -1,0 +1,327 @@
+#include "cli_commands.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "gesture/build.h"
+#include "gesture/codepage.h"
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "gesture/gesture_file.h"
+#include "gesture_pieces.h"
+
+#ifndef MIMECRAFT_VERSION
+#define MIMECRAFT_VERSION "unknown"
+#endif
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr std::size_t MaxTagLineCharacters = 140; // what the window's tag line box holds
+
+constexpr const char *HelpText =
+    "Usage: mimecraft-cli COMMAND [ARGUMENTS]\n"
+    "Builds, inspects and takes apart gesture files (.vpa).\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE...             show each gesture's tag line, options, values and\n"
+    "                           piece sizes\n"
+    "  extract FILE [-C DIR]    write button.gif, animation.gif and, when the gesture\n"
+    "                           has a sound, sound.wav into DIR (default: the\n"
+    "                           current folder)\n"
+    "  build OUT --tag TEXT --width N --animation FILE --button FILE [OPTIONS]\n"
+    "                           build the gesture file OUT, with the same checks\n"
+    "                           and messages as the window's Make button\n"
+    "\n"
+    "Build options:\n"
+    "  --tag TEXT               the tag line (1 to 140 characters)\n"
+    "  --width N                width of one animation frame in pixels\n"
+    "  --animation FILE         the animation GIF (a film strip, at most 65001 bytes)\n"
+    "  --button FILE            the 20 x 20 button GIF\n"
+    "  --sound FILE             the WAV sound (at most 65001 bytes); none if left out\n"
+    "  --loop                   the animation loops, back to --loop-to\n"
+    "  --reverse                the animation runs backwards at its end\n"
+    "  --transparent            --red, --green and --blue give a transparent colour\n"
+    "  --one-time               the sound starts one time only\n"
+    "  --red N, --green N, --blue N\n"
+    "                           the transparent colour's components, 0 to 255\n"
+    "  --loop-to N              frame to loop back to (from 0)\n"
+    "  --sound-frame N          frame on which the sound starts (from 0)\n"
+    "  --force                  replace OUT if it already exists\n"
+    "Options taking a value also accept --name=VALUE. A value not given counts as\n"
+    "an empty box.\n"
+    "\n"
+    "  --help                   show this help\n"
+    "  --version                show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 a check or a file failed, 2 a usage error.\n";
+
+class UsageError {
+public:
+    explicit UsageError(std::string text) : text_(std::move(text)) {}
+    const std::string &text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Thrown by a command's parser when --help stands among its options.
+struct HelpRequested {};
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: " << text << "\n"
+        << "Try 'mimecraft-cli --help' for more information.\n";
+    return ExitUsage;
+}
+
+void printError(std::ostream &err, const std::string &prefix, const MimeError &error)
+{
+    err << prefix << terminalText(errorReportText(error)) << "\n";
+}
+
+// Reads and parses one gesture file; reports a failure on `err` (prefixed
+// with the file name when `prefix` is not empty) and returns nullopt.
+std::optional<GestureFile> loadGesture(const std::string &path, const std::string &prefix,
+                                       std::ostream &err)
+{
+    try {
+        const Bytes bytes = readWholeFile(path);
+        std::optional<GestureFile> gesture = ParseGesture(bytes);
+        if (!gesture)
+            err << prefix << "Not a gesture file.\n";
+        return gesture;
+    } catch (const MimeError &error) {
+        printError(err, prefix, error);
+    }
+    return std::nullopt;
+}
+
+bool isHelp(const std::string &arg) { return arg == "--help" || arg == "-h"; }
+
+int commandInfo(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (const std::string &arg : args) {
+        if (!optionsEnded && arg == "--")
+            optionsEnded = true;
+        else if (!optionsEnded && isHelp(arg))
+            throw HelpRequested();
+        else if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
+            throw UsageError("info: unknown option '" + arg + "'");
+        else
+            files.push_back(arg);
+    }
+    if (files.empty())
+        throw UsageError("info: no gesture file given");
+
+    const bool several = files.size() > 1;
+    int status = ExitSuccess;
+    bool first = true;
+    for (const std::string &file : files) {
+        const std::string prefix = several ? printableText(file) + ": " : std::string();
+        std::optional<GestureFile> gesture = loadGesture(file, prefix, err);
+        if (!gesture) {
+            status = ExitFailure;
+            continue;
+        }
+        if (several) {
+            if (!first)
+                out << "\n";
+            out << printableText(file) << ":\n";
+        }
+        first = false;
+        out << describeGesture(*gesture);
+    }
+    return status;
+}
+
+int commandExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::optional<std::string> file;
+    std::string dir = ".";
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && isHelp(arg)) {
+            throw HelpRequested();
+        } else if (!optionsEnded && arg == "-C") {
+            if (i + 1 >= args.size())
+                throw UsageError("extract: -C needs a folder");
+            dir = args[++i];
+        } else if (!optionsEnded && arg.rfind("-C", 0) == 0) {
+            dir = arg.substr(2);
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("extract: unknown option '" + arg + "'");
+        } else if (file) {
+            throw UsageError("extract: only one gesture file at a time");
+        } else {
+            file = arg;
+        }
+    }
+    if (!file)
+        throw UsageError("extract: no gesture file given");
+    if (dir.empty())
+        throw UsageError("extract: -C needs a folder");
+
+    std::optional<GestureFile> gesture = loadGesture(*file, std::string(), err);
+    if (!gesture)
+        return ExitFailure;
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        printError(err, std::string(), errorFromErrno(ec.value(), dir));
+        return ExitFailure;
+    }
+    try {
+        for (const std::string &path : writePieceFiles(*gesture, dir))
+            out << printableText(path) << "\n";
+    } catch (const MimeError &error) {
+        printError(err, std::string(), error);
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    // The boxes of the window, by option name.
+    BuildInputs inputs;
+    const std::map<std::string_view, std::string *> valueOptions = {
+        {"--tag", &inputs.tagLine},         {"--width", &inputs.anWidth},
+        {"--animation", &inputs.animationPath}, {"--button", &inputs.buttonPath},
+        {"--sound", &inputs.soundPath},     {"--red", &inputs.red},
+        {"--green", &inputs.green},         {"--blue", &inputs.blue},
+        {"--loop-to", &inputs.loopTo},      {"--sound-frame", &inputs.soundFrame},
+    };
+    const std::map<std::string_view, int *> checkBoxes = {
+        {"--loop", &inputs.chkLoop},
+        {"--reverse", &inputs.chkReverse},
+        {"--transparent", &inputs.chkTrans},
+        {"--one-time", &inputs.chkOneTimeOnly},
+    };
+    bool force = false;
+    std::optional<std::string> output;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (output)
+                throw UsageError("build: more than one output file given ('" + *output
+                                 + "' and '" + arg + "')");
+            output = arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (isHelp(arg))
+            throw HelpRequested();
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (auto box = valueOptions.find(name); box != valueOptions.end()) {
+            if (eq != std::string::npos) {
+                *box->second = arg.substr(eq + 1);
+            } else {
+                if (i + 1 >= args.size())
+                    throw UsageError("build: " + name + " needs a value");
+                *box->second = args[++i];
+            }
+        } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
+            if (eq != std::string::npos)
+                throw UsageError("build: " + name + " takes no value");
+            *check->second = 1;
+        } else if (name == "--force") {
+            if (eq != std::string::npos)
+                throw UsageError("build: --force takes no value");
+            force = true;
+        } else {
+            throw UsageError("build: unknown option '" + arg + "'");
+        }
+    }
+    if (!output)
+        throw UsageError("build: no output file given");
+    if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
+        throw UsageError("build: the tag line holds at most 140 characters");
+
+    inputs.caption = std::string(CaptionPrefix) + *output;
+
+    // The overwrite question: --force answers Yes, otherwise No.
+    const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });
+
+    switch (outcome.kind) {
+    case BuildOutcome::Kind::Built:
+        out << terminalText(outcome.message.text) << "\n";
+        return ExitSuccess;
+    case BuildOutcome::Kind::Declined:
+        err << printableText(*output) << " already exists; add --force to replace it.\n";
+        return ExitFailure;
+    case BuildOutcome::Kind::CheckFailed:
+    case BuildOutcome::Kind::Error:
+        err << terminalText(outcome.message.text) << "\n";
+        return ExitFailure;
+    }
+    return ExitFailure;
+}
+
+} // namespace
+
+const char *versionText() { return MIMECRAFT_VERSION; }
+
+std::string terminalText(const std::string &messageText)
+{
+    std::string text;
+    text.reserve(messageText.size());
+    for (std::size_t i = 0; i < messageText.size(); ++i) {
+        if (messageText[i] == '\r' && i + 1 < messageText.size() && messageText[i + 1] == '\n')
+            continue; // CR LF becomes a plain line feed
+        text += messageText[i];
+    }
+    return text;
+}
+
+int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    try {
+        if (args.empty())
+            throw UsageError("no command given");
+        const std::string &command = args.front();
+        if (isHelp(command))
+            throw HelpRequested();
+        if (command == "--version") {
+            out << "mimecraft-cli " << versionText() << "\n";
+            return ExitSuccess;
+        }
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (command == "info")
+            return commandInfo(rest, out, err);
+        if (command == "extract")
+            return commandExtract(rest, out, err);
+        if (command == "build")
+            return commandBuild(rest, out, err);
+        throw UsageError("unknown command '" + command + "'");
+    } catch (const HelpRequested &) {
+        out << HelpText;
+        return ExitSuccess;
+    } catch (const UsageError &usage) {
+        return usageFailure(err, usage.text());
+    } catch (const MimeError &error) {
+        printError(err, std::string(), error);
+        return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        err << "mimecraft-cli: out of memory\n";
+        return ExitFailure;
+    }
+}
+
+} // namespace mimecraft::cli

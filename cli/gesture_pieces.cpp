@@ -1,0 +1,118 @@
+#include "gesture_pieces.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "gesture/files.h"
+
+namespace mimecraft::cli {
+
+std::vector<PieceFile> pieceFiles(const GestureFile &gesture)
+{
+    std::vector<PieceFile> files;
+    files.push_back({ButtonFileName, gesture.ButtonGif});
+    files.push_back({AnimationFileName, gesture.AnimationGif});
+    if (gesture.Flags & FlagSound)
+        files.push_back({SoundFileName, gesture.Wav});
+    return files;
+}
+
+std::vector<std::string> writePieceFiles(const GestureFile &gesture, const std::string &dir)
+{
+    std::vector<std::string> written;
+    for (const PieceFile &piece : pieceFiles(gesture)) {
+        const std::string path = (std::filesystem::path(dir) / piece.name).string();
+        // Written beside and renamed over: a file (or link) of that name is
+        // replaced, never written through.
+        writeFileAtomically(path, piece.bytes);
+        written.push_back(path);
+    }
+    return written;
+}
+
+std::string flagNames(std::uint8_t flags)
+{
+    static constexpr struct {
+        std::uint8_t bit;
+        const char *name;
+    } known[] = {
+        {FlagLoop, "Loop"},
+        {FlagReverse, "Reverse"},
+        {FlagTrans, "Transparent"},
+        {FlagSound, "Sound"},
+        {FlagOneTimeOnly, "OneTimeOnly"},
+    };
+    std::string text;
+    auto add = [&text](const std::string &part) {
+        if (!text.empty())
+            text += ", ";
+        text += part;
+    };
+    std::uint8_t rest = flags;
+    for (const auto &flag : known) {
+        if (flags & flag.bit) {
+            add(flag.name);
+            rest = static_cast<std::uint8_t>(rest & ~flag.bit);
+        }
+    }
+    if (rest != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(rest));
+        add(hex);
+    }
+    return text.empty() ? std::string("none") : text;
+}
+
+std::string printableText(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    auto escape = [&out](unsigned value) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", value);
+        out += hex;
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == 0xC2 && i + 1 < utf8.size()
+                   && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            // U+0080 to U+009F: the C1 control characters.
+            escape(static_cast<unsigned char>(utf8[i + 1]));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string describeGesture(const GestureFile &g)
+{
+    char flagsHex[8];
+    std::snprintf(flagsHex, sizeof flagsHex, "0x%02X", static_cast<unsigned>(g.Flags));
+    auto line = [](const char *name, const std::string &value) {
+        return std::string(name) + ": " + value + "\n";
+    };
+    auto bytes = [](std::size_t n) { return std::to_string(n) + " bytes"; };
+
+    std::string text;
+    text += line("Tag line", printableText(g.TagLine));
+    text += line("Flags", std::string(flagsHex) + " (" + flagNames(g.Flags) + ")");
+    text += line("AnWidth", std::to_string(g.AnWidth));
+    text += line("Red", std::to_string(g.Red));
+    text += line("Green", std::to_string(g.Green));
+    text += line("Blue", std::to_string(g.Blue));
+    text += line("LoopTo", std::to_string(g.LoopTo));
+    text += line("SoundFrame", std::to_string(g.SoundFrame));
+    text += line("Button", bytes(g.ButtonGif.size()));
+    text += line("Animation", bytes(g.AnimationGif.size()));
+    text += line("Sound", (g.Flags & FlagSound) ? bytes(g.Wav.size()) : std::string("none"));
+    return text;
+}
+
+} // namespace mimecraft::cli

@@ -1,0 +1,47 @@
+// Taking a gesture apart for the command line: the files its pieces go to and
+// the text that describes it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gesture/gesture_file.h"
+
+namespace mimecraft::cli {
+
+inline constexpr const char *ButtonFileName = "button.gif";
+inline constexpr const char *AnimationFileName = "animation.gif";
+inline constexpr const char *SoundFileName = "sound.wav";
+
+// One file to write: a fixed name (never a name taken from the gesture) and
+// the bytes of one piece.
+struct PieceFile {
+    std::string name;
+    std::span<const std::uint8_t> bytes;
+};
+
+// The files a gesture is taken apart into, in writing order: the button, the
+// animation and, when FlagSound is set, the sound. The spans point into
+// `gesture`.
+std::vector<PieceFile> pieceFiles(const GestureFile &gesture);
+
+// Writes the piece files into `dir` (which must exist), each one replaced
+// whole, and returns the paths written. Throws MimeError on a file error.
+std::vector<std::string> writePieceFiles(const GestureFile &gesture, const std::string &dir);
+
+// "Loop, Reverse, Transparent, Sound, OneTimeOnly" for the bits that are set,
+// and any other bits as one hexadecimal value ("0xE0"); "none" for 0.
+std::string flagNames(std::uint8_t flags);
+
+// Text that is safe to print on a terminal: control characters (C0, DEL and
+// C1) are shown as \xNN and a backslash as "\\", everything else unchanged.
+std::string printableText(std::string_view utf8);
+
+// The lines shown by "info": tag line, flags, the six values and the piece
+// sizes, each line ending in '\n'.
+std::string describeGesture(const GestureFile &gesture);
+
+} // namespace mimecraft::cli

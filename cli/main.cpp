@@ -1,0 +1,17 @@
+// mimecraft-cli: builds, inspects and takes apart gesture files from a terminal.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_commands.h"
+
+int main(int argc, char **argv)
+{
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = mimecraft::cli::runCli(args, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout)
+        return mimecraft::cli::ExitFailure; // e.g. stdout closed or disk full
+    return status;
+}
