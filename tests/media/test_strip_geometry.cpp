@@ -1,0 +1,79 @@
+// Fitting the frame view and the frame scroll bar to an animation strip.
+#include <QtTest>
+
+#include "gesture/errors.h"
+#include "media/strip_geometry.h"
+
+class TestStripGeometry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fits_data();
+    void fits();
+    void overflow_data();
+    void overflow();
+};
+
+void TestStripGeometry::fits_data()
+{
+    QTest::addColumn<double>("stripPixels");
+    QTest::addColumn<double>("tpp");
+    QTest::addColumn<double>("w");
+    QTest::addColumn<double>("frameWidth");
+    QTest::addColumn<int>("largeChange");
+    QTest::addColumn<int>("maximum");
+
+    QTest::newRow("10 frames of 40") << 400.0 << 15.0 << 40.0 << 600.0 << 600 << 5400;
+    QTest::newRow("10 frames and a part") << 439.0 << 15.0 << 40.0 << 600.0 << 600 << 5400;
+    QTest::newRow("55 frames of 40, the widest taken") << 2200.0 << 15.0 << 40.0 << 600.0 << 600 << 32400;
+    QTest::newRow("one frame") << 40.0 << 15.0 << 40.0 << 600.0 << 600 << 0;
+    QTest::newRow("narrower than a frame") << 30.0 << 15.0 << 40.0 << 600.0 << 600 << -600;
+    QTest::newRow("frame width 12 is not stepped") << 400.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
+    QTest::newRow("frame width 13 is stepped") << 130.0 << 15.0 << 13.0 << 195.0 << 195 << 1755;
+    QTest::newRow("fraction, half rounds up to even") << 1020.0 << 15.0 << 254.9 << 3823.5 << 3824 << 11470;
+    QTest::newRow("fraction, half rounds down to even") << 400.0 << 15.0 << 40.3 << 604.5 << 604 << 4836;
+    QTest::newRow("120 dpi screen") << 400.0 << 12.0 << 40.0 << 480.0 << 480 << 4320;
+    // Narrow frames never step, so a strip too long to step through is still taken.
+    QTest::newRow("frame width 12 on a long strip") << 3000.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
+    // An opened gesture may hold a frame width of 0.
+    QTest::newRow("frame width 0") << 400.0 << 15.0 << 0.0 << 0.0 << 0 << 0;
+}
+
+void TestStripGeometry::fits()
+{
+    QFETCH(double, stripPixels);
+    QFETCH(double, tpp);
+    QFETCH(double, w);
+    QFETCH(double, frameWidth);
+    QFETCH(int, largeChange);
+    QFETCH(int, maximum);
+
+    const auto g = mimecraft::stripGeometry(stripPixels, tpp, w);
+    QCOMPARE(static_cast<double>(g.frameWidth), frameWidth);
+    QCOMPARE(int(g.largeChange), largeChange);
+    QCOMPARE(int(g.maximum), maximum);
+}
+
+void TestStripGeometry::overflow_data()
+{
+    QTest::addColumn<double>("stripPixels");
+    QTest::addColumn<double>("w");
+
+    QTest::newRow("56 frames of 40: 33000") << 2240.0 << 40.0;
+    QTest::newRow("frames of 13 on a very long strip") << 100000.0 << 13.0;
+}
+
+void TestStripGeometry::overflow()
+{
+    QFETCH(double, stripPixels);
+    QFETCH(double, w);
+    try {
+        mimecraft::stripGeometry(stripPixels, 15.0, w);
+        QFAIL("no overflow");
+    } catch (const mimecraft::MimeError &e) {
+        QCOMPARE(e.number(), int(mimecraft::ErrOverflow));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestStripGeometry)
+#include "test_strip_geometry.moc"
