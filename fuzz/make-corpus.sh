@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Writes the seed corpus of the fuzzers: a few tiny gesture files, valid and
+# broken. Run from anywhere; the files land in fuzz/corpus/.
+set -euo pipefail
+out="$(cd "$(dirname "$0")" && pwd)/corpus"
+mkdir -p "$out"
+
+zeros() { head -c "$1" /dev/zero; }
+byte() { printf "\\x$(printf %02x "$1")"; }
+be16() { byte $(( ($1 >> 8) & 255 )); byte $(( $1 & 255 )); }
+
+# gesture TAG FLAGS BUTTON ANIMATION [WAV]: a file laid out field by field
+# (values AnWidth 8, Red 255, Blue 0, Green 128, LoopTo 1, SoundFrame 2).
+gesture() {
+  local tag=$1 flags=$2 button=$3 animation=$4 wav=${5-}
+  printf 'VPAG0100'; byte "${#tag}"; printf '%s' "$tag"; zeros 3
+  byte "$flags"; zeros 1
+  byte 8; byte 255; byte 0; byte 128; byte 1; byte 2
+  zeros 31
+  be16 "${#button}"; printf '%s' "$button"; zeros 2
+  be16 "${#animation}"; printf '%s' "$animation"; zeros 2
+  if (( flags & 8 )); then be16 $(( ${#wav} )); printf '%s' "$wav"; fi
+}
+
+button='GIF89a??????'      # header bytes only; the reader never looks inside
+animation='GIF89a0123456789'
+wav='RIFF????WAVEfmt '
+
+gesture ''   0 '' ''                          > "$out/empty-pieces.vpa"
+gesture 'Hi' 5 "$button" "$animation"         > "$out/no-sound.vpa"
+gesture 'Hi' 13 "$button" "$animation" "$wav" > "$out/with-sound.vpa"
+gesture 'Hi' 255 "$button" "$animation" "$wav" > "$out/all-flags.vpa"
+gesture 'Hi' 8 "$button" "$animation" 'RIF'   > "$out/sound-too-short.vpa"
+gesture "$(printf 'x%.0s' $(seq 140))" 1 "$button" "$animation" > "$out/tag-140.vpa"
+gesture 'Hi' 5 "$button" "$animation" > "$out/cut-in-fields.vpa"
+truncate -s 40 "$out/cut-in-fields.vpa"
+gesture 'Hi' 13 "$button" "$animation" "$wav" > "$out/cut-in-animation.vpa"
+truncate -s 80 "$out/cut-in-animation.vpa"
+{ printf 'VPAG0100'; byte 2; printf 'Hi'; zeros 42; be16 65535; printf 'GIF'; } > "$out/length-past-end.vpa"
+{ printf 'VPAG0100'; byte 3; byte 233; byte 27; byte 129; zeros 42; be16 0; zeros 2; be16 0; zeros 2; } \
+  > "$out/tag-cp1252.vpa"
+{ printf 'VPAG0101'; gesture 'Hi' 5 "$button" "$animation" | tail -c +9; } > "$out/other-version.vpa"
+printf 'VPAG' > "$out/shorter-than-magic.vpa"
