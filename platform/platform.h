@@ -30,6 +30,8 @@ struct FileDialogRequest {
     QString fileName;     // preset name
     bool mustExist = false;          // flag 4096
     bool confirmOverwrite = false;   // flag 2
+
+    bool operator==(const FileDialogRequest &) const = default;
 };
 
 // The backend that actually asks: returns the chosen full path, or an empty

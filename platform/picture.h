@@ -1,0 +1,19 @@
+// Loading a GIF file as a picture for the picture views and picture buttons.
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+
+namespace mimecraft {
+
+// Loads a GIF file as a picture (its first image, at its natural size).
+// Throws MimeError: the file error when the file can't be read (53 missing,
+// 70 permission denied, ...), 50003 when its bytes aren't a GIF that decodes
+// whole, a truncated one included.
+QPixmap loadPicture(const QString &path);
+
+// True when the bytes are a GIF that decodes whole.
+bool gifDecodesWhole(const QByteArray &bytes);
+
+} // namespace mimecraft

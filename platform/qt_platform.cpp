@@ -1,0 +1,134 @@
+// Qt implementations of the message box, the file dialog and the program
+// folder.
+#include "platform/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace mimecraft {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MsgResult result)
+{
+    switch (result) {
+    case MsgResult::Ok:
+        return QMessageBox::Ok;
+    case MsgResult::Cancel:
+        return QMessageBox::Cancel;
+    case MsgResult::Yes:
+        return QMessageBox::Yes;
+    case MsgResult::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+// The buttons of a box in their order; the last one answers Escape.
+QList<MsgResult> buttonsOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgResult::Ok};
+    case MsgButtons::OkCancel:
+        return {MsgResult::Ok, MsgResult::Cancel};
+    case MsgButtons::YesNo:
+        return {MsgResult::Yes, MsgResult::No};
+    }
+    return {MsgResult::Ok};
+}
+
+} // namespace
+
+MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setWindowTitle(QString::fromStdString(message.title));
+    switch (message.icon) {
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+
+    const QList<MsgResult> results = buttonsOf(message.buttons);
+    QList<QAbstractButton *> buttons;
+    for (MsgResult result : results)
+        buttons.append(box.addButton(standardButton(result)));
+
+    // A default that the box doesn't have falls back to its first button.
+    const qsizetype defaultIndex = qMax<qsizetype>(0, results.indexOf(message.defaultButton));
+    box.setDefaultButton(static_cast<QPushButton *>(buttons[defaultIndex]));
+    box.setEscapeButton(buttons.last());
+
+    if (message.systemModal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+
+    box.exec();
+    const qsizetype clicked = buttons.indexOf(box.clickedButton());
+    return clicked >= 0 ? results[clicked] : results.last();
+}
+
+QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *parent)
+{
+    QString folder = request.initialFolder;
+    if (folder.isEmpty() && defaultFolder_)
+        folder = defaultFolder_->path();
+
+    QFileDialog dialog(parent, request.title, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const bool open = request.kind == FileDialogRequest::Kind::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // Without the must-exist flag a typed name of a missing file is taken.
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!open && !request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.nameFilter.isEmpty())
+        dialog.setNameFilter(request.nameFilter);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QtProgramFolder::QtProgramFolder() : folder_(defaultFolder()) {}
+
+QtProgramFolder::QtProgramFolder(QString folder) : folder_(QDir::cleanPath(folder)) {}
+
+QString QtProgramFolder::defaultFolder()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QFileInfo info(programDir);
+    if (!programDir.isEmpty() && info.isDir() && info.isWritable())
+        return QDir::cleanPath(programDir);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/mimecraft"));
+}
+
+QString QtProgramFolder::path()
+{
+    if (!created_) {
+        QDir().mkpath(folder_);
+        created_ = true;
+    }
+    return folder_;
+}
+
+} // namespace mimecraft

@@ -1,0 +1,96 @@
+// The services of platform.h as the program runs them: Qt's message box and
+// file dialog, PulseAudio for sounds, and the program folder on disk.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <QString>
+
+#include "platform/platform.h"
+#include "platform/wav_format.h"
+
+namespace mimecraft {
+
+// One QMessageBox per message: the exact text (CR LF shown as a line break),
+// the title, the buttons, at most one icon and the default button. A
+// system-modal box is application-modal and stays on top. Escape answers
+// Cancel on an OK/Cancel box, No on a Yes/No box and OK on an OK box.
+class QtMessageBoxService final : public MessageBoxService {
+public:
+    MsgResult show(const Message &message, QWidget *parent) override;
+};
+
+// Qt's own file dialog (the same on every desktop). An empty initial folder
+// opens the default folder given at construction, when there is one.
+class QtFileDialogBackend final : public FileDialogBackend {
+public:
+    explicit QtFileDialogBackend(ProgramFolder *defaultFolder = nullptr)
+        : defaultFolder_(defaultFolder) {}
+    QString ask(const FileDialogRequest &request, QWidget *parent) override;
+
+private:
+    ProgramFolder *defaultFolder_;
+};
+
+// Plays WAV images through PulseAudio's simple API on a worker thread: every
+// sample is written and the stream drained, so sounds are heard whole and a
+// waiting play returns once the last sample has been played. A waiting play
+// never blocks longer than the sound's length plus a margin, and returns at
+// once when no sound server can be reached. A new play cuts the sound still
+// playing.
+class PulseSoundService final : public SoundService {
+public:
+    PulseSoundService();
+    ~PulseSoundService() override;
+    PulseSoundService(const PulseSoundService &) = delete;
+    PulseSoundService &operator=(const PulseSoundService &) = delete;
+
+    void playWav(const QByteArray &wavImage, bool wait) override;
+    void playWavFile(const QString &path, bool wait) override;
+    void stop() override;
+
+    // How much longer than the sound a waiting play may block.
+    static constexpr int WaitMarginMs = 1500;
+
+private:
+    struct Job {
+        WavSound sound;
+        std::uint64_t id = 0;
+    };
+
+    void run();
+    bool playJob(const Job &job);
+    bool cutRequested();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Job> pending_;
+    std::uint64_t lastId_ = 0;       // id of the last job handed in
+    std::uint64_t finishedId_ = 0;   // every job up to this one is over
+    bool cut_ = false;               // the sound playing now must end
+    bool quit_ = false;
+    std::thread worker_;             // started with the first sound
+};
+
+// The program folder: the executable's folder when the program may write
+// there, otherwise the per-user data folder (~/.local/share/mimecraft).
+// Created on first use.
+class QtProgramFolder final : public ProgramFolder {
+public:
+    QtProgramFolder();                         // the folder of the running program
+    explicit QtProgramFolder(QString folder);  // a given folder (tests)
+    QString path() override;
+
+    // The folder the program would use, without creating it.
+    static QString defaultFolder();
+
+private:
+    QString folder_;
+    bool created_ = false;
+};
+
+} // namespace mimecraft

@@ -1,0 +1,93 @@
+// RIFF WAVE parsing for playback, with every length checked against the bytes
+// that are really there.
+#include "platform/wav_format.h"
+
+namespace mimecraft {
+
+namespace {
+
+std::uint32_t le32(const QByteArray &b, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+std::uint16_t le16(const QByteArray &b, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
+constexpr std::uint16_t FormatPcm = 1;
+constexpr std::uint16_t FormatExtensible = 0xFFFE;
+constexpr int MaxSampleRate = 384000;
+
+} // namespace
+
+std::int64_t WavSound::durationMs() const
+{
+    const std::int64_t bytesPerSecond = std::int64_t(sampleRate) * frameBytes();
+    if (bytesPerSecond <= 0)
+        return 0;
+    return (std::int64_t(dataLength) * 1000 + bytesPerSecond - 1) / bytesPerSecond;
+}
+
+std::optional<WavSound> parseWav(const QByteArray &image)
+{
+    const qsizetype size = image.size();
+    if (size < 12 || image.left(4) != "RIFF" || image.mid(8, 4) != "WAVE")
+        return std::nullopt;
+
+    bool haveFormat = false;
+    bool haveData = false;
+    WavSound sound;
+    sound.image = image;
+
+    qsizetype at = 12;
+    while (size - at >= 8) {
+        const QByteArray id = image.mid(at, 4);
+        const std::uint64_t declared = le32(image, at + 4);
+        const qsizetype body = at + 8;
+        const qsizetype available = size - body;
+        const qsizetype length = declared > std::uint64_t(available) ? available : qsizetype(declared);
+
+        if (id == "fmt " && !haveFormat) {
+            if (length < 16)
+                return std::nullopt;
+            std::uint16_t format = le16(image, body);
+            const int channels = le16(image, body + 2);
+            const std::uint32_t rate = le32(image, body + 4);
+            const int bits = le16(image, body + 14);
+            if (format == FormatExtensible && length >= 26) {
+                // The sub-format's first two bytes give the actual format code.
+                format = le16(image, body + 24);
+            }
+            if (format != FormatPcm || (channels != 1 && channels != 2)
+                || (bits != 8 && bits != 16) || rate == 0 || rate > MaxSampleRate)
+                return std::nullopt;
+            sound.channels = channels;
+            sound.sampleRate = int(rate);
+            sound.bitsPerSample = bits;
+            haveFormat = true;
+        } else if (id == "data" && !haveData) {
+            sound.dataOffset = body;
+            sound.dataLength = length;
+            haveData = true;
+        }
+        if (haveFormat && haveData)
+            break;
+        // Chunks are padded to an even size.
+        const std::uint64_t next = std::uint64_t(body) + declared + (declared & 1);
+        if (next > std::uint64_t(size))
+            break;
+        at = qsizetype(next);
+    }
+
+    if (!haveFormat || !haveData)
+        return std::nullopt;
+    sound.dataLength -= sound.dataLength % sound.frameBytes();
+    return sound;
+}
+
+} // namespace mimecraft
