@@ -1,0 +1,190 @@
+// The Make command: the input checks in their fixed order, the number fields
+// and flags, the composition of the image and its atomic write.
+#include "build.h"
+
+#include <new>
+
+#include "errors.h"
+#include "files.h"
+#include "number.h"
+
+namespace mimecraft {
+
+namespace {
+
+constexpr std::uint64_t MaxMediaLength = 65001;
+constexpr std::uint16_t ButtonSide = 20;
+
+BuildOutcome checkFailed(std::string text, MsgIcon icon, const std::string &outputPath,
+                         BuildFocus focus = BuildFocus::None)
+{
+    BuildOutcome out;
+    out.kind = BuildOutcome::Kind::CheckFailed;
+    out.message.text = std::move(text);
+    out.message.icon = icon;
+    out.focus = focus;
+    out.outputPath = outputPath;
+    return out;
+}
+
+BuildOutcome errorOutcome(int number, const std::string &description, const std::string &outputPath)
+{
+    BuildOutcome out;
+    out.kind = BuildOutcome::Kind::Error;
+    out.message = errorReportMessage(number, description);
+    out.errorNumber = number;
+    out.outputPath = outputPath;
+    return out;
+}
+
+Message confirmOverwriteMessage(const std::string &outputPath)
+{
+    Message m;
+    m.text = outputPath + " Already exists, Overwrite ?";
+    m.title = "Confirm Overwrite";
+    m.buttons = MsgButtons::YesNo;
+    m.icon = MsgIcon::None;
+    m.defaultButton = MsgResult::No;
+    m.systemModal = true;
+    return m;
+}
+
+std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
+}
+
+// Steps 1 to 12. Returns Built with the image in `image`, or the outcome that
+// ends the command. Throws MimeError for run-time errors.
+BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &askOverwrite,
+                             Bytes &image, const std::string &outputPath)
+{
+    using Kind = BuildOutcome::Kind;
+
+    if (in.tagLine.empty())
+        return checkFailed("Tag Line not entered.", MsgIcon::Exclamation, outputPath, BuildFocus::TagLine);
+    if (in.anWidth.empty())
+        return checkFailed("Animation Width not entered.", MsgIcon::Exclamation, outputPath,
+                           BuildFocus::AnWidth);
+    if (!fileExists(in.animationPath))
+        return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation, outputPath);
+    if (fileLength(in.animationPath) > MaxMediaLength)
+        return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
+
+    const bool withSound = !in.soundPath.empty();
+    if (withSound) {
+        if (!fileExists(in.soundPath))
+            return checkFailed("WAV file does not exist.", MsgIcon::Exclamation, outputPath);
+        if (fileLength(in.soundPath) > MaxMediaLength)
+            return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
+    }
+
+    if (!fileExists(in.buttonPath))
+        return checkFailed("Button file not found or invalid.", MsgIcon::Exclamation, outputPath);
+
+    if (outputPath.empty())
+        return checkFailed("No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as",
+                           MsgIcon::Exclamation, outputPath);
+
+    // Any file standing at the output path is asked about before it is
+    // replaced, a hidden one included.
+    if (regularFileAt(outputPath)) {
+        const bool yes = askOverwrite ? askOverwrite(confirmOverwriteMessage(outputPath)) : false;
+        if (!yes) {
+            BuildOutcome out;
+            out.kind = Kind::Declined;
+            out.outputPath = outputPath;
+            return out;
+        }
+    }
+
+    GestureFile g;
+    g.ButtonGif = readWholeFile(in.buttonPath);
+    if (g.ButtonGif.size() < 10)
+        throw MimeError(ErrInvalidArgument);
+    if (littleEndian16(g.ButtonGif, 6) != ButtonSide || littleEndian16(g.ButtonGif, 8) != ButtonSide)
+        return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation, outputPath);
+
+    std::uint8_t flags = 0;
+    if (in.chkLoop == 1)
+        flags |= FlagLoop;
+    if (in.chkReverse == 1)
+        flags |= FlagReverse;
+    if (in.chkTrans == 1)
+        flags |= FlagTrans;
+    if (withSound)
+        flags |= FlagSound;
+    if (in.chkOneTimeOnly == 1)
+        flags |= FlagOneTimeOnly;
+    g.Flags = flags;
+
+    g.AnimationGif = readWholeFile(in.animationPath);
+    if (withSound)
+        g.Wav = readWholeFile(in.soundPath);
+
+    g.TagLine = in.tagLine;
+    g.AnWidth = byteFieldValue(in.anWidth);
+    g.Red = byteFieldValue(in.red);
+    g.Blue = byteFieldValue(in.blue);
+    g.Green = byteFieldValue(in.green);
+    g.LoopTo = byteFieldValue(in.loopTo);
+    g.SoundFrame = byteFieldValue(in.soundFrame);
+
+    image = SerializeGesture(g);
+
+    BuildOutcome out;
+    out.kind = Kind::Built;
+    out.message.text = outputPath + " has been created.";
+    out.message.icon = MsgIcon::Information;
+    out.outputPath = outputPath;
+    return out;
+}
+
+template <typename Body>
+BuildOutcome guarded(const std::string &outputPath, Body body)
+{
+    try {
+        return body();
+    } catch (const MimeError &e) {
+        return errorOutcome(e.number(), e.description(), outputPath);
+    } catch (const std::bad_alloc &) {
+        return errorOutcome(ErrOutOfMemory, errorDescription(ErrOutOfMemory), outputPath);
+    }
+}
+
+} // namespace
+
+std::string outputPathFromCaption(const std::string &caption)
+{
+    const std::string prefix = CaptionPrefix;
+    if (caption.size() >= prefix.size() && caption.compare(0, prefix.size(), prefix) == 0)
+        return caption.substr(prefix.size());
+    return {};
+}
+
+BuildOutcome composeBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,
+                          Bytes &image)
+{
+    const std::string outputPath = outputPathFromCaption(inputs.caption);
+    image.clear();
+    BuildOutcome out = guarded(outputPath, [&] {
+        return checkAndCompose(inputs, askOverwrite, image, outputPath);
+    });
+    if (out.kind != BuildOutcome::Kind::Built)
+        image.clear();
+    return out;
+}
+
+BuildOutcome runBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite)
+{
+    Bytes image;
+    BuildOutcome out = composeBuild(inputs, askOverwrite, image);
+    if (out.kind != BuildOutcome::Kind::Built)
+        return out;
+    return guarded(out.outputPath, [&] {
+        writeFileAtomically(out.outputPath, image);
+        return out;
+    });
+}
+
+} // namespace mimecraft

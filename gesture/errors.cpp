@@ -1,0 +1,130 @@
+// The program's error numbers and their descriptions, and the mapping of the
+// operating system's file errors onto them.
+#include "errors.h"
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace mimecraft {
+
+namespace {
+
+struct ErrorText {
+    int number;
+    const char *text;
+};
+
+// The one table of descriptions shown by the error report.
+constexpr ErrorText ErrorTexts[] = {
+    {ErrInvalidArgument, "Invalid procedure call or argument"},
+    {ErrOverflow, "Overflow"},
+    {ErrOutOfMemory, "Out of memory"},
+    {ErrFileNotFound, "File not found"},
+    {ErrDiskFull, "Disk full"},
+    {ErrPermissionDenied, "Permission denied"},
+    {ErrPathFileAccess, "Path/File access error"},
+    {ErrPathNotFound, "Path not found"},
+    {ErrDialogCancelled, "Cancel was selected."},
+    {ErrBadPicture, "Invalid picture"},
+};
+
+constexpr const char *UnknownErrorText = "Application-defined or object-defined error";
+
+int numberForErrno(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return ErrFileNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermissionDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return ErrDiskFull;
+    default:
+        return ErrPathFileAccess;
+    }
+}
+
+// The folder part of a path ("" for a bare name, "/" for a name in the root).
+std::string parentFolder(const std::string &path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const auto slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    if (slash == 0)
+        return "/";
+    return p.substr(0, slash);
+}
+
+} // namespace
+
+std::string errorDescription(int number)
+{
+    for (const auto &entry : ErrorTexts) {
+        if (entry.number == number)
+            return entry.text;
+    }
+    return UnknownErrorText;
+}
+
+MimeError::MimeError(int number)
+    : MimeError(number, errorDescription(number))
+{
+}
+
+MimeError::MimeError(int number, std::string description)
+    : std::runtime_error(description), number_(number), description_(std::move(description))
+{
+}
+
+MimeError errorFromErrno(int errnoValue)
+{
+    const int number = numberForErrno(errnoValue);
+    std::string text = errnoValue != 0 ? std::generic_category().message(errnoValue) : std::string();
+    if (text.empty() || text.rfind("Unknown error", 0) == 0)
+        text = errorDescription(number);
+    return MimeError(number, std::move(text));
+}
+
+MimeError errorFromErrno(int errnoValue, const std::string &path)
+{
+    if (errnoValue == ENOENT) {
+        // A missing name inside an existing folder is a missing file; a
+        // missing folder on the way to it is a missing path.
+        const std::string folder = parentFolder(path);
+        struct stat st {};
+        if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            MimeError e = errorFromErrno(ENOENT);
+            return MimeError(ErrPathNotFound, e.description());
+        }
+    }
+    return errorFromErrno(errnoValue);
+}
+
+std::string errorReportText(int number, std::string_view description)
+{
+    std::string text = "Error number: ";
+    text += std::to_string(number);
+    text += "\r\nError description: ";
+    text += description;
+    return text;
+}
+
+std::string errorReportText(const MimeError &error)
+{
+    return errorReportText(error.number(), error.description());
+}
+
+} // namespace mimecraft

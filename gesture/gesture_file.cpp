@@ -1,0 +1,153 @@
+// The .vpa layout: the writer builds the whole image in memory, the reader
+// takes it apart with every offset checked against the end of the data.
+#include "gesture_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "codepage.h"
+#include "errors.h"
+
+namespace mimecraft {
+
+namespace {
+
+constexpr std::size_t MagicLength = 8;
+constexpr std::size_t MaxTagLineLength = 255;
+
+void putZeros(Bytes &out, std::size_t count)
+{
+    out.insert(out.end(), count, 0);
+}
+
+void putLength(Bytes &out, std::size_t length)
+{
+    out.push_back(static_cast<std::uint8_t>((length >> 8) & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(length & 0xFF));
+}
+
+void putBytes(Bytes &out, std::span<const std::uint8_t> bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Bounds-checked reading of a file image.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+
+    // A one-byte field: missing means the file is damaged (error 5).
+    std::uint8_t byteAt(std::size_t offset) const
+    {
+        if (offset >= data_.size())
+            throw MimeError(ErrInvalidArgument);
+        return data_[offset];
+    }
+
+    std::size_t lengthAt(std::size_t offset) const
+    {
+        const std::size_t high = byteAt(offset);
+        const std::size_t low = byteAt(offset + 1);
+        return (high << 8) | low;
+    }
+
+    // A piece: cut at the end of the data, down to nothing.
+    Bytes piece(std::size_t offset, std::size_t length) const
+    {
+        if (offset >= data_.size())
+            return {};
+        const std::size_t available = std::min(length, data_.size() - offset);
+        return Bytes(data_.begin() + static_cast<std::ptrdiff_t>(offset),
+                     data_.begin() + static_cast<std::ptrdiff_t>(offset + available));
+    }
+
+    Bytes rest(std::size_t offset) const
+    {
+        return offset >= data_.size() ? Bytes{} : piece(offset, data_.size() - offset);
+    }
+
+private:
+    std::span<const std::uint8_t> data_;
+};
+
+} // namespace
+
+std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
+{
+    if (wav.size() < 6)
+        throw MimeError(ErrInvalidArgument);
+    const unsigned chunkLow16 = static_cast<unsigned>(wav[4]) | (static_cast<unsigned>(wav[5]) << 8);
+    return static_cast<std::uint16_t>((chunkLow16 + 8u) & 0xFFFFu);
+}
+
+Bytes SerializeGesture(const GestureFile &gesture)
+{
+    const std::optional<std::string> tag = utf8ToCp1252(gesture.TagLine);
+    if (!tag || tag->size() > MaxTagLineLength)
+        throw MimeError(ErrInvalidArgument);
+    if (gesture.ButtonGif.size() > MaxPieceLength || gesture.AnimationGif.size() > MaxPieceLength)
+        throw MimeError(ErrInvalidArgument);
+    const bool withSound = (gesture.Flags & FlagSound) != 0;
+    if (withSound && gesture.Wav.size() < 6)
+        throw MimeError(ErrInvalidArgument);
+
+    const std::size_t n = tag->size();
+    Bytes out;
+    out.reserve(61 + n + gesture.ButtonGif.size() + gesture.AnimationGif.size() +
+                (withSound ? gesture.Wav.size() : 0));
+
+    out.insert(out.end(), GestureMagic, GestureMagic + MagicLength);
+    out.push_back(static_cast<std::uint8_t>(n));
+    out.insert(out.end(), tag->begin(), tag->end());
+    putZeros(out, 3);
+    out.push_back(gesture.Flags);
+    putZeros(out, 1);
+    out.push_back(gesture.AnWidth);
+    out.push_back(gesture.Red);
+    out.push_back(gesture.Blue);
+    out.push_back(gesture.Green);
+    out.push_back(gesture.LoopTo);
+    out.push_back(gesture.SoundFrame);
+    putZeros(out, 31);
+    putLength(out, gesture.ButtonGif.size());
+    putBytes(out, gesture.ButtonGif);
+    putZeros(out, 2);
+    putLength(out, gesture.AnimationGif.size());
+    putBytes(out, gesture.AnimationGif);
+    putZeros(out, 2);
+    if (withSound) {
+        putLength(out, SoundLengthField(gesture.Wav));
+        putBytes(out, gesture.Wav);
+    }
+    return out;
+}
+
+std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < MagicLength || std::memcmp(bytes.data(), GestureMagic, MagicLength) != 0)
+        return std::nullopt;
+
+    const Reader r(bytes);
+    GestureFile g;
+    const std::size_t n = r.byteAt(8);
+    const Bytes tag = r.piece(9, n);
+    g.TagLine = cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
+    g.Flags = r.byteAt(12 + n);
+    g.AnWidth = r.byteAt(14 + n);
+    // The colour bytes are read in the order they are written: red, blue, green.
+    g.Red = r.byteAt(15 + n);
+    g.Blue = r.byteAt(16 + n);
+    g.Green = r.byteAt(17 + n);
+    g.LoopTo = r.byteAt(18 + n);
+    g.SoundFrame = r.byteAt(19 + n);
+
+    const std::size_t buttonLength = r.lengthAt(51 + n);
+    g.ButtonGif = r.piece(53 + n, buttonLength);
+    const std::size_t animationLength = r.lengthAt(55 + n + buttonLength);
+    g.AnimationGif = r.piece(57 + n + buttonLength, animationLength);
+    if (g.Flags & FlagSound)
+        g.Wav = r.rest(61 + n + buttonLength + animationLength);
+    return g;
+}
+
+} // namespace mimecraft

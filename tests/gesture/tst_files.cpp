@@ -1,0 +1,337 @@
+// The file operations: the existence test, whole-file reads with their error
+// numbers, and the atomic replacement that never leaves a half-written file.
+#include <QtTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gesture/errors.h"
+#include "gesture/files.h"
+
+using namespace mimecraft;
+
+namespace {
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray get(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+Bytes pattern(std::size_t size)
+{
+    Bytes b(size);
+    for (std::size_t i = 0; i < size; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    return b;
+}
+
+QByteArray qb(const Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const MimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+std::string s(const QString &q)
+{
+    return q.toStdString();
+}
+
+// Folder fixture: a file, a hidden file, a folder, links, a pipe.
+struct Fixture {
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.path() + "/" + name; }
+    Fixture()
+    {
+        put(path("plain.gif"), "GIF89a-plain");
+        put(path(".hidden.gif"), "GIF89a-hidden");
+        put(path("empty.wav"), QByteArray());
+        QDir(dir.path()).mkdir("folder");
+        QDir(dir.path()).mkdir(".hiddenfolder");
+        put(path(".hiddenfolder/inside.gif"), "inside");
+        QFile::link(path("plain.gif"), path("link.gif"));
+        QFile::link(path("folder"), path("linkdir"));
+        QFile::link(path("gone.gif"), path("dangling.gif"));
+        QFile::link(path("plain.gif"), path(".hiddenlink.gif"));
+        ::mkfifo(s(path("pipe")).c_str(), 0600);
+    }
+};
+
+// Sets a resource limit for the life of the guard.
+class LimitGuard {
+public:
+    LimitGuard(int resource, rlim_t soft) : resource_(resource)
+    {
+        ::getrlimit(resource_, &old_);
+        rlimit now = old_;
+        now.rlim_cur = soft;
+        ::setrlimit(resource_, &now);
+    }
+    ~LimitGuard() { ::setrlimit(resource_, &old_); }
+
+private:
+    int resource_;
+    rlimit old_{};
+};
+
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void existence_data();
+    void existence();
+    void reading_data();
+    void reading();
+    void lengths();
+
+    void atomicWriteCreates();
+    void atomicWriteReplacesAndKeepsMode();
+    void atomicWriteThroughLink();
+    void atomicWriteFailureKeepsOldFile_data();
+    void atomicWriteFailureKeepsOldFile();
+    void atomicWriteOntoFolder();
+    void plainWrite();
+};
+
+void FilesTest::existence_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("regular file") << "plain.gif" << true;
+    QTest::newRow("empty file") << "empty.wav" << true;
+    QTest::newRow("empty name") << "" << false;
+    QTest::newRow("missing") << "missing.gif" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("hidden file") << ".hidden.gif" << false;
+    QTest::newRow("file in a hidden folder") << ".hiddenfolder/inside.gif" << true;
+    QTest::newRow("link to a file") << "link.gif" << true;
+    QTest::newRow("hidden link to a file") << ".hiddenlink.gif" << false;
+    QTest::newRow("link to a folder") << "linkdir" << false;
+    QTest::newRow("dangling link") << "dangling.gif" << false;
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("trailing slash") << "plain.gif/" << false;
+    QTest::newRow("device") << "/dev/null" << false;
+}
+
+void FilesTest::existence()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    Fixture fx;
+    const QString path = name.isEmpty() ? QString() : name.startsWith('/') ? name : fx.path(name);
+    QCOMPARE(fileExists(s(path)), exists);
+}
+
+void FilesTest::reading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("error");
+    QTest::newRow("regular file") << "plain.gif" << QByteArray("GIF89a-plain") << 0;
+    QTest::newRow("hidden file reads") << ".hidden.gif" << QByteArray("GIF89a-hidden") << 0;
+    QTest::newRow("empty file") << "empty.wav" << QByteArray() << 0;
+    QTest::newRow("through a link") << "link.gif" << QByteArray("GIF89a-plain") << 0;
+    QTest::newRow("missing") << "missing.gif" << QByteArray() << int(ErrFileNotFound);
+    QTest::newRow("missing folder") << "nofolder/x.gif" << QByteArray() << int(ErrPathNotFound);
+    QTest::newRow("file as folder") << "plain.gif/x.gif" << QByteArray() << int(ErrPathNotFound);
+    QTest::newRow("dangling link") << "dangling.gif" << QByteArray() << int(ErrFileNotFound);
+    QTest::newRow("folder") << "folder" << QByteArray() << int(ErrPathFileAccess);
+    QTest::newRow("pipe, without waiting") << "pipe" << QByteArray() << int(ErrPathFileAccess);
+    QTest::newRow("empty name") << "" << QByteArray() << int(ErrFileNotFound);
+    QTest::newRow("unreadable") << "@unreadable" << QByteArray() << int(ErrPermissionDenied);
+}
+
+void FilesTest::reading()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, error);
+    Fixture fx;
+    QString path = name.isEmpty() ? QString() : fx.path(name);
+    if (name == "@unreadable") {
+        if (runningAsRoot())
+            QSKIP("permission bits don't stop root from reading");
+        path = fx.path("locked.gif");
+        put(path, "locked");
+        QFile::setPermissions(path, QFileDevice::Permissions());
+    }
+    if (error == 0) {
+        QCOMPARE(qb(readWholeFile(s(path))), content);
+    } else {
+        QCOMPARE(errorNumberOf([&] { readWholeFile(s(path)); }), error);
+    }
+}
+
+void FilesTest::lengths()
+{
+    Fixture fx;
+    QCOMPARE(fileLength(s(fx.path("plain.gif"))), std::uint64_t(12));
+    QCOMPARE(fileLength(s(fx.path("link.gif"))), std::uint64_t(12));
+    QCOMPARE(fileLength(s(fx.path("empty.wav"))), std::uint64_t(0));
+    QCOMPARE(errorNumberOf([&] { fileLength(s(fx.path("missing.gif"))); }), int(ErrFileNotFound));
+    QCOMPARE(errorNumberOf([&] { fileLength(s(fx.path("folder"))); }), int(ErrPathFileAccess));
+    QCOMPARE(errorNumberOf([&] { fileLength(""); }), int(ErrFileNotFound));
+}
+
+void FilesTest::atomicWriteCreates()
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/new.vpa";
+    const mode_t mask = ::umask(022);
+    const Bytes image = pattern(70000);
+    writeFileAtomically(s(target), image);
+    ::umask(mask);
+
+    QCOMPARE(get(target), qb(image));
+    QCOMPARE(everythingIn(dir.path()), QStringList{"new.vpa"});
+    struct stat st {};
+    QCOMPARE(::stat(s(target).c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0644);
+}
+
+void FilesTest::atomicWriteReplacesAndKeepsMode()
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/old.vpa";
+    put(target, QByteArray(5000, 'o'));
+    ::chmod(s(target).c_str(), 0640);
+
+    writeFileAtomically(s(target), pattern(100));
+    QCOMPARE(get(target), qb(pattern(100)));
+    QCOMPARE(everythingIn(dir.path()), QStringList{"old.vpa"});
+    struct stat st {};
+    QCOMPARE(::stat(s(target).c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+}
+
+void FilesTest::atomicWriteThroughLink()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("real");
+    const QString real = dir.path() + "/real/g.vpa";
+    const QString link = dir.path() + "/g.vpa";
+    put(real, "old");
+    QVERIFY(QFile::link(real, link));
+
+    writeFileAtomically(s(link), pattern(10));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(get(real), qb(pattern(10)));
+    QCOMPARE(everythingIn(dir.path() + "/real"), QStringList{"g.vpa"});
+}
+
+// A write that fails, at the start or half-way, leaves the old file whole and
+// nothing else in its folder.
+void FilesTest::atomicWriteFailureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("error");
+    QTest::newRow("file size limit, half-way") << "fsize" << int(ErrPathFileAccess);
+    QTest::newRow("no file handles left") << "nofile" << int(ErrPathFileAccess);
+    QTest::newRow("read-only folder") << "readonly" << int(ErrPermissionDenied);
+}
+
+void FilesTest::atomicWriteFailureKeepsOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(int, error);
+
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/keep.vpa";
+    const QByteArray old(3000, 'k');
+    put(target, old);
+    const Bytes image = pattern(200000);
+
+    int got = 0;
+    if (how == "fsize") {
+        // Writes beyond 64 KiB fail with EFBIG (the signal is ignored).
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        {
+            LimitGuard limit(RLIMIT_FSIZE, 65536);
+            got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
+        }
+        std::signal(SIGXFSZ, previous);
+    } else if (how == "nofile") {
+        const int lowest = ::dup(0);
+        QVERIFY(lowest >= 0);
+        ::close(lowest);
+        LimitGuard limit(RLIMIT_NOFILE, rlim_t(lowest));
+        got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
+    } else {
+        if (runningAsRoot())
+            QSKIP("permission bits don't stop root; the other rows force the failure");
+        ::chmod(s(dir.path()).c_str(), 0555);
+        got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
+        ::chmod(s(dir.path()).c_str(), 0755);
+    }
+
+    QCOMPARE(got, error);
+    QCOMPARE(get(target), old);
+    QCOMPARE(everythingIn(dir.path()), QStringList{"keep.vpa"});
+}
+
+void FilesTest::atomicWriteOntoFolder()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("out.vpa");
+    put(dir.path() + "/out.vpa/inner", "x");
+    QCOMPARE(errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10)); }),
+             int(ErrPathFileAccess));
+    QCOMPARE(get(dir.path() + "/out.vpa/inner"), QByteArray("x"));
+    QCOMPARE(everythingIn(dir.path()), QStringList{"out.vpa"});
+
+    QCOMPARE(errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/none/out.vpa"), pattern(10)); }),
+             int(ErrPathNotFound));
+    QCOMPARE(errorNumberOf([&] { writeFileAtomically("", pattern(10)); }), int(ErrFileNotFound));
+}
+
+void FilesTest::plainWrite()
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/ANGifTemp.gif";
+    put(target, QByteArray(1000, 'z'));
+    writeWholeFile(s(target), pattern(10));
+    QCOMPARE(get(target), qb(pattern(10)));
+    writeWholeFile(s(target), Bytes{});
+    QCOMPARE(get(target), QByteArray());
+    QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path() + "/none/x.gif"), pattern(1)); }),
+             int(ErrPathNotFound));
+    QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }), int(ErrPathFileAccess));
+}
+
+QTEST_APPLESS_MAIN(FilesTest)
+#include "tst_files.moc"
