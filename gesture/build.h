@@ -48,8 +48,9 @@ struct BuildOutcome {
     std::string outputPath;
 };
 
-// Asked when the output file exists; receives the "Confirm Overwrite" box and
-// answers true for Yes.
+// Asked when a file stands at the output path (a hidden one too, since it
+// would be replaced); receives the "Confirm Overwrite" box and answers true
+// for Yes. An empty function counts as No.
 using OverwriteQuestion = std::function<bool(const Message &)>;
 
 // Runs the checks in order and, when they pass, composes and writes the file

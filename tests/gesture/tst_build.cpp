@@ -212,6 +212,7 @@ private slots:
     void flags();
     void withSound();
     void largestMedia();
+    void shortestButton();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void outputIsAFolder();
@@ -564,6 +565,18 @@ void BuildTest::largestMedia()
     const QByteArray written = get(fx.out());
     QCOMPARE(written.size(), qsizetype(61 + 2 + 120 + 65001 + 65001));
     QCOMPARE(written.mid(179 - 2, 2), QByteArray::fromHex("FDE9"));
+}
+
+// Ten bytes reach the screen size: the build never looks further.
+void BuildTest::shortestButton()
+{
+    Fixture fx;
+    BuildInputs in = fx.inputs();
+    in.buttonPath = s(fx.path("button10.gif"));
+    Bytes image;
+    Asker asker;
+    QCOMPARE(composeBuild(in, asker.fn(), image).kind, Kind::Built);
+    QCOMPARE(image.size(), std::size_t(59 + 2 + 10 + 300));
 }
 
 // A write that fails part-way leaves the old file whole and no temporary.

@@ -19,14 +19,15 @@ Bytes pattern(std::size_t size, unsigned seed)
     return b;
 }
 
-// A well-formed WAV image of `size` bytes whose RIFF chunk size is size - 8.
+// A WAV image of `size` bytes whose RIFF chunk size is size - 8 (as much of
+// the header as fits).
 Bytes wavOfSize(std::size_t size)
 {
     Bytes w = pattern(size, 3);
     const std::uint32_t chunk = static_cast<std::uint32_t>(size - 8);
     const char head[] = {'R', 'I', 'F', 'F'};
     std::copy(head, head + 4, w.begin());
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4 && 4 + i < size; ++i)
         w[4 + i] = static_cast<std::uint8_t>((chunk >> (8 * i)) & 0xFF);
     return w;
 }
