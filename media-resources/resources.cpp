@@ -1,0 +1,160 @@
+// The embedded media and the window helpers. The media are compiled into the
+// program with the Qt resource system (see CMakeLists.txt): the SOUND
+// resources under ":/sound", the pictures under ":/art".
+#include "media-resources/resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSaveFile>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/platform.h"
+
+namespace mimecraft {
+
+namespace {
+
+// The resource file of one SOUND id; empty for an id that has none.
+QString soundPath(int id)
+{
+    switch (id) {
+    case SoundSplash: return QStringLiteral(":/sound/16.wav");
+    case SoundMakeError: return QStringLiteral(":/sound/17.wav");
+    case SoundMusic: return QStringLiteral(":/sound/18.mid");
+    case SoundFileError: return QStringLiteral(":/sound/19.wav");
+    default: return {};
+    }
+}
+
+bool isSoundType(const QString &type)
+{
+    // Resource type names are compared without regard to letter case, as the
+    // program file's own resource table does.
+    return type.isEmpty() || type.compare(QLatin1String("SOUND"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray readResourceFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+const QStringList &menuPictureNames()
+{
+    static const QStringList names = {
+        QStringLiteral("SaveAs"),   QStringLiteral("Save"),       QStringLiteral("Open"),
+        QStringLiteral("SaveAni"),  QStringLiteral("SaveWav"),    QStringLiteral("SaveButton"),
+        QStringLiteral("Exit"),     QStringLiteral("find"),       QStringLiteral("help"),
+        QStringLiteral("about"),
+        QStringLiteral("saveasSM"), QStringLiteral("saveSM"),     QStringLiteral("openSM"),
+        QStringLiteral("saveaniSM"), QStringLiteral("savewavSM"), QStringLiteral("savebuttonSM"),
+        QStringLiteral("exitSM"),   QStringLiteral("findSM"),     QStringLiteral("helpSM"),
+        QStringLiteral("aboutSM"),
+    };
+    return names;
+}
+
+} // namespace
+
+QByteArray loadResource(int id, const QString &type)
+{
+    if (!isSoundType(type))
+        return {};
+    const QString path = soundPath(id);
+    if (path.isEmpty())
+        return {};
+    // Each resource is read once and then shared: the bytes stay valid for as
+    // long as the program runs, also while a sound started without waiting is
+    // still playing from them.
+    static QHash<int, QByteArray> cache;
+    auto it = cache.constFind(id);
+    if (it != cache.constEnd())
+        return *it;
+    const QByteArray bytes = readResourceFile(path);
+    if (!bytes.isEmpty())
+        cache.insert(id, bytes);
+    return bytes;
+}
+
+void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wait)
+{
+    try {
+        const QByteArray bytes = loadResource(id, type.isEmpty() ? QStringLiteral("SOUND") : type);
+        if (bytes.isEmpty())
+            return; // no such resource: nothing plays
+        sound.playWav(bytes, wait);
+    } catch (...) {
+        // the embedded sounds are decoration: a failure leaves no trace
+    }
+}
+
+void WriteMidiResource(const QString &programFolder, int id, const QString &type)
+{
+    try {
+        const QByteArray bytes = loadResource(id, type);
+        if (bytes.isEmpty())
+            return;
+        // Written through a temporary file and renamed into place, so that a
+        // failed write never leaves a short "Ruvazoz.mid" behind that the
+        // next start would take for a good one.
+        QSaveFile file(QDir(programFolder).filePath(QLatin1String(MusicFileName)));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return;
+        }
+        file.commit();
+    } catch (...) {
+        // errors are ignored
+    }
+}
+
+void CenterForm(QWidget *window)
+{
+    if (!window)
+        return;
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QRect outer = window->frameGeometry();
+    // Left first, then top, from the outer size; only the position changes.
+    const int left = area.x() + (area.width() - outer.width()) / 2;
+    const int top = area.y() + (area.height() - outer.height()) / 2;
+    window->move(left, top);
+}
+
+QPixmap menuPicture(const QString &name)
+{
+    if (!menuPictureNames().contains(name))
+        return {};
+    return QPixmap(QStringLiteral(":/art/menu/%1.png").arg(name));
+}
+
+QPixmap splashPortrait()
+{
+    return QPixmap(QStringLiteral(":/art/splash.png"));
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/art/icon32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/art/icon16.png"), QSize(16, 16));
+    return icon;
+}
+
+QPixmap makeButtonIcon()
+{
+    return QPixmap(QStringLiteral(":/art/make32.png"));
+}
+
+} // namespace mimecraft

@@ -1,0 +1,640 @@
+// The embedded media: the exact formats and sizes of the SOUND resources, the
+// music played through FluidSynth, the sound and music-file helpers, the
+// centring helper and the pictures.
+#include <QtTest>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#ifdef MIMECRAFT_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+#include "media-resources/resources.h"
+#include "platform/platform.h"
+
+using namespace mimecraft;
+
+namespace {
+
+// Records every sound played, in order.
+class RecordingSound : public SoundService {
+public:
+    struct Call {
+        QByteArray bytes;
+        bool wait;
+    };
+    QList<Call> calls;
+    bool failOnPlay = false;
+
+    void playWav(const QByteArray &wavImage, bool wait) override
+    {
+        calls.append({wavImage, wait});
+        if (failOnPlay)
+            throw std::runtime_error("no audio device");
+    }
+    void playWavFile(const QString &, bool) override { QFAIL("only in-memory sounds are expected"); }
+    void stop() override {}
+};
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+quint16 le16(const QByteArray &b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+quint32 be32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
+           quint32(quint8(b[at + 3]));
+}
+quint16 be16(const QByteArray &b, qsizetype at) { return quint16(quint8(b[at]) << 8 | quint8(b[at + 1])); }
+
+// What a standard MIDI file holds, read with bounds checks: any structural
+// fault turns into a failed QVERIFY in the caller through `error`.
+struct MidiSummary {
+    int format = -1;
+    int trackCount = -1;
+    int division = 0;
+    int chunksFound = 0;
+    bool everyTrackEnds = true;
+    quint32 lastTick = 0;
+    std::vector<std::pair<quint32, quint32>> tempos; // tick, microseconds per quarter
+    int notesOn = 0;
+    int drumNotes = 0;
+    QSet<int> channelsWithNotes;
+    QSet<int> programs;
+    QString error;
+
+    double seconds() const
+    {
+        auto sorted = tempos;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        double total = 0;
+        quint32 at = 0;
+        double usPerQuarter = 500000; // the default tempo until the first change
+        for (const auto &[tick, us] : sorted) {
+            total += double(tick - at) * usPerQuarter / division / 1e6;
+            at = tick;
+            usPerQuarter = us;
+        }
+        total += double(lastTick - at) * usPerQuarter / division / 1e6;
+        return total;
+    }
+};
+
+MidiSummary readMidi(const QByteArray &d)
+{
+    MidiSummary m;
+    if (d.size() < 14 || d.left(4) != "MThd" || be32(d, 4) != 6) {
+        m.error = "no MThd header";
+        return m;
+    }
+    m.format = be16(d, 8);
+    m.trackCount = be16(d, 10);
+    m.division = be16(d, 12);
+    qsizetype pos = 14;
+    while (pos < d.size()) {
+        if (pos + 8 > d.size()) {
+            m.error = "truncated chunk header";
+            return m;
+        }
+        const QByteArray tag = d.mid(pos, 4);
+        const quint32 len = be32(d, pos + 4);
+        const qsizetype end = pos + 8 + qsizetype(len);
+        if (end > d.size()) {
+            m.error = "chunk runs past the end";
+            return m;
+        }
+        if (tag != "MTrk") {
+            pos = end;
+            continue;
+        }
+        ++m.chunksFound;
+        qsizetype p = pos + 8;
+        quint32 tick = 0;
+        int status = 0;
+        bool ended = false;
+        auto readVar = [&](quint32 &value) {
+            value = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (p >= end)
+                    return false;
+                const quint8 b = quint8(d[p++]);
+                value = (value << 7) | (b & 0x7F);
+                if (!(b & 0x80))
+                    return true;
+            }
+            return false;
+        };
+        while (p < end && !ended) {
+            quint32 delta;
+            if (!readVar(delta)) {
+                m.error = "bad delta time";
+                return m;
+            }
+            tick += delta;
+            if (p >= end) {
+                m.error = "event missing";
+                return m;
+            }
+            const quint8 b = quint8(d[p]);
+            if (b == 0xFF) {
+                if (p + 2 > end) {
+                    m.error = "truncated meta event";
+                    return m;
+                }
+                const quint8 type = quint8(d[p + 1]);
+                p += 2;
+                quint32 mlen;
+                if (!readVar(mlen) || p + qsizetype(mlen) > end) {
+                    m.error = "bad meta length";
+                    return m;
+                }
+                if (type == 0x51 && mlen == 3)
+                    m.tempos.emplace_back(tick, quint32(quint8(d[p])) << 16 | quint32(quint8(d[p + 1])) << 8 |
+                                                    quint8(d[p + 2]));
+                if (type == 0x2F)
+                    ended = true;
+                p += mlen;
+                continue;
+            }
+            if (b == 0xF0 || b == 0xF7) {
+                ++p;
+                quint32 slen;
+                if (!readVar(slen) || p + qsizetype(slen) > end) {
+                    m.error = "bad sysex length";
+                    return m;
+                }
+                p += slen;
+                continue;
+            }
+            if (b & 0x80) {
+                status = b;
+                ++p;
+            } else if (!status) {
+                m.error = "running status without a status";
+                return m;
+            }
+            const int kind = status & 0xF0;
+            const int channel = status & 0x0F;
+            const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            if (p + dataBytes > end) {
+                m.error = "truncated channel event";
+                return m;
+            }
+            if (kind == 0x90 && quint8(d[p + 1]) > 0) {
+                ++m.notesOn;
+                m.channelsWithNotes.insert(channel);
+                if (channel == 9)
+                    ++m.drumNotes;
+            }
+            if (kind == 0xC0 && channel != 9)
+                m.programs.insert(quint8(d[p]));
+            p += dataBytes;
+        }
+        if (!ended || p != end)
+            m.everyTrackEnds = false;
+        m.lastTick = std::max(m.lastTick, tick);
+        pos = end;
+    }
+    return m;
+}
+
+QString findSoundFont()
+{
+    const QDir dir(QStringLiteral("/usr/share/sounds/sf2"));
+    for (const char *name : {"TimGM6mb.sf2", "FluidR3_GM.sf2", "default-GM.sf2"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestResources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wavResources_data();
+    void wavResources();
+    void musicIsAFormat1FileOfAboutAMinute();
+    void musicSoundsForAMinute();
+    void loadResourceByIdAndType_data();
+    void loadResourceByIdAndType();
+    void playResourceSound_data();
+    void playResourceSound();
+    void playResourceSoundSwallowsPlaybackErrors();
+    void writeMidiResourceWritesResource18();
+    void writeMidiResourceIgnoresFailures_data();
+    void writeMidiResourceIgnoresFailures();
+    void centerFormCentresTheOuterFrame_data();
+    void centerFormCentresTheOuterFrame();
+    void menuPictures_data();
+    void menuPictures();
+    void unknownMenuPictureIsNull();
+    void splashAndIcons();
+};
+
+void TestResources::wavResources_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("seconds");
+
+    QTest::newRow("16 splash chime") << 16 << 8000 << 4824 << 0.6;
+    QTest::newRow("17 make error") << 17 << 11025 << 22384 << 2.0;
+    QTest::newRow("19 file error knock") << 19 << 11025 << 6660 << 0.6;
+}
+
+// Every WAV resource is a canonical PCM mono 8-bit file of the exact size,
+// whose header agrees with its length, and which starts and ends on the
+// centre line (no click).
+void TestResources::wavResources()
+{
+    QFETCH(int, id);
+    QFETCH(int, rate);
+    QFETCH(int, size);
+    QFETCH(double, seconds);
+
+    const QByteArray w = loadResource(id, QStringLiteral("SOUND"));
+    QCOMPARE(w.size(), size);
+    QCOMPARE(w.left(4), QByteArray("RIFF"));
+    QCOMPARE(le32(w, 4), quint32(size - 8));
+    QCOMPARE(w.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(le32(w, 16), 16u);          // fmt chunk length
+    QCOMPARE(le16(w, 20), quint16(1));   // PCM
+    QCOMPARE(le16(w, 22), quint16(1));   // mono
+    QCOMPARE(le32(w, 24), quint32(rate));
+    QCOMPARE(le32(w, 28), quint32(rate)); // bytes per second
+    QCOMPARE(le16(w, 32), quint16(1));   // block align
+    QCOMPARE(le16(w, 34), quint16(8));   // bits per sample
+    QCOMPARE(w.mid(36, 4), QByteArray("data"));
+    QCOMPARE(le32(w, 40), quint32(size - 44));
+
+    const double duration = double(size - 44) / rate;
+    QVERIFY2(std::abs(duration - seconds) < 0.05, qPrintable(QString::number(duration)));
+
+    const QByteArray samples = w.mid(44);
+    for (int i : {0, 1, int(samples.size()) - 2, int(samples.size()) - 1})
+        QVERIFY2(std::abs(int(quint8(samples[i])) - 128) <= 1, qPrintable(QString("sample %1").arg(i)));
+    // and it is audible: a good part of the 8-bit range is used
+    const auto [lo, hi] = std::minmax_element(samples.begin(), samples.end(),
+                                              [](char a, char b) { return quint8(a) < quint8(b); });
+    QVERIFY(quint8(*hi) - quint8(*lo) > 150);
+}
+
+void TestResources::musicIsAFormat1FileOfAboutAMinute()
+{
+    const QByteArray mid = loadResource(SoundMusic, QStringLiteral("SOUND"));
+    QCOMPARE(mid.size(), 14288);
+    const MidiSummary m = readMidi(mid);
+    QVERIFY2(m.error.isEmpty(), qPrintable(m.error));
+    QCOMPARE(m.format, 1);
+    QCOMPARE(m.trackCount, 13);
+    QCOMPARE(m.chunksFound, 13);
+    QCOMPARE(m.division, 144);
+    QVERIFY(m.everyTrackEnds);
+    QVERIFY(!m.tempos.empty());
+    const double seconds = m.seconds();
+    QVERIFY2(seconds > 61.5 && seconds < 62.7, qPrintable(QString::number(seconds)));
+    // a real arrangement: several General MIDI instruments and drums on channel 10
+    QVERIFY2(m.programs.size() >= 6, qPrintable(QString::number(m.programs.size())));
+    QVERIFY(m.channelsWithNotes.contains(9));
+    QVERIFY(m.drumNotes > 100);
+    QVERIFY(m.notesOn > 1000);
+}
+
+// Played through FluidSynth with a General MIDI soundfont, the music is about
+// 62 s long and audible nearly all the way through.
+void TestResources::musicSoundsForAMinute()
+{
+#ifndef MIMECRAFT_HAVE_FLUIDSYNTH
+    QSKIP("built without FluidSynth");
+#else
+    const QString soundFont = findSoundFont();
+    if (soundFont.isEmpty())
+        QSKIP("no General MIDI soundfont in /usr/share/sounds/sf2");
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+
+    const QByteArray mid = loadResource(SoundMusic, QString());
+    QVERIFY(!mid.isEmpty());
+
+    const int rate = 22050;
+    fluid_settings_t *settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_synth_t *synth = new_fluid_synth(settings);
+    QVERIFY(synth);
+    QVERIFY(fluid_synth_sfload(synth, soundFont.toLocal8Bit().constData(), 1) != FLUID_FAILED);
+    fluid_player_t *player = new_fluid_player(synth);
+    QCOMPARE(fluid_player_add_mem(player, mid.constData(), size_t(mid.size())), FLUID_OK);
+    QCOMPARE(fluid_player_play(player), FLUID_OK);
+
+    // Render in blocks until the player has passed the file's last tick,
+    // keeping the mean square of every second. (The player itself carries on
+    // a few seconds longer while the last notes die away.)
+    // (The player reads the file on its first block, so the total is known
+    // only from then on.)
+    const int block = 256;
+    std::vector<int16_t> buffer(2 * block);
+    std::vector<double> windowEnergy;
+    double energy = 0;
+    long framesInWindow = 0;
+    long frames = 0;
+    const long limit = long(rate) * 120; // never loop for ever
+    auto passedTheEnd = [player] {
+        const int total = fluid_player_get_total_ticks(player);
+        return total > 0 && fluid_player_get_current_tick(player) >= total;
+    };
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !passedTheEnd() && frames < limit) {
+        QCOMPARE(fluid_synth_write_s16(synth, block, buffer.data(), 0, 2, buffer.data(), 1, 2), FLUID_OK);
+        for (int i = 0; i < block; ++i) {
+            const double l = buffer[2 * i] / 32768.0;
+            const double r = buffer[2 * i + 1] / 32768.0;
+            energy += (l * l + r * r) / 2;
+            if (++framesInWindow == rate) {
+                windowEnergy.push_back(energy / rate);
+                energy = 0;
+                framesInWindow = 0;
+            }
+        }
+        frames += block;
+    }
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+
+    const double seconds = double(frames) / rate;
+    QVERIFY2(seconds > 61.5 && seconds < 62.7, qPrintable(QString::number(seconds)));
+    // Full-scale is 1.0; the default synthesiser gain leaves music at roughly
+    // 0.01 to 0.05 RMS, silence below 0.001.
+    const double threshold = 0.004;
+    int loud = 0;
+    for (double e : windowEnergy)
+        if (std::sqrt(e) > threshold)
+            ++loud;
+    const int windows = int(windowEnergy.size());
+    qInfo("music: %.2f s, %d of %d seconds audible", seconds, loud, windows);
+    QVERIFY2(windows >= 61, qPrintable(QString::number(windows)));
+    QVERIFY2(loud >= windows - 2, qPrintable(QString("%1 of %2 seconds audible").arg(loud).arg(windows)));
+#endif
+}
+
+void TestResources::loadResourceByIdAndType_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("size"); // 0: no resource
+
+    QTest::newRow("16 SOUND") << 16 << "SOUND" << 4824;
+    QTest::newRow("17 SOUND") << 17 << "SOUND" << 22384;
+    QTest::newRow("18 SOUND") << 18 << "SOUND" << 14288;
+    QTest::newRow("19 SOUND") << 19 << "SOUND" << 6660;
+    QTest::newRow("empty type means SOUND") << 19 << "" << 6660;
+    QTest::newRow("type in other letter case") << 16 << "Sound" << 4824;
+    QTest::newRow("other type") << 16 << "WAVE" << 0;
+    QTest::newRow("type with a blank") << 16 << "SOUND " << 0;
+    QTest::newRow("id below") << 15 << "SOUND" << 0;
+    QTest::newRow("id above") << 20 << "SOUND" << 0;
+    QTest::newRow("id 0") << 0 << "SOUND" << 0;
+    QTest::newRow("negative id") << -16 << "SOUND" << 0;
+}
+
+void TestResources::loadResourceByIdAndType()
+{
+    QFETCH(int, id);
+    QFETCH(QString, type);
+    QFETCH(int, size);
+    QCOMPARE(loadResource(id, type).size(), size);
+}
+
+void TestResources::playResourceSound_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("wait");
+    QTest::addColumn<bool>("plays");
+
+    QTest::newRow("splash, waiting") << 16 << "SOUND" << true << true;
+    QTest::newRow("make error, waiting") << 17 << "SOUND" << true << true;
+    QTest::newRow("file error, waiting") << 19 << "SOUND" << true << true;
+    QTest::newRow("not waiting") << 19 << "SOUND" << false << true;
+    QTest::newRow("empty type plays from SOUND") << 16 << "" << true << true;
+    QTest::newRow("unknown id") << 42 << "SOUND" << true << false;
+    QTest::newRow("unknown id, empty type") << 20 << "" << true << false;
+    QTest::newRow("unknown type") << 16 << "WAVE" << true << false;
+}
+
+void TestResources::playResourceSound()
+{
+    QFETCH(int, id);
+    QFETCH(QString, type);
+    QFETCH(bool, wait);
+    QFETCH(bool, plays);
+
+    RecordingSound sound;
+    PlayResourceSound(sound, id, type, wait);
+    if (!plays) {
+        QVERIFY(sound.calls.isEmpty());
+        return;
+    }
+    QCOMPARE(sound.calls.size(), 1);
+    QCOMPARE(sound.calls[0].bytes, loadResource(id, QStringLiteral("SOUND")));
+    QCOMPARE(sound.calls[0].wait, wait);
+}
+
+void TestResources::playResourceSoundSwallowsPlaybackErrors()
+{
+    RecordingSound sound;
+    sound.failOnPlay = true;
+    PlayResourceSound(sound, SoundMakeError, QStringLiteral("SOUND"), true); // must not throw
+    QCOMPARE(sound.calls.size(), 1);
+}
+
+void TestResources::writeMidiResourceWritesResource18()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Ruvazoz.mid"));
+    // A longer leftover in its place is replaced whole, never just overwritten
+    // at its start.
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(20000, 'x'));
+    }
+    WriteMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.size(), 14288);
+    QCOMPARE(written, loadResource(SoundMusic, QStringLiteral("SOUND")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ruvazoz.mid"});
+}
+
+void TestResources::writeMidiResourceIgnoresFailures_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to a fresh temporary folder
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("missing folder") << "no/such/folder" << 18 << "SOUND";
+    QTest::newRow("folder is a file") << "plain-file" << 18 << "SOUND";
+    QTest::newRow("no such resource") << "." << 99 << "SOUND";
+    QTest::newRow("other type") << "." << 18 << "MIDI";
+}
+
+void TestResources::writeMidiResourceIgnoresFailures()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, id);
+    QFETCH(QString, type);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain-file")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString target = QDir(dir.path()).filePath(folder);
+    WriteMidiResource(target, id, type); // returns quietly
+    QVERIFY(!QFileInfo::exists(QDir(target).filePath(QStringLiteral("Ruvazoz.mid"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain-file"});
+}
+
+void TestResources::centerFormCentresTheOuterFrame_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small window") << QSize(300, 200);
+    QTest::newRow("odd sizes") << QSize(301, 199);
+    QTest::newRow("larger than the screen") << QSize(3000, 2500);
+}
+
+void TestResources::centerFormCentresTheOuterFrame()
+{
+    QFETCH(QSize, size);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(size);
+    window.move(7, 9);
+    window.show();
+    const QRect screen = window.screen()->geometry();
+    const QSize before = window.frameGeometry().size();
+
+    CenterForm(&window);
+
+    const QRect outer = window.frameGeometry();
+    QCOMPARE(outer.size(), before); // only moved
+    QCOMPARE(outer.left(), screen.x() + (screen.width() - outer.width()) / 2);
+    QCOMPARE(outer.top(), screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+void TestResources::menuPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("hue"); // of the words
+
+    const int blue = 225, green = 120, yellow = 55, red = 0, magenta = 300, cyan = 185;
+    const struct {
+        const char *large, *small;
+        int hue;
+    } items[] = {
+        {"SaveAs", "saveasSM", blue},       {"Save", "saveSM", green},
+        {"Open", "openSM", yellow},         {"SaveAni", "saveaniSM", red},
+        {"SaveWav", "savewavSM", magenta},  {"SaveButton", "savebuttonSM", cyan},
+        {"Exit", "exitSM", yellow},         {"find", "findSM", blue},
+        {"help", "helpSM", red},            {"about", "aboutSM", yellow},
+    };
+    for (const auto &item : items) {
+        QTest::newRow(item.large) << QString(item.large) << QSize(128, 32) << item.hue;
+        QTest::newRow(item.small) << QString(item.small) << QSize(100, 25) << item.hue;
+    }
+}
+
+// Each menu picture has its size, a black strip and words in the item's
+// colour to the right of the icon.
+void TestResources::menuPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, hue);
+
+    const QPixmap pixmap = menuPicture(name);
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.size(), size);
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        QCOMPARE(QColor(image.pixel(corner)), QColor(Qt::black));
+
+    // The words start after the icon: look at the right part for strongly
+    // coloured pixels and their mean hue.
+    int coloured = 0;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = h + 2; x < w; ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.hsvSaturation() > 150 && c.value() > 150) {
+                ++coloured;
+                sx += std::cos(c.hsvHue() * M_PI / 180);
+                sy += std::sin(c.hsvHue() * M_PI / 180);
+            }
+        }
+    QVERIFY2(coloured > w * h / 20, qPrintable(QString::number(coloured)));
+    double mean = std::atan2(sy, sx) * 180 / M_PI;
+    if (mean < 0)
+        mean += 360;
+    double off = std::abs(mean - hue);
+    off = std::min(off, 360 - off);
+    QVERIFY2(off < 20, qPrintable(QString("hue %1, expected %2").arg(mean).arg(hue)));
+}
+
+void TestResources::unknownMenuPictureIsNull()
+{
+    QVERIFY(menuPicture(QStringLiteral("saveas")).isNull()); // names keep their case
+    QVERIFY(menuPicture(QStringLiteral("../splash")).isNull());
+    QVERIFY(menuPicture(QString()).isNull());
+}
+
+void TestResources::splashAndIcons()
+{
+    QCOMPARE(splashPortrait().size(), QSize(241, 318));
+    QCOMPARE(makeButtonIcon().size(), QSize(32, 32));
+    const QIcon icon = programIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+    // the pictures are not empty: they differ from their own first pixel
+    for (const QPixmap &p : {splashPortrait(), makeButtonIcon(), icon.pixmap(QSize(32, 32))}) {
+        const QImage img = p.toImage();
+        const QRgb first = img.pixel(0, 0);
+        int differing = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                differing += img.pixel(x, y) != first;
+        QVERIFY(differing > img.width() * img.height() / 4);
+    }
+}
+
+QTEST_MAIN(TestResources)
+#include "tst_resources.moc"
