@@ -1,0 +1,28 @@
+// Mimecraft: builds, previews and takes apart gesture files.
+#include <QApplication>
+
+#include "app/module1.h"
+#include "media-resources/resources.h"
+#include "platform/qt_platform.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mimecraft"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Mimecraft"));
+    QApplication::setWindowIcon(mimecraft::programIcon());
+
+    int result = 0;
+    {
+        mimecraft::QtProgramFolder folder;
+        mimecraft::QtMessageBoxService messages;
+        mimecraft::QtFileDialogBackend dialogs(&folder);
+        mimecraft::PulseSoundService sound;
+        mimecraft::Platform platform{messages, dialogs, sound, folder};
+
+        mimecraft::Module1::Main(platform, QApplication::arguments());
+        result = QApplication::exec();
+        mimecraft::Module1::Shutdown();
+    }
+    return result;
+}

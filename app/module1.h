@@ -1,0 +1,46 @@
+// Start-up and the program-wide state: the command-line text, the last menu
+// picture made, and the two windows of the start (splash and main window).
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+namespace mimecraft {
+
+struct Platform;
+class Form1;
+class Form2;
+
+namespace Module1 {
+
+// The arguments after the program's own name, joined with single blanks and
+// otherwise unchanged. Cleared by the association step when it asks its
+// question and by the Open command.
+extern QString CommandLine;
+
+// The last picture made for a menu item; null until the first one and after
+// the pictures were released on exit.
+extern QPixmap MenuBitmap;
+
+// The command-line text of an argument list (arguments[0] is the program).
+QString commandLineText(const QStringList &arguments);
+
+// The start: stores the command line and shows the splash window, which
+// shows the main window when it ends. Returns at once.
+void Main(Platform &platform, const QStringList &arguments);
+
+// Loads the main window on first use (running its Form_Load, which shows
+// it) and shows it.
+void ShowMainWindow();
+
+// The windows of the start; null before they are made or after Shutdown.
+Form1 *MainWindow();
+Form2 *SplashWindow();
+
+// Deletes the windows and the program-wide pictures (before the application
+// object goes).
+void Shutdown();
+
+} // namespace Module1
+} // namespace mimecraft

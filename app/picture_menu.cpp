@@ -1,0 +1,90 @@
+#include "app/picture_menu.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+namespace mimecraft {
+
+namespace {
+
+constexpr const char *PictureProperty = "mimecraftMenuPicture";
+
+// The picture item an option describes, or null.
+const QAction *pictureAction(const QStyleOption *option)
+{
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (!item || item->menuItemType != QStyleOptionMenuItem::Normal)
+        return nullptr;
+    const auto *action = qobject_cast<const QAction *>(item->styleObject);
+    if (!action || menuPictureOf(action).isNull())
+        return nullptr;
+    return action;
+}
+
+} // namespace
+
+void setMenuPicture(QAction *action, const QPixmap &picture)
+{
+    action->setProperty(PictureProperty, picture.isNull() ? QVariant() : QVariant(picture));
+    // Changing the icon tells the menus that hold the action to lay out again.
+    action->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+}
+
+QPixmap menuPictureOf(const QAction *action)
+{
+    return action->property(PictureProperty).value<QPixmap>();
+}
+
+void PictureMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenu::initStyleOption(option, action);
+    if (!menuPictureOf(action).isNull()) {
+        option->styleObject = const_cast<QAction *>(action);
+        option->text.clear();
+    } else {
+        option->styleObject = nullptr;
+    }
+}
+
+QSize PictureMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
+                                         const QSize &size, const QWidget *widget) const
+{
+    if (type == CT_MenuItem) {
+        if (const QAction *action = pictureAction(option)) {
+            const QPixmap picture = menuPictureOf(action);
+            const QSize logical = picture.deviceIndependentSize().toSize();
+            return logical + QSize(2 * Margin, 2 * Margin);
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+void PictureMenuStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                   QPainter *painter, const QWidget *widget) const
+{
+    if (element == CE_MenuItem) {
+        if (const QAction *action = pictureAction(option)) {
+            const auto *item = static_cast<const QStyleOptionMenuItem *>(option);
+            const QPixmap picture = menuPictureOf(action);
+            const bool selected = item->state & State_Selected;
+            const bool enabled = item->state & State_Enabled;
+            painter->save();
+            painter->fillRect(item->rect, selected ? item->palette.highlight()
+                                                   : item->palette.window());
+            const QSize logical = picture.deviceIndependentSize().toSize();
+            const QPoint at(item->rect.left() + Margin,
+                            item->rect.top() + (item->rect.height() - logical.height()) / 2);
+            if (enabled) {
+                painter->drawPixmap(at, picture);
+            } else {
+                painter->drawPixmap(at, QIcon(picture).pixmap(logical, QIcon::Disabled));
+            }
+            painter->restore();
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+} // namespace mimecraft
