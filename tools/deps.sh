@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages that building and testing Mimecraft
+# need, when any of them is missing. Quiet when everything is there; safe to
+# run again. As root it installs them; otherwise it prints the one command to
+# run and fails.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  libfluidsynth-dev timgm6mb-soundfont
+  libgif-dev libpulse-dev
+  pulseaudio pulseaudio-utils
+  xvfb xauth fonts-dejavu-core
+  clang libbenchmark-dev
+)
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "deps.sh: no dpkg here; install the equivalents of: ${packages[*]}" >&2
+  exit 0
+fi
+
+installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
+}
+
+# clang's sanitizer and fuzzer runtimes come in their own package on recent
+# releases (libclang-rt-N-dev, N the default clang's version).
+clang_runtime_package() {
+  local version
+  version=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1)
+  if [[ -n "$version" ]] && apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then
+    echo "libclang-rt-$version-dev"
+  fi
+}
+
+missing_packages() {
+  local p runtime
+  runtime=$(clang_runtime_package)
+  for p in "${packages[@]}" ${runtime:+"$runtime"}; do
+    installed "$p" || echo "$p"
+  done
+}
+
+mapfile -t missing < <(missing_packages)
+((${#missing[@]} == 0)) && exit 0
+
+if [[ "$(id -u)" -ne 0 ]]; then
+  echo "Mimecraft needs these packages: ${missing[*]}" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# The package lists are fresh now: look again (the clang runtime's name
+# depends on them).
+mapfile -t missing < <(missing_packages)
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
