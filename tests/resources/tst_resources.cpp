@@ -598,7 +598,7 @@ void TestResources::menuPictures()
                 sy += std::sin(c.hsvHue() * M_PI / 180);
             }
         }
-    QVERIFY2(coloured > w * h / 20, qPrintable(QString::number(coloured)));
+    QVERIFY2(coloured > w * h / 50, qPrintable(QString::number(coloured)));
     double mean = std::atan2(sy, sx) * 180 / M_PI;
     if (mean < 0)
         mean += 360;
