@@ -1,6 +1,13 @@
 // The program's embedded media: the four SOUND resources, the music file, the
 // menu pictures, the splash portrait and the icon, all compiled into the
 // executable with the Qt resource system; and the small window helpers.
+//
+// Linking mimecraft_resources is all it takes: the resource data is linked
+// into the executable and registered at start-up (no Q_INIT_RESOURCE). The
+// files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
+// ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
+// ":/art/icon32.png", ":/art/icon16.png", ":/art/make32.png". The pictures
+// need a QGuiApplication.
 #pragma once
 
 #include <QByteArray>
@@ -23,7 +30,8 @@ enum SoundId : int {
 };
 
 // The bytes of resource (id, type), unchanged; empty when there is none. An
-// empty type means "SOUND".
+// empty type means "SOUND"; type names ignore letter case, like the names in
+// a program file's resource table.
 QByteArray loadResource(int id, const QString &type);
 
 // Plays an embedded sound; every error is ignored.

@@ -104,11 +104,11 @@ def error_sound(rate, count):
         (1.20, 0.80, 164.81),  # E3, held, bending down
     ]
     sig = [0.0] * count
-    for start, length, freq in notes:
+    for index, (start, length, freq) in enumerate(notes):
         first = int(start * rate)
         n = int(length * rate)
         phase = 0.0
-        last = first + n == int(1.20 * rate) + int(0.80 * rate)
+        last = index == len(notes) - 1
         for j in range(n):
             i = first + j
             if i >= count:
