@@ -3,9 +3,28 @@
 
 #include <cmath>
 
+#include "gesture/errors.h"
 #include "gesture/number.h"
 
 namespace mimecraft {
+
+namespace {
+
+std::optional<std::int16_t> scrollValue(double value)
+{
+    try {
+        return roundToInt16(value);
+    } catch (const MimeError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int StripGeometry::error() const
+{
+    return largeChange && maximum ? 0 : int(ErrOverflow);
+}
 
 StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
                             double frameWidthPixels)
@@ -14,20 +33,22 @@ StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
     // The frame view's width is a single-precision property.
     g.frameWidth = static_cast<float>(frameWidthPixels * twipsPerPixel);
     const double fw = g.frameWidth;
-    g.largeChange = roundToInt16(fw);
+    g.largeChange = scrollValue(fw);
+    if (!g.largeChange)
+        return g;
 
     // Narrow frames are never stepped, so their strip needs no range (and a
     // frame width of 0, which a gesture file may hold, divides nothing).
     if (!(frameWidthPixels >= MinSteppedFrameWidth)) {
         g.maximum = 0;
-        g.wholeFrames = 0;
         return g;
     }
 
     const double pw = stripWidthPixels * twipsPerPixel;
     const double frames = std::floor(pw / fw);
-    g.maximum = roundToInt16(frames * fw - fw);
-    g.wholeFrames = static_cast<std::int64_t>(frames);
+    g.maximum = scrollValue(frames * fw - fw);
+    if (g.maximum)
+        g.wholeFrames = static_cast<std::int64_t>(frames);
     return g;
 }
 

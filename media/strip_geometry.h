@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace mimecraft {
 
@@ -13,17 +14,25 @@ namespace mimecraft {
 inline constexpr double MinSteppedFrameWidth = 13.0;
 
 struct StripGeometry {
-    float frameWidth = 0.0F;        // FW: frame view width in twips (single precision)
-    std::int16_t largeChange = 0;   // FW rounded, a half to the even neighbour
-    std::int16_t maximum = 0;       // left edge of the last whole frame, (N - 1) x FW
-    std::int64_t wholeFrames = 0;   // N = floor(PW / FW); 0 when frames are not stepped
+    // FW: the frame view's width in twips (a single-precision value).
+    float frameWidth = 0.0F;
+    // FW rounded, a half to the even neighbour; empty when it doesn't fit a
+    // signed 16-bit scroll value (an overflow, error 6).
+    std::optional<std::int16_t> largeChange;
+    // The left edge of the last whole frame, (N - 1) x FW, rounded the same
+    // way; empty on overflow (or when the large change already overflowed).
+    std::optional<std::int16_t> maximum;
+    // N = floor(PW / FW); 0 for frames that are not stepped.
+    std::int64_t wholeFrames = 0;
+
+    // 0 when everything fits, otherwise the error number (6, overflow).
+    int error() const;
 };
 
 // Fits the frame view and scroll bar to a strip stripWidthPixels wide for a
 // frame width of frameWidthPixels (the typed number, unrounded). A strip
-// narrower than one frame gives a maximum of minus one frame width.
-// Throws MimeError(ErrOverflow) when the large change or the maximum doesn't
-// fit a signed 16-bit scroll value.
+// narrower than one frame gives a maximum of minus one frame width; frames
+// under 13 pixels give a maximum of 0 whatever the strip's width.
 StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
                             double frameWidthPixels);
 

@@ -50,29 +50,34 @@ void TestStripGeometry::fits()
 
     const auto g = mimecraft::stripGeometry(stripPixels, tpp, w);
     QCOMPARE(static_cast<double>(g.frameWidth), frameWidth);
-    QCOMPARE(int(g.largeChange), largeChange);
-    QCOMPARE(int(g.maximum), maximum);
+    QCOMPARE(g.error(), 0);
+    QCOMPARE(int(g.largeChange.value()), largeChange);
+    QCOMPARE(int(g.maximum.value()), maximum);
 }
 
 void TestStripGeometry::overflow_data()
 {
     QTest::addColumn<double>("stripPixels");
     QTest::addColumn<double>("w");
+    QTest::addColumn<double>("tpp");
+    QTest::addColumn<bool>("largeChangeFits");
 
-    QTest::newRow("56 frames of 40: 33000") << 2240.0 << 40.0;
-    QTest::newRow("frames of 13 on a very long strip") << 100000.0 << 13.0;
+    QTest::newRow("56 frames of 40: 33000") << 2240.0 << 40.0 << 15.0 << true;
+    QTest::newRow("frames of 13 on a very long strip") << 100000.0 << 13.0 << 15.0 << true;
+    // One frame wider than a scroll value can hold (a screen of 5 dpi).
+    QTest::newRow("frame wider than 32767 twips") << 1000.0 << 200.0 << 288.0 << false;
 }
 
 void TestStripGeometry::overflow()
 {
     QFETCH(double, stripPixels);
     QFETCH(double, w);
-    try {
-        mimecraft::stripGeometry(stripPixels, 15.0, w);
-        QFAIL("no overflow");
-    } catch (const mimecraft::MimeError &e) {
-        QCOMPARE(e.number(), int(mimecraft::ErrOverflow));
-    }
+    QFETCH(double, tpp);
+    QFETCH(bool, largeChangeFits);
+    const auto g = mimecraft::stripGeometry(stripPixels, tpp, w);
+    QCOMPARE(g.error(), int(mimecraft::ErrOverflow));
+    QCOMPARE(g.largeChange.has_value(), largeChangeFits);
+    QVERIFY(!g.maximum);
 }
 
 QTEST_APPLESS_MAIN(TestStripGeometry)
