@@ -31,8 +31,8 @@ public:
     Bench(double stripPixels, double w, Options o = {}) : opt(o), w_(w)
     {
         const StripGeometry g = stripGeometry(stripPixels, Tpp, w);
-        maximum = g.maximum;
-        largeChange = g.largeChange;
+        maximum = g.maximum.value();
+        largeChange = g.largeChange.value();
         frameViewWidth = g.frameWidth;
         stripWidth = stripPixels * Tpp;
     }
