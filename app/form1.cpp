@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -50,7 +51,7 @@ int checked(const QCheckBox *box)
 
 } // namespace
 
-Form1::Form1(Platform &services, QWidget *parent)
+Form1::Form1(const Platform &services, QWidget *parent)
     : QMainWindow(parent),
       platform(services),
       CommonDialog1(std::make_unique<CommonDialog>(services.fileDialogs))
@@ -298,8 +299,13 @@ void Form1::createMenus()
     mnuHelp = menu("mnuHelp", "&Help");
     mnuFind = item(mnuHelp, "mnuFind", "&Find");
     mnutheHelp = item(mnuHelp, "mnutheHelp", "&Help");
-    mnutheHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    mnutheHelp->setShortcutContext(Qt::WindowShortcut);
+    // F1 is the Help item's key. It is held by the window rather than by the
+    // item, so that the menu doesn't reserve room for a key text beside the
+    // item's picture.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setObjectName(QStringLiteral("mnutheHelpKey"));
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, mnutheHelp, &QAction::trigger);
     mnusep3 = separator(mnuHelp, "mnusep3");
     mnuAbout = item(mnuHelp, "mnuAbout", "&About");
 }
@@ -382,6 +388,13 @@ void Form1::Form_Load()
 
     // 9.
     show();
+    // The window manager's frame is known once the window is shown: make the
+    // outer height right with it, centred again for that height.
+    if (frameGeometry().height() != geometry().height()
+        && qAbs(windowHeightTwips() - LoadedHeightTwips) >= tpp_) {
+        setWindowHeightTwips(LoadedHeightTwips);
+        CenterForm(this);
+    }
 
     // 10.
     if (!Module1::CommandLine.isEmpty())
@@ -427,7 +440,7 @@ void Form1::applyMenuPictures()
         const QPixmap source =
             menuPicture(QString::fromLatin1(largeMenuPictures_ ? item.large : item.small));
         QPixmap bitmap = MenuBitmapFromPicture(source);
-        Module1::MenuBitmap = bitmap;
+        Module1::MenuBitmap = bitmap.cacheKey();
         menuBitmaps_.append(bitmap);
         setMenuPicture(item.action, bitmap);
     }
@@ -435,13 +448,13 @@ void Form1::applyMenuPictures()
 
 void Form1::releaseMenuPictures()
 {
-    if (Module1::MenuBitmap.isNull() && menuBitmaps_.isEmpty())
+    if (Module1::MenuBitmap == 0 && menuBitmaps_.isEmpty())
         return;
     for (QAction *action : {mnuSaveAs, mnuSave, mnuOpen, mnuSaveAnimation, mnuSaveWAV,
                             mnuSaveButton, mnuExit, mnuFind, mnutheHelp, mnuAbout})
         setMenuPicture(action, QPixmap());
     menuBitmaps_.clear();
-    Module1::MenuBitmap = QPixmap();
+    Module1::MenuBitmap = 0;
 }
 
 // ---------------------------------------------------------------------------

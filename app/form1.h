@@ -40,11 +40,11 @@ class PictureMenuStyle;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(Platform &platform, QWidget *parent = nullptr);
+    explicit Form1(const Platform &platform, QWidget *parent = nullptr);
     ~Form1() override;
 
     // The services this window uses (messages, file dialogs, sound, folder).
-    Platform &platform;
+    Platform platform;
 
     // ---- Controls, named as the program names them ----
     QWidget *client = nullptr;   // the client area below the menu bar

@@ -11,7 +11,7 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 }
 
-Form2::Form2(Platform &platform, std::function<void()> showMain, QWidget *parent)
+Form2::Form2(const Platform &platform, std::function<void()> showMain, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       platform_(platform),
       showMain_(std::move(showMain))

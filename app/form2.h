@@ -7,18 +7,17 @@
 #include <QWidget>
 
 #include "app/picturebox.h"
+#include "platform/platform.h"
 
 class QTimer;
 
 namespace mimecraft {
 
-struct Platform;
-
 class Form2 : public QWidget {
     Q_OBJECT
 public:
     // showMain shows the main window; it runs once, when the splash ends.
-    Form2(Platform &platform, std::function<void()> showMain, QWidget *parent = nullptr);
+    Form2(const Platform &platform, std::function<void()> showMain, QWidget *parent = nullptr);
     ~Form2() override;
 
     PictureBox *Image1 = nullptr;   // the portrait, stretched over the window
@@ -32,7 +31,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    Platform &platform_;
+    Platform platform_;
     std::function<void()> showMain_;
     bool ended_ = false;
 };

@@ -8,7 +8,7 @@
 namespace mimecraft::Module1 {
 
 QString CommandLine;
-QPixmap MenuBitmap;
+qint64 MenuBitmap = 0;
 
 namespace {
 Platform *services = nullptr;
@@ -61,7 +61,7 @@ void Shutdown()
 {
     mainWindow.reset();
     splash.reset();
-    MenuBitmap = QPixmap();
+    MenuBitmap = 0;
     services = nullptr;
 }
 

@@ -2,7 +2,6 @@
 // picture made, and the two windows of the start (splash and main window).
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +18,10 @@ namespace Module1 {
 // question and by the Open command.
 extern QString CommandLine;
 
-// The last picture made for a menu item; null until the first one and after
-// the pictures were released on exit.
-extern QPixmap MenuBitmap;
+// The handle (cache key) of the last picture made for a menu item; 0 until
+// the first one and after the pictures were released on exit. The pictures
+// themselves belong to the main window.
+extern qint64 MenuBitmap;
 
 // The command-line text of an argument list (arguments[0] is the program).
 QString commandLineText(const QStringList &arguments);

@@ -56,6 +56,13 @@ QSize PictureMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *
             const QSize logical = picture.deviceIndependentSize().toSize();
             return logical + QSize(2 * Margin, 2 * Margin);
         }
+        // A separator takes the width of the items around it (some styles
+        // give it a minimum width wider than a small picture).
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator && item->text.isEmpty()) {
+            const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
+            return QSize(1, base.height());
+        }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }

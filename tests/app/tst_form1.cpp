@@ -1,0 +1,711 @@
+// The main window on the scripted platform: its initial state, Form_Load, the
+// picture menus, the Make command through every check, the tag line box and
+// the exit question.
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/form1.h"
+#include "app/module1.h"
+#include "app/picture_menu.h"
+#include "media-resources/resources.h"
+#include "platform/fake_platform.h"
+#include "tests/support/fixtures.h"
+
+using namespace mimecraft;
+using mimecraft::testing::makeGif;
+using mimecraft::testing::makeWav;
+using mimecraft::testing::writeFile;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every text a window field holds, and the caption: Make must leave them alone.
+QStringList fieldTexts(const Form1 &form)
+{
+    QStringList texts;
+    for (const QLineEdit *box : form.findChildren<QLineEdit *>())
+        texts << box->objectName() + QLatin1Char('=') + box->text();
+    for (const QCheckBox *box : form.findChildren<QCheckBox *>())
+        texts << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked());
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        texts << label->objectName() + QLatin1Char('=') + label->text();
+    texts << form.windowTitle();
+    return texts;
+}
+
+// Types text as key presses, one character (or surrogate pair) a key.
+void typeText(QWidget *box, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, units);
+        i += units - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(mimecraft::MsgIcon)
+Q_DECLARE_METATYPE(mimecraft::MsgResult)
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir media_;   // the user's media files
+    std::unique_ptr<QTemporaryDir> folder_;   // the program folder of one test
+    std::unique_ptr<FakePlatform> fake_;
+    std::unique_ptr<Form1> form_;
+
+    QString media(const QString &name) const { return media_.filePath(name); }
+    QString outputPath() const { return folder_->filePath(QStringLiteral("out.vpa")); }
+
+    // A window whose fields make a valid gesture written to outputPath().
+    void fillValid(Form1 &form)
+    {
+        form.Text4->setText(QStringLiteral("Hello there"));
+        form.txtAnWidth->setText(QStringLiteral("40"));
+        form.Text1->setText(media(QStringLiteral("anim.gif")));
+        form.Text2->setText(media(QStringLiteral("sound.wav")));
+        form.Text3->setText(media(QStringLiteral("button.gif")));
+        form.setWindowTitle(QStringLiteral("Mimecraft - ") + outputPath());
+    }
+
+    void activate(Form1 &form)
+    {
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Closing a window in a test must not end the test program.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(media_.isValid());
+        QVERIFY(writeFile(media(QStringLiteral("anim.gif")), makeGif(400, 40)));
+        QVERIFY(writeFile(media(QStringLiteral("big.gif")), QByteArray(65002, 'G')));
+        QVERIFY(writeFile(media(QStringLiteral("sound.wav")), makeWav(2000)));
+        QVERIFY(writeFile(media(QStringLiteral("big.wav")), makeWav(65002 - 44)));
+        QVERIFY(writeFile(media(QStringLiteral("button.gif")), makeGif(20, 20)));
+        QVERIFY(writeFile(media(QStringLiteral("button21.gif")), makeGif(21, 20)));
+        QVERIFY(QDir(media_.path()).mkdir(QStringLiteral("folder.gif")));
+    }
+
+    void init()
+    {
+        Module1::CommandLine.clear();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        fake_ = std::make_unique<FakePlatform>(folder_->path());
+        form_ = std::make_unique<Form1>(fake_->platform());
+        form_->screenWidthPixels = [] { return 1024; };
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        fake_.reset();
+        folder_.reset();
+        Module1::MenuBitmap = 0;
+    }
+
+    // ---- the window as it is made ----
+
+    void initialState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QColor>("background");   // invalid: not checked
+
+        const QColor none;
+        const QColor grey(192, 192, 192);
+        const QColor white(255, 255, 255);
+        QTest::newRow("Frame1") << "Frame1" << "Choose Files" << true << false << none;
+        QTest::newRow("Command1") << "Command1" << "Animation File" << true << false << none;
+        QTest::newRow("Command2") << "Command2" << "Wav File" << true << false << none;
+        QTest::newRow("Command4") << "Command4" << "Button File" << true << false << none;
+        QTest::newRow("Label6") << "Label6" << "Tag Line" << true << false << none;
+        QTest::newRow("Label1") << "Label1" << "Size in Bytes:" << true << false << none;
+        QTest::newRow("Frame2") << "Frame2" << "Pictures" << true << false << none;
+        QTest::newRow("txtAnWidth") << "txtAnWidth" << "" << true << false << white;
+        QTest::newRow("Label12") << "Label12" << "Animation Frame Width:" << true << false << none;
+        QTest::newRow("chkLoop") << "chkLoop" << "Animation Loop" << true << false << none;
+        QTest::newRow("Label8") << "Label8" << "Loop back to Frame #" << true << false << none;
+        QTest::newRow("txtLoopTo") << "txtLoopTo" << "" << false << false << grey;
+        QTest::newRow("Label11") << "Label11" << "<--- First frame is 0" << true << false << none;
+        QTest::newRow("chkReverse") << "chkReverse" << "Animation reverse at end " << true << false << none;
+        QTest::newRow("chkTrans") << "chkTrans" << "Transparent Color" << true << false << none;
+        QTest::newRow("Label7") << "Label7" << "Red:" << true << false << none;
+        QTest::newRow("Label9") << "Label9" << "Green:" << true << false << none;
+        QTest::newRow("Label10") << "Label10" << "Blue:" << true << false << none;
+        QTest::newRow("txtRed") << "txtRed" << "" << false << false << grey;
+        QTest::newRow("txtGreen") << "txtGreen" << "" << false << false << grey;
+        QTest::newRow("txtBlue") << "txtBlue" << "" << false << false << grey;
+        QTest::newRow("Frame3") << "Frame3" << "Sound" << true << false << none;
+        QTest::newRow("Label13") << "Label13" << "Start Sound on Frame #" << true << false << none;
+        QTest::newRow("txtSoundFrame") << "txtSoundFrame" << "" << true << false << grey;
+        QTest::newRow("Label14") << "Label14" << "<--- First frame is 0" << true << false << none;
+        QTest::newRow("chkOneTimeOnly") << "chkOneTimeOnly" << "Start Sound one time Only" << false << false << none;
+        QTest::newRow("Command5") << "Command5" << "Test !" << true << false << none;
+        QTest::newRow("Label15") << "Label15" << "Button" << true << true << none;
+        QTest::newRow("Command6") << "Command6" << "" << true << true << none;
+        QTest::newRow("Picture1") << "Picture1" << "" << true << true << none;
+        QTest::newRow("Picture2") << "Picture2" << "" << true << true << none;
+        QTest::newRow("HScroll1") << "HScroll1" << "" << true << true << none;
+    }
+
+    void initialState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QFETCH(bool, hidden);
+        QFETCH(QColor, background);
+
+        auto *w = form_->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            text = l->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            text = g->title();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            text = e->text();
+        QCOMPARE(text, caption);
+        QCOMPARE(w->isEnabled(), enabled);
+        QCOMPARE(w->isHidden(), hidden);
+        if (auto *c = qobject_cast<QCheckBox *>(w))
+            QVERIFY(!c->isChecked());
+        if (background.isValid()) {
+            for (auto group : {QPalette::Active, QPalette::Disabled})
+                QCOMPARE(w->palette().color(group, QPalette::Base), background);
+        }
+    }
+
+    void placement()
+    {
+        // A control inside a frame lies relative to the frame, the others to
+        // the client area below the menu bar.
+        Form1 &f = *form_;
+        const double tpp = f.twipsPerPixel();
+        QVERIFY(tpp > 0);
+        auto px = [tpp](double twips) { return qRound(twips / tpp); };
+        QCOMPARE(f.Text4->parentWidget(), f.Frame1);
+        QCOMPARE(f.Text4->geometry(), QRect(px(240), px(1320), px(4452), px(300)));
+        QCOMPARE(f.txtAnWidth->parentWidget(), f.Frame2);
+        QCOMPARE(f.txtAnWidth->geometry(), QRect(px(5640), px(1030), px(732), px(288)));
+        QCOMPARE(f.chkOneTimeOnly->parentWidget(), f.Frame3);
+        QCOMPARE(f.Command3->parentWidget(), f.client);
+        QCOMPARE(f.Command3->geometry(), QRect(px(7100), px(3792), px(972), px(972)));
+        QCOMPARE(f.Command6->size(), QSize(px(300), px(300)));
+        QCOMPARE(f.Command6->toolTip(), QStringLiteral("Press to Test !"));
+        QCOMPARE(f.Timer1->interval(), 200);
+        QCOMPARE(f.Timer2->interval(), 250);
+        QVERIFY(!f.Timer1->isActive() && !f.Timer2->isActive());
+        QCOMPARE(f.HScroll1->orientation(), Qt::Horizontal);
+    }
+
+    void menus()
+    {
+        const QList<QAction *> bar = form_->menuBar()->actions();
+        QCOMPARE(bar.size(), 2);
+        QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Help"));
+        QStringList file, help;
+        for (QAction *a : form_->mnuFile->actions())
+            file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction *a : form_->mnuHelp->actions())
+            help << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(file, (QStringList{"&Save as", "&Save", "&Open", "-", "Save Animation as",
+                                    "Save WAV as", "Save Button as", "-", "E&xit"}));
+        QCOMPARE(help, (QStringList{"&Find", "&Help", "-", "&About"}));
+        auto *f1 = form_->findChild<QShortcut *>(QStringLiteral("mnutheHelpKey"));
+        QVERIFY(f1);
+        QCOMPARE(f1->key(), QKeySequence(Qt::Key_F1));
+    }
+
+    // ---- Form_Load ----
+
+    void formLoadWritesMusicWhenMissing()
+    {
+        const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
+        QVERIFY(!QFile::exists(music));
+        form_->Form_Load();
+        QCOMPARE(readAll(music), loadResource(SoundMusic, QStringLiteral("SOUND")));
+        QVERIFY(!readAll(music).isEmpty());
+    }
+
+    void formLoadLeavesExistingMusic()
+    {
+        const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
+        QVERIFY(writeFile(music, "mine"));
+        form_->Form_Load();
+        QCOMPARE(readAll(music), QByteArray("mine"));
+    }
+
+    void formLoadState()
+    {
+        Form1 &f = *form_;
+        f.LoopCount = 7;
+        f.Form_Load();
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.Command3->text(), QStringLiteral("Make\r\nGesture"));
+        QCOMPARE(f.LoopCount, 0);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Mimecraft"));
+        // 5700 twips high (within a pixel), centred for that height.
+        QVERIFY2(qAbs(f.windowHeightTwips() - 5700) <= f.twipsPerPixel(),
+                 qPrintable(QString::number(f.windowHeightTwips())));
+        const QRect screen = f.screen()->geometry();
+        const QRect frame = f.frameGeometry();
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+        QCOMPARE(f.focusWidget(), f.txtAnWidth);
+        // Nothing was asked or played.
+        QVERIFY(fake_->log.events().empty());
+    }
+
+    void formLoadOpensCommandLine()
+    {
+        // The Open command takes the name from the command line and clears it.
+        Module1::CommandLine = folder_->filePath(QStringLiteral("none.vpa"));
+        form_->Form_Load();
+        QVERIFY(Module1::CommandLine.isEmpty());
+        QVERIFY(form_->isVisible());
+    }
+
+    void menuPictures_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800 px: large") << 800 << true << QSize(128, 32);
+        QTest::newRow("799 px: small") << 799 << false << QSize(100, 25);
+        QTest::newRow("640 px: small") << 640 << false << QSize(100, 25);
+        QTest::newRow("1920 px: large") << 1920 << true << QSize(128, 32);
+    }
+
+    void menuPictures()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(bool, large);
+        QFETCH(QSize, size);
+        if (menuPicture(QStringLiteral("SaveAs")).isNull())
+            QSKIP("the menu pictures are not in the resources yet");
+        form_->screenWidthPixels = [screenWidth] { return screenWidth; };
+        form_->Form_Load();
+        QCOMPARE(form_->largeMenuPictures(), large);
+        QCOMPARE(form_->menuPictureCount(), 10);
+        QVERIFY(Module1::MenuBitmap != 0);
+
+        int pictures = 0;
+        for (QMenu *menu : {form_->mnuFile, form_->mnuHelp}) {
+            for (QAction *a : menu->actions()) {
+                const QPixmap picture = menuPictureOf(a);
+                if (a->isSeparator()) {
+                    // Separators stay, as wide as the pictures.
+                    QVERIFY(picture.isNull());
+                    QVERIFY(menu->actionGeometry(a).height() > 0);
+                    QCOMPARE(menu->actionGeometry(a).width(), size.width() + 2 * PictureMenuStyle::Margin);
+                    continue;
+                }
+                ++pictures;
+                QCOMPARE(picture.size(), size);
+                // The item is as big as its picture (and its selection frame).
+                QCOMPARE(menu->actionGeometry(a).size(),
+                         size + QSize(2 * PictureMenuStyle::Margin, 2 * PictureMenuStyle::Margin));
+            }
+        }
+        QCOMPARE(pictures, 10);
+        // The last picture made is the About item's.
+        QCOMPARE(Module1::MenuBitmap, menuPictureOf(form_->mnuAbout).cacheKey());
+    }
+
+    void menuPictureIsDrawnInPlaceOfText()
+    {
+        if (menuPicture(QStringLiteral("SaveAs")).isNull())
+            QSKIP("the menu pictures are not in the resources yet");
+        form_->Form_Load();
+        QMenu *menu = form_->mnuFile;
+        menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QImage shot = menu->grab().toImage();
+        const QImage picture = menuPictureOf(form_->mnuOpen).toImage();
+        const QRect item = form_->mnuFile->actionGeometry(form_->mnuOpen);
+        const QPoint origin = item.topLeft() + QPoint(PictureMenuStyle::Margin, PictureMenuStyle::Margin);
+        int same = 0, total = 0;
+        for (int y = 0; y < picture.height(); y += 3) {
+            for (int x = 0; x < picture.width(); x += 3) {
+                ++total;
+                if (shot.pixelColor(origin + QPoint(x, y)) == picture.pixelColor(x, y))
+                    ++same;
+            }
+        }
+        QCOMPARE(same, total);
+        menu->close();
+    }
+
+    void menuItemsTriggerByKeyboard()
+    {
+        form_->Form_Load();
+        activate(*form_);
+        // File menu: Down, Down, Enter chooses the second item, Save.
+        QSignalSpy save(form_->mnuSave, &QAction::triggered);
+        QMenu *menu = form_->mnuFile;
+        menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(save.count(), 1);
+        QTRY_VERIFY(!menu->isVisible());
+
+        // Help on F1 from the window.
+        activate(*form_);
+        QSignalSpy help(form_->mnutheHelp, &QAction::triggered);
+        QTest::keyClick(form_->txtAnWidth, Qt::Key_F1);
+        QCOMPARE(help.count(), 1);
+    }
+
+    void menuItemTriggersByMouse()
+    {
+        form_->Form_Load();
+        activate(*form_);
+        QSignalSpy about(form_->mnuAbout, &QAction::triggered);
+        QMenu *menu = form_->mnuHelp;
+        menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->mnuAbout).center());
+        QCOMPARE(about.count(), 1);
+    }
+
+    // ---- Make ----
+
+    void makeChecks_data()
+    {
+        // One field spoilt, all others valid: the first failing check speaks.
+        QTest::addColumn<QString>("field");     // object name, or "caption"
+        QTest::addColumn<QString>("value");     // $M = the media folder
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<QString>("focus");     // the box that gets the focus, or ""
+        QTest::addColumn<bool>("asked");        // the overwrite question comes first
+
+        const QString none;
+        QTest::newRow("tag line empty") << "Text4" << "" << "Tag Line not entered."
+                                        << MsgIcon::Exclamation << "Text4" << false;
+        QTest::newRow("frame width empty") << "txtAnWidth" << "" << "Animation Width not entered."
+                                           << MsgIcon::Exclamation << "txtAnWidth" << false;
+        QTest::newRow("animation empty") << "Text1" << "" << "Animation File not found or invalid."
+                                         << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation missing") << "Text1" << "$M/none.gif"
+                                           << "Animation File not found or invalid."
+                                           << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation a folder") << "Text1" << "$M/folder.gif"
+                                            << "Animation File not found or invalid."
+                                            << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation too big") << "Text1" << "$M/big.gif" << "Animation File is too big."
+                                           << MsgIcon::None << none << false;
+        QTest::newRow("sound missing") << "Text2" << "$M/none.wav" << "WAV file does not exist."
+                                       << MsgIcon::Exclamation << none << false;
+        QTest::newRow("sound too big") << "Text2" << "$M/big.wav" << "Wav file is too big."
+                                       << MsgIcon::Exclamation << none << false;
+        QTest::newRow("button empty") << "Text3" << "" << "Button file not found or invalid."
+                                      << MsgIcon::Exclamation << none << false;
+        QTest::newRow("no output path") << "caption" << "Mimecraft"
+                                        << "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"
+                                        << MsgIcon::Exclamation << none << false;
+        QTest::newRow("button 21 x 20") << "Text3" << "$M/button21.gif"
+                                        << "the Button GIF must be 20 x 20 pixels."
+                                        << MsgIcon::Exclamation << none << true;
+    }
+
+    void makeChecks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(MsgIcon, icon);
+        QFETCH(QString, focus);
+        QFETCH(bool, asked);
+
+        Form1 &f = *form_;
+        activate(f);
+        fillValid(f);
+        value.replace(QStringLiteral("$M"), media_.path());
+        if (field == QLatin1String("caption"))
+            f.setWindowTitle(value);
+        else
+            f.findChild<QLineEdit *>(field)->setText(value);
+        f.Command5->setFocus();
+        QVERIFY(writeFile(outputPath(), "old gesture"));
+        // The overwrite question comes after the checks of the inputs; answer
+        // it Yes so that the button check is reached.
+        if (asked)
+            fake_->messages.answer(MsgResult::Yes);
+        fake_->log.clear();
+        const QStringList before = fieldTexts(f);
+
+        f.Command3_Click();
+
+        const std::vector<Message> shown = fake_->log.messages();
+        QCOMPARE(shown.size(), size_t(asked ? 2 : 1));
+        const Message &m = shown.back();
+        QCOMPARE(QString::fromStdString(m.text), message);
+        QCOMPARE(m.icon, icon);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(QString::fromStdString(m.title), QStringLiteral("Mimecraft"));
+        QVERIFY(fake_->log.sounds().empty());
+        QCOMPARE(readAll(outputPath()), QByteArray("old gesture"));
+        QCOMPARE(fieldTexts(f), before);
+        QCOMPARE(f.focusWidget()->objectName(), focus.isEmpty() ? QStringLiteral("Command5") : focus);
+    }
+
+    void makeBuildsNewFile()
+    {
+        Form1 &f = *form_;
+        fillValid(f);
+        f.chkLoop->setChecked(true);
+        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+        const QStringList before = fieldTexts(f);
+
+        f.Command3_Click();
+
+        const std::vector<Message> shown = fake_->log.messages();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(shown[0].text), outputPath() + QStringLiteral(" has been created."));
+        QCOMPARE(shown[0].icon, MsgIcon::Information);
+        QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+        QVERIFY(f.CommonDialog1->FileName.isEmpty());
+        const QByteArray written = readAll(outputPath());
+        QVERIFY(written.startsWith("VPAG0100"));
+        QVERIFY(written.contains("Hello there"));
+        QCOMPARE(fieldTexts(f), before);
+    }
+
+    void makeOverwriteQuestion_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::newRow("No keeps the old file") << MsgResult::No;
+        QTest::newRow("Yes replaces it") << MsgResult::Yes;
+    }
+
+    void makeOverwriteQuestion()
+    {
+        QFETCH(MsgResult, answer);
+        Form1 &f = *form_;
+        fillValid(f);
+        QVERIFY(writeFile(outputPath(), QByteArray(200000, 'x')));
+        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+        fake_->messages.answer(answer);
+
+        f.Command3_Click();
+
+        const std::vector<Message> shown = fake_->log.messages();
+        QVERIFY(!shown.empty());
+        const Message &q = shown[0];
+        QCOMPARE(QString::fromStdString(q.text), outputPath() + QStringLiteral(" Already exists, Overwrite ?"));
+        QCOMPARE(QString::fromStdString(q.title), QStringLiteral("Confirm Overwrite"));
+        QCOMPARE(q.buttons, MsgButtons::YesNo);
+        QCOMPARE(q.defaultButton, MsgResult::No);
+        QCOMPARE(q.icon, MsgIcon::None);
+        QVERIFY(q.systemModal);
+        if (answer == MsgResult::No) {
+            QCOMPARE(shown.size(), size_t(1));
+            QCOMPARE(readAll(outputPath()), QByteArray(200000, 'x'));
+            QCOMPARE(f.CommonDialog1->FileName, QStringLiteral("chosen.vpa"));
+        } else {
+            QCOMPARE(shown.size(), size_t(2));
+            QCOMPARE(QString::fromStdString(shown[1].text), outputPath() + QStringLiteral(" has been created."));
+            const QByteArray written = readAll(outputPath());
+            QVERIFY(written.startsWith("VPAG0100"));
+            QVERIFY(written.size() < 200000);
+            QVERIFY(f.CommonDialog1->FileName.isEmpty());
+        }
+    }
+
+    void makeErrorReportThenSound_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("number");
+        QTest::newRow("red 300") << "txtRed" << "300" << 5;
+        QTest::newRow("loop-back -1") << "txtLoopTo" << "-1" << 5;
+        QTest::newRow("frame width beyond 32 bits") << "txtAnWidth" << "1E10" << 6;
+    }
+
+    void makeErrorReportThenSound()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, number);
+        Form1 &f = *form_;
+        fillValid(f);
+        f.findChild<QLineEdit *>(field)->setText(value);
+        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+
+        f.Command3_Click();
+
+        // The report first, then the error sound (waited for), then the
+        // dialog's file name is cleared; nothing is written.
+        const auto &events = fake_->log.events();
+        QCOMPARE(fake_->log.kinds(), (QList<PlatformEvent::Kind>{PlatformEvent::Kind::Message,
+                                                                  PlatformEvent::Kind::Sound}));
+        const Message &report = events[0].message;
+        QVERIFY2(QString::fromStdString(report.text)
+                     .startsWith(QStringLiteral("Error number: %1\r\nError description: ").arg(number)),
+                 report.text.c_str());
+        QVERIFY(QString::fromStdString(report.text).size() > QStringLiteral("Error number: 5\r\nError description: ").size());
+        QCOMPARE(report.icon, MsgIcon::None);
+        QCOMPARE(report.buttons, MsgButtons::Ok);
+        QVERIFY(report.systemModal);
+        QCOMPARE(QString::fromStdString(report.title), QStringLiteral("Mimecraft"));
+        QCOMPARE(events[1].sound.wav, loadResource(SoundMakeError, QStringLiteral("SOUND")));
+        QVERIFY(events[1].sound.wait);
+        QVERIFY(f.CommonDialog1->FileName.isEmpty());
+        QVERIFY(!QFile::exists(outputPath()));
+    }
+
+    // ---- the tag line box ----
+
+    void tagLineHoldsAtMost140()
+    {
+        QLineEdit *box = form_->Text4;
+        activate(*form_);
+        box->setFocus();
+        QTest::keyClicks(box, QString(150, QLatin1Char('a')));
+        QCOMPARE(box->text().size(), 140);
+        // A paste is cut to what still fits.
+        box->clear();
+        box->insert(QString(139, QLatin1Char('b')));
+        box->insert(QStringLiteral("cdef"));
+        QCOMPARE(box->text(), QString(139, QLatin1Char('b')) + QLatin1Char('c'));
+    }
+
+    void tagLineRefusesWhatWindows1252CannotHold_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("CJK U+4E00") << QStringLiteral("\u4E00") << false;
+        QTest::newRow("emoji U+1F600") << QString::fromUcs4(U"\U0001F600") << false;
+        QTest::newRow("Cyrillic U+0416") << QStringLiteral("\u0416") << false;
+        QTest::newRow("e acute") << QStringLiteral("\u00E9") << true;
+        QTest::newRow("euro sign (0x80)") << QStringLiteral("\u20AC") << true;
+        QTest::newRow("left quote (0x91)") << QStringLiteral("\u2018") << true;
+    }
+
+    void tagLineRefusesWhatWindows1252CannotHold()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QLineEdit *box = form_->Text4;
+        activate(*form_);
+        box->setFocus();
+        typeText(box, QStringLiteral("ab"));
+        typeText(box, typed);
+        QCOMPARE(box->text(), accepted ? QStringLiteral("ab") + typed : QStringLiteral("ab"));
+        // A paste holding the character is refused whole.
+        box->setText(QStringLiteral("xy"));
+        box->insert(QStringLiteral("12") + typed + QStringLiteral("34"));
+        QCOMPARE(box->text(), accepted ? QStringLiteral("xy12") + typed + QStringLiteral("34")
+                                       : QStringLiteral("xy"));
+    }
+
+    // ---- exit ----
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<MsgResult>("answer");
+        QTest::newRow("close, No") << false << MsgResult::No;
+        QTest::newRow("close, Yes") << false << MsgResult::Yes;
+        QTest::newRow("menu Exit, No") << true << MsgResult::No;
+        QTest::newRow("menu Exit, Yes") << true << MsgResult::Yes;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(bool, byMenu);
+        QFETCH(MsgResult, answer);
+        Form1 &f = *form_;
+        f.Form_Load();
+        fillValid(f);
+        const QStringList before = fieldTexts(f);
+        const int pictures = f.menuPictureCount();
+        fake_->log.clear();
+        fake_->messages.answer(answer);
+
+        if (byMenu)
+            f.mnuExit->trigger();
+        else
+            f.close();
+
+        QCOMPARE(fake_->log.events().size(), size_t(1));
+        const Message q = fake_->log.messages().at(0);
+        QCOMPARE(QString::fromStdString(q.text), QStringLiteral("Exiting, are you sure ?"));
+        QCOMPARE(QString::fromStdString(q.title), QStringLiteral("Bu-Bye"));
+        QCOMPARE(q.buttons, MsgButtons::YesNo);
+        QCOMPARE(q.defaultButton, MsgResult::No);
+        QCOMPARE(q.icon, MsgIcon::None);
+        QVERIFY(q.systemModal);
+        if (answer == MsgResult::No) {
+            QVERIFY(f.isVisible());
+            QCOMPARE(fieldTexts(f), before);
+            QCOMPARE(f.menuPictureCount(), pictures);
+        } else {
+            QVERIFY(!f.isVisible());
+            QCOMPARE(f.menuPictureCount(), 0);
+            QCOMPARE(Module1::MenuBitmap, qint64(0));
+            for (QMenu *menu : {f.mnuFile, f.mnuHelp})
+                for (QAction *a : menu->actions())
+                    QVERIFY(menuPictureOf(a).isNull());
+        }
+    }
+
+    void closeEventAcceptedOnlyOnYes()
+    {
+        Form1 &f = *form_;
+        f.Form_Load();
+        fake_->messages.answer({MsgResult::No, MsgResult::Yes});
+        QCloseEvent first;
+        QApplication::sendEvent(&f, &first);
+        QVERIFY(!first.isAccepted());
+        QCloseEvent second;
+        QApplication::sendEvent(&f, &second);
+        QVERIFY(second.isAccepted());
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

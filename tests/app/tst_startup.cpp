@@ -1,0 +1,166 @@
+// The start: the command-line text, the splash window ending by its timer or
+// by a click (the splash sound first, then the main window), and the start-up
+// procedure that chains them.
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/module1.h"
+#include "media-resources/resources.h"
+#include "platform/fake_platform.h"
+
+using namespace mimecraft;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<FakePlatform> fake_;
+
+    // Made by the splash's "show the main window": how many times it ran and
+    // how many sounds had been played by then.
+    int shown_ = 0;
+    size_t soundsWhenShown_ = 0;
+    bool splashHiddenWhenShown_ = false;
+    std::unique_ptr<Form2> splash_;
+
+    void makeSplash()
+    {
+        splash_ = std::make_unique<Form2>(fake_->platform(), [this] {
+            ++shown_;
+            soundsWhenShown_ = fake_->log.sounds().size();
+            splashHiddenWhenShown_ = !splash_->isVisible();
+        });
+        splash_->Form_Load();
+        splash_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(splash_.get()));
+    }
+
+    void verifySplashSoundThenMain()
+    {
+        QCOMPARE(shown_, 1);
+        QCOMPARE(soundsWhenShown_, size_t(1));
+        QVERIFY(splashHiddenWhenShown_);
+        const std::vector<PlayedSound> sounds = fake_->log.sounds();
+        QCOMPARE(sounds.size(), size_t(1));
+        QCOMPARE(sounds[0].wav, loadResource(SoundSplash, QStringLiteral("SOUND")));
+        QVERIFY(!sounds[0].wav.isEmpty());
+        QVERIFY(sounds[0].wait);
+        QVERIFY(!splash_->Timer1->isActive());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        fake_ = std::make_unique<FakePlatform>(folder_->path());
+        shown_ = 0;
+        soundsWhenShown_ = 0;
+        splashHiddenWhenShown_ = false;
+    }
+
+    void cleanup()
+    {
+        splash_.reset();
+        Module1::Shutdown();
+        fake_.reset();
+        folder_.reset();
+    }
+
+    void commandLineText_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QStringList{"mimecraft"} << "";
+        QTest::newRow("one file") << QStringList{"mimecraft", "/tmp/a b.vpa"} << "/tmp/a b.vpa";
+        QTest::newRow("several, kept as given")
+            << QStringList{"mimecraft", "\"x.vpa\"", "/A", ""} << "\"x.vpa\" /A ";
+        QTest::newRow("switch") << QStringList{"mimecraft", "/a"} << "/a";
+    }
+
+    void commandLineText()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        QCOMPARE(Module1::commandLineText(arguments), text);
+    }
+
+    void splashLooks()
+    {
+        makeSplash();
+        QVERIFY(splash_->windowTitle().isEmpty());
+        const int dpi = splash_->logicalDpiY();
+        const double tpp = 1440.0 / dpi;
+        QCOMPARE(splash_->size(), QSize(qRound(2400 / tpp), qRound(3024 / tpp)));
+        QCOMPARE(splash_->Image1->geometry(), QRect(0, 0, qRound(2405 / tpp), qRound(3025 / tpp)));
+        QVERIFY(splash_->Image1->stretch());
+        QCOMPARE(splash_->Timer1->interval(), 1500);
+        QVERIFY(splash_->Timer1->isActive());
+        // Centred on its screen.
+        const QRect screen = splash_->screen()->geometry();
+        QVERIFY(qAbs(splash_->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(splash_->frameGeometry().center().y() - screen.center().y()) <= 1);
+    }
+
+    void splashEndsByTimer()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        makeSplash();
+        QTest::qWait(1200);
+        QCOMPARE(shown_, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(shown_, 1, 3000);
+        QVERIFY(clock.elapsed() >= 1450);
+        verifySplashSoundThenMain();
+    }
+
+    void splashEndsByClickAndTimerStaysQuiet()
+    {
+        makeSplash();
+        QTest::mouseClick(splash_->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(shown_, 1);
+        verifySplashSoundThenMain();
+        // A second click and the time of the timer change nothing.
+        QTest::mouseClick(splash_->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::qWait(1800);
+        QCOMPARE(shown_, 1);
+        QCOMPARE(fake_->log.sounds().size(), size_t(1));
+    }
+
+    void startUpShowsSplashThenMainWindow()
+    {
+        Platform platform = fake_->platform();
+        Module1::Main(platform, {QStringLiteral("mimecraft")});
+        QVERIFY(Module1::CommandLine.isEmpty());
+        Form2 *splash = Module1::SplashWindow();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        QVERIFY(!Module1::MainWindow());
+
+        QTest::mouseClick(splash->Image1, Qt::LeftButton, {}, QPoint(10, 10));
+        Form1 *main = Module1::MainWindow();
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("Mimecraft"));
+        QCOMPARE(main->Command3->text(), QStringLiteral("Make\r\nGesture"));
+        // The splash is gone once its handler has returned.
+        QTRY_VERIFY(!Module1::SplashWindow());
+        QCOMPARE(fake_->log.sounds().size(), size_t(1));
+        QVERIFY(QFile::exists(folder_->filePath(QStringLiteral("Ruvazoz.mid"))));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
