@@ -1,0 +1,67 @@
+// Shows the main window with an animation, a sound and a button chosen and
+// saves a picture of it: media_screenshot OUTPUT.png
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+
+#include "app/form1.h"
+#include "platform/fake_platform.h"
+#include "tests/support/fixtures.h"
+
+using namespace mimecraft;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: media_screenshot OUTPUT.png\n");
+        return 2;
+    }
+    const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QTemporaryDir dir;
+    FakePlatform fake(dir.filePath(QStringLiteral("program")));
+    Platform services = fake.platform();
+    Form1 form(services);
+    form.Command3->setText(QStringLiteral("Make\r\nGesture"));
+    form.setWindowHeightTwips(5700);
+    form.show();
+
+    // Names relative to a scratch folder, so that the picture shows no
+    // machine's folders.
+    QDir::setCurrent(dir.path());
+    QDir().mkdir(QStringLiteral("gestures"));
+    const QString animation = QStringLiteral("gestures/waving.gif");
+    const QString sound = QStringLiteral("gestures/hello.wav");
+    const QString button = QStringLiteral("gestures/wave-button.gif");
+    testing::writeGif(animation, 10 * 40, 60, 40);
+    testing::writeFile(sound, testing::makeWav(20000));
+    testing::writeGif(button, 20, 20, 5);
+
+    form.Text4->setText(QStringLiteral("Waves hello to everyone"));
+    form.txtAnWidth->setText(QStringLiteral("40"));
+    fake.fileDialogs.choose(animation);
+    form.Command1->click();
+    fake.fileDialogs.choose(sound);
+    form.Command2->click();
+    fake.fileDialogs.choose(button);
+    form.Command4->click();
+    form.chkLoop->click();
+    form.txtLoopTo->setText(QStringLiteral("2"));
+    form.txtSoundFrame->setText(QStringLiteral("0"));
+    form.chkTrans->click();
+    form.chkTrans->click();
+
+    app.processEvents();
+    if (!form.grab().save(output)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return fake.log.messages().empty() ? 0 : 1;
+}

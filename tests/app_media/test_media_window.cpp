@@ -1,0 +1,678 @@
+// Choosing the animation, sound and button files in the main window, the
+// size total and the enabled states of the settings boxes, on the platform
+// fakes. The window runs offscreen at 96 dpi: 15 twips per pixel.
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/form1.h"
+#include "gesture/errors.h"
+#include "media-resources/resources.h"
+#include "platform/fake_platform.h"
+#include "tests/support/fixtures.h"
+
+using namespace mimecraft;
+using mimecraft::testing::makeGif;
+using mimecraft::testing::makeWav;
+using mimecraft::testing::writeFile;
+using Kind = mimecraft::PlatformEvent::Kind;
+
+namespace {
+
+constexpr int StripHeight = 30;
+const char *const RangeText = "Minimum value is 1, Maximum value is 255.";
+const char *const WavWarning = "Your WAV may not work if it is over 63000 bytes.";
+const char *const AnimationWarning = "Your animation may not work if it is over 63000 bytes.";
+
+Message infoBox(const char *text, const char *title = AppTitle)
+{
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = MsgIcon::Information;
+    return m;
+}
+
+// One window on the fakes, with a folder for the user's media files.
+struct Harness {
+    Harness()
+        : fake(dir.path() + QStringLiteral("/program")), services(fake.platform()), form(services)
+    {
+        form.show();
+    }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Platform services;
+    Form1 form;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A strip of `frames` frames of w pixels, padded after its end to
+    // `fileBytes` bytes when given (readers stop at the GIF's trailer).
+    QString strip(int frames, int w, qsizetype fileBytes = 0)
+    {
+        QByteArray gif = makeGif(frames * w, StripHeight, w);
+        if (fileBytes > 0) {
+            Q_ASSERT(gif.size() <= fileBytes);
+            gif.append(QByteArray(fileBytes - gif.size(), '\0'));
+        }
+        const QString p = path(QStringLiteral("strip%1x%2-%3.gif").arg(frames).arg(w).arg(fileBytes));
+        writeFile(p, gif);
+        return p;
+    }
+
+    QString sound(qsizetype fileBytes)
+    {
+        const QString p = path(QStringLiteral("sound%1.wav").arg(fileBytes));
+        writeFile(p, makeWav(int(fileBytes - 44)));
+        return p;
+    }
+
+    QString button()
+    {
+        const QString p = path(QStringLiteral("button.gif"));
+        writeFile(p, makeGif(20, 20, 5));
+        return p;
+    }
+
+    void chooseAnimation(const QString &file, const QString &frameWidth = QStringLiteral("40"))
+    {
+        form.txtAnWidth->setText(frameWidth);
+        fake.fileDialogs.choose(file);
+        form.Command1->click();
+    }
+    void chooseSound(const QString &file)
+    {
+        fake.fileDialogs.choose(file);
+        form.Command2->click();
+    }
+    void chooseButton(const QString &file)
+    {
+        fake.fileDialogs.choose(file);
+        form.Command4->click();
+    }
+
+    // Everything the media commands may touch, to prove that nothing did.
+    QStringList state() const
+    {
+        QStringList s;
+        for (const QLineEdit *box : form.findChildren<QLineEdit *>())
+            s << box->objectName() + QLatin1Char('=') + box->text()
+                     + QLatin1Char(box->isEnabled() ? '+' : '-') + Form1::backColor(box).name();
+        for (const QCheckBox *box : form.findChildren<QCheckBox *>())
+            s << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked())
+                     + QLatin1Char(box->isEnabled() ? '+' : '-');
+        for (const QLabel *label : form.findChildren<QLabel *>())
+            s << label->objectName() + QLatin1Char('=') + label->text();
+        s << QStringLiteral("Picture1=%1").arg(form.Picture1->hasPicture());
+        s << QStringLiteral("Picture2=%1x%2").arg(form.Picture2->width()).arg(form.Picture2->height());
+        s << QStringLiteral("HScroll1=%1..%2/%3").arg(form.HScroll1->minimum())
+                 .arg(form.HScroll1->maximum()).arg(form.HScroll1->pageStep());
+        s << QStringLiteral("Command6=%1").arg(form.Command6->icon().isNull());
+        return s;
+    }
+};
+
+Message errorBox(int number)
+{
+    return errorReportMessage(number, errorDescription(number));
+}
+
+PlayedSound fileErrorSound()
+{
+    return PlayedSound{loadResource(SoundFileError, QStringLiteral("SOUND")), QString(), true};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(mimecraft::PlatformEvent::Kind)
+
+class TestMediaWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void frameWidthGate_data();
+    void frameWidthGate();
+    void stripFitsFrameWidth_data();
+    void stripFitsFrameWidth();
+    void animationErrors_data();
+    void animationErrors();
+    void animationSizeNotice_data();
+    void animationSizeNotice();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void soundWarning_data();
+    void soundWarning();
+    void soundErrorTurnsSettingsOff();
+    void buttonFace();
+    void buttonErrors();
+
+    void sizeTotals();
+    void soundTypedByHand();
+    void tagLineLimit();
+    void loopEnabling();
+    void transEnabling();
+    void soundEnabling();
+};
+
+void TestMediaWindow::initTestCase()
+{
+    // Twips in the expectations below are for 96 dpi.
+    Harness h;
+    QCOMPARE(h.form.twipsPerPixel(), 15.0);
+    QVERIFY(loadResource(SoundFileError, QStringLiteral("SOUND")).size() > 44);
+}
+
+void TestMediaWindow::frameWidthGate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("0.5") << "0.5" << false;
+    QTest::newRow("256") << "256" << false;
+    QTest::newRow("abc") << "abc" << false;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("255") << "255" << true;
+    QTest::newRow("12abc reads 12") << "12abc" << true;
+    QTest::newRow("254.9") << "254.9" << true;
+}
+
+void TestMediaWindow::frameWidthGate()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+
+    Harness h;
+    h.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.form));
+    h.form.Text4->setFocus();
+    h.form.txtAnWidth->setText(text);
+    h.fake.fileDialogs.cancel();
+    h.form.Command1->click();
+
+    const auto &events = h.fake.log.events();
+    QCOMPARE(events.size(), std::size_t(1));
+    if (accepted) {
+        QCOMPARE(events[0].kind, Kind::FileDialog);
+        const FileDialogRequest &r = events[0].request;
+        QCOMPARE(r.kind, FileDialogRequest::Kind::Open);
+        QCOMPARE(r.title, QStringLiteral(" Select Animation GIF file"));
+        QCOMPARE(r.nameFilter, QStringLiteral("Gif Files (*.gif)"));
+        QVERIFY(r.mustExist);
+        QVERIFY(!r.confirmOverwrite);
+        QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Gif Files (*.gif)|*.gif|"));
+        QCOMPARE(h.form.CommonDialog1->Flags, 4096);
+        QVERIFY(h.form.CommonDialog1->CancelError);
+        QCOMPARE(h.form.txtAnWidth->text(), text);
+    } else {
+        QCOMPARE(events[0].kind, Kind::Message);
+        QCOMPARE(events[0].message, infoBox(RangeText, "Animation Frame Width"));
+        QCOMPARE(h.form.txtAnWidth->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), h.form.txtAnWidth);
+        QVERIFY(!h.form.CommonDialog1->CancelError);
+    }
+}
+
+void TestMediaWindow::stripFitsFrameWidth_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("stripFrameWidth");
+    QTest::addColumn<QString>("typedWidth");
+    QTest::addColumn<int>("frameViewPixels");
+    QTest::addColumn<int>("largeChange");
+    QTest::addColumn<int>("maximum");
+
+    QTest::newRow("10 frames of 40") << 10 << 40 << "40" << 40 << 600 << 5400;
+    QTest::newRow("frame width 12") << 10 << 40 << "12" << 12 << 180 << 0;
+    QTest::newRow("55 frames of 40") << 55 << 40 << "40" << 40 << 600 << 32400;
+    QTest::newRow("typed with a fraction") << 4 << 255 << "254.9" << 255 << 3824 << 11470;
+    QTest::newRow("strip narrower than a frame") << 1 << 30 << "40" << 40 << 600 << 0;
+}
+
+void TestMediaWindow::stripFitsFrameWidth()
+{
+    QFETCH(int, frames);
+    QFETCH(int, stripFrameWidth);
+    QFETCH(QString, typedWidth);
+    QFETCH(int, frameViewPixels);
+    QFETCH(int, largeChange);
+    QFETCH(int, maximum);
+
+    Harness h;
+    h.form.HScroll1->setValue(7);
+    const QString file = h.strip(frames, stripFrameWidth);
+    h.chooseAnimation(file, typedWidth);
+
+    QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
+    QCOMPARE(h.form.Text1->text(), file);
+    QCOMPARE(h.form.Label2->text(), QString::number(QFileInfo(file).size()));
+    QCOMPARE(h.form.Label5->text(),
+             QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
+    QCOMPARE(h.form.CommonDialog1->FileName, QString());
+
+    // The strip view shows the picture at its natural size.
+    QCOMPARE(h.form.Picture1->picture().size(), QSize(frames * stripFrameWidth, StripHeight));
+    QCOMPARE(h.form.Picture1->innerWidth(), frames * stripFrameWidth);
+    // The frame view is one frame wide and as high as the strip view.
+    QCOMPARE(h.form.Picture2->width(), frameViewPixels);
+    QCOMPARE(h.form.Picture2->height(), h.form.Picture1->height());
+    QCOMPARE(h.form.HScroll1->minimum(), 0);
+    QCOMPARE(h.form.HScroll1->singleStep(), 1);
+    QCOMPARE(h.form.HScroll1->pageStep(), largeChange);
+    QCOMPARE(h.form.HScroll1->maximum(), maximum);
+    // The position is left where it was (as far as the new range allows).
+    QCOMPARE(h.form.HScroll1->value(), std::min(7, maximum));
+}
+
+void TestMediaWindow::animationErrors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("errorNumber");
+
+    QTest::newRow("56 frames of 40 overflow the slider") << "overflow" << int(ErrOverflow);
+    QTest::newRow("a text file named .gif") << "text" << int(ErrBadPicture);
+    QTest::newRow("a cut-off GIF") << "truncated" << int(ErrBadPicture);
+}
+
+void TestMediaWindow::animationErrors()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, errorNumber);
+
+    Harness h;
+    h.form.Text4->setText(QStringLiteral("hi"));
+    QString file;
+    if (kind == QLatin1String("overflow")) {
+        file = h.strip(56, 40);
+    } else {
+        file = h.path(QStringLiteral("bad.gif"));
+        QByteArray bytes = kind == QLatin1String("text") ? QByteArray("just some words\n")
+                                                         : makeGif(400, StripHeight).left(100);
+        writeFile(file, bytes);
+    }
+
+    // At the report the name and size are still shown.
+    QString textAtReport;
+    h.fake.messages.onShow = [&](const Message &) { textAtReport = h.form.Text1->text(); };
+    h.chooseAnimation(file);
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
+    QCOMPARE(h.fake.log.messages().at(0), errorBox(errorNumber));
+    QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
+    QCOMPARE(textAtReport, file);
+    QCOMPARE(h.form.Text1->text(), QString());
+    QCOMPARE(h.form.Label2->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+
+    if (kind == QLatin1String("overflow")) {
+        // What was done before the overflow stays done.
+        QCOMPARE(h.form.Picture1->picture().width(), 56 * 40);
+        QCOMPARE(h.form.Picture2->width(), 40);
+        QCOMPARE(h.form.HScroll1->pageStep(), 600);
+    } else {
+        QVERIFY(!h.form.Picture1->hasPicture());
+    }
+}
+
+void TestMediaWindow::animationSizeNotice_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<QList<Kind>>("kinds");
+
+    QTest::newRow("63000 bytes") << 10 << 63000 << QList<Kind>{Kind::FileDialog};
+    QTest::newRow("63001 bytes") << 10 << 63001 << QList<Kind>{Kind::FileDialog, Kind::Message};
+    // A strip that can't be taken gets its error report only.
+    QTest::newRow("63001 bytes, too wide")
+        << 56 << 63001 << QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound};
+}
+
+void TestMediaWindow::animationSizeNotice()
+{
+    QFETCH(int, frames);
+    QFETCH(int, fileBytes);
+    QFETCH(QList<Kind>, kinds);
+
+    Harness h;
+    const QString file = h.strip(frames, 40, fileBytes);
+    QString totalAtNotice;
+    h.fake.messages.onShow = [&](const Message &) { totalAtNotice = h.form.Label5->text(); };
+    h.chooseAnimation(file);
+
+    QCOMPARE(h.fake.log.kinds(), kinds);
+    if (kinds.size() == 2) {
+        QCOMPARE(h.fake.log.messages().at(0), infoBox(AnimationWarning));
+        // Shown once the size and the total are displayed; the animation stays.
+        QCOMPARE(totalAtNotice, QStringLiteral("Total  63049"));
+        QCOMPARE(h.form.Text1->text(), file);
+        QCOMPARE(h.form.Label2->text(), QStringLiteral("63001"));
+    } else if (kinds.size() == 3) {
+        QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrOverflow));
+    }
+}
+
+void TestMediaWindow::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("afterAnimation");
+    QTest::newRow("first dialog of the session") << false;
+    QTest::newRow("after an animation was chosen") << true;
+}
+
+void TestMediaWindow::cancelChangesNothing()
+{
+    QFETCH(bool, afterAnimation);
+
+    Harness h;
+    h.form.txtAnWidth->setText(QStringLiteral("40"));
+    if (afterAnimation) {
+        h.chooseAnimation(h.strip(10, 40));
+        QVERIFY(h.form.CommonDialog1->CancelError);
+    }
+    const QStringList before = h.state();
+    h.fake.log.clear();
+
+    // Before any dialog has closed a cancel comes back as an empty name;
+    // afterwards as error 32755. Either way nothing changes.
+    for (QPushButton *command : {h.form.Command2, h.form.Command4, h.form.Command1}) {
+        h.fake.fileDialogs.cancel();
+        command->click();
+        QCOMPARE(h.form.CommonDialog1->FileName, QString());
+        QVERIFY(h.form.CommonDialog1->CancelError);
+    }
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
+    QCOMPARE(h.state(), before);
+}
+
+void TestMediaWindow::soundWarning_data()
+{
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("63000 bytes") << 63000 << false;
+    QTest::newRow("63001 bytes") << 63001 << true;
+}
+
+void TestMediaWindow::soundWarning()
+{
+    QFETCH(int, fileBytes);
+    QFETCH(bool, warns);
+
+    Harness h;
+    const QString file = h.sound(fileBytes);
+    QString totalAtWarning = QStringLiteral("<none>");
+    h.fake.messages.onShow = [&](const Message &) { totalAtWarning = h.form.Label5->text(); };
+    h.chooseSound(file);
+
+    const FileDialogRequest r = h.fake.log.fileDialogs().at(0);
+    QCOMPARE(r.title, QStringLiteral(" Select WAV file"));
+    QCOMPARE(r.nameFilter, QStringLiteral("Sound Files (*.wav)"));
+    QVERIFY(r.mustExist);
+    QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Sound Files (*.wav)|*.wav|"));
+    QCOMPARE(h.form.CommonDialog1->Flags, 4096);
+    QVERIFY(h.form.CommonDialog1->CancelError);
+
+    if (warns) {
+        QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
+        QCOMPARE(h.fake.log.messages().at(0), infoBox(WavWarning));
+        // The warning comes before the total.
+        QCOMPARE(totalAtWarning, QString());
+    } else {
+        QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
+    }
+    QCOMPARE(h.form.Text2->text(), file);
+    QCOMPARE(h.form.Label3->text(), QString::number(fileBytes));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(fileBytes + 52));
+    QCOMPARE(h.form.CommonDialog1->FileName, QString());
+}
+
+void TestMediaWindow::soundErrorTurnsSettingsOff()
+{
+    Harness h;
+    // The dialog hands back a file that is gone by the time it is measured.
+    h.chooseSound(h.path(QStringLiteral("gone.wav")));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
+    // The file error carries the operating system's own description.
+    Message report = h.fake.log.messages().at(0);
+    QVERIFY(QByteArray::fromStdString(report.text).startsWith("Error number: 53\r\nError description: "));
+    report.text = errorBox(ErrFileNotFound).text;
+    QCOMPARE(report, errorBox(ErrFileNotFound));
+    QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
+    QCOMPARE(h.form.Text2->text(), QString());
+    QCOMPARE(h.form.Label3->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
+    QVERIFY(!h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), h.form.buttonFaceColor());
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+}
+
+void TestMediaWindow::buttonFace()
+{
+    Harness h;
+    const QString file = h.button();
+    h.chooseButton(file);
+
+    QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
+    const FileDialogRequest r = h.fake.log.fileDialogs().at(0);
+    QCOMPARE(r.title, QStringLiteral(" Select Button GIF file"));
+    QCOMPARE(r.nameFilter, QStringLiteral("Gif Files 20x20 (*.gif)"));
+    QVERIFY(r.mustExist);
+    QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Gif Files 20x20 (*.gif)|*.gif|"));
+    QCOMPARE(h.form.CommonDialog1->FileName, QString());
+    QCOMPARE(h.form.Text3->text(), file);
+    QCOMPARE(h.form.Label4->text(), QString::number(QFileInfo(file).size()));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
+
+    // The face shows the button's pixels (stripes of 5: black, then red).
+    const QImage face = h.form.Command6->icon().pixmap(QSize(20, 20)).toImage();
+    QCOMPARE(face.size(), QSize(20, 20));
+    QCOMPARE(face.pixel(1, 0), qRgb(0, 0, 0));
+    QCOMPARE(face.pixel(6, 0), qRgb(255, 0, 0));
+}
+
+void TestMediaWindow::buttonErrors()
+{
+    Harness h;
+    const QString file = h.path(QStringLiteral("button.gif"));
+    writeFile(file, QByteArray("GIF89a but nothing more"));
+    h.chooseButton(file);
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
+    QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrBadPicture));
+    QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
+    QCOMPARE(h.form.Text3->text(), QString());
+    QCOMPARE(h.form.Label4->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
+    QVERIFY(h.form.Command6->icon().isNull());
+}
+
+void TestMediaWindow::sizeTotals()
+{
+    Harness h;
+    QCOMPARE(h.form.Label5->text(), QString());
+
+    h.form.Text4->setText(QStringLiteral("abc"));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  54"));
+    h.form.Text4->clear();
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
+
+    h.form.Label2->setText(QStringLiteral("1000"));
+    h.form.Label3->setText(QStringLiteral("2000"));
+    h.form.Label4->setText(QStringLiteral("300"));
+    h.form.Text2->setText(QStringLiteral("sound.wav"));
+    h.form.Text4->setText(QStringLiteral("0123456789"));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  3372"));
+
+    h.form.Text2->clear();
+    QCOMPARE(h.form.Label3->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  1368"));
+
+    // Emptying a name box drops its size from the total.
+    h.form.Text1->setText(QStringLiteral("a.gif"));
+    h.form.Text1->clear();
+    QCOMPARE(h.form.Label2->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  368"));
+    h.form.Text3->setText(QStringLiteral("b.gif"));
+    QCOMPARE(h.form.Label4->text(), QStringLiteral("300"));
+    h.form.Text3->clear();
+    QCOMPARE(h.form.Label4->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  68"));
+}
+
+void TestMediaWindow::soundTypedByHand()
+{
+    Harness h;
+    h.form.Text4->setText(QStringLiteral("hi"));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+
+    QTest::keyClicks(h.form.Text2, QStringLiteral("typed.wav"));
+    QVERIFY(h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
+    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+    QCOMPARE(h.form.Label3->text(), QString());
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+
+    // The next change elsewhere counts the named sound.
+    QTest::keyClicks(h.form.Text3, QStringLiteral("b"));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  56"));
+    QVERIFY(h.fake.log.events().empty());
+}
+
+void TestMediaWindow::tagLineLimit()
+{
+    Harness h;
+    const Message full{"Maximum characters allowed is 140."};
+
+    h.form.Text4->setText(QString(138, QLatin1Char('x')));
+    QTest::keyClick(h.form.Text4, Qt::Key_Y);   // the 139th
+    QVERIFY(h.fake.log.events().empty());
+
+    // The total is shown before the notice.
+    QString totalAtNotice;
+    h.fake.messages.onShow = [&](const Message &) { totalAtNotice = h.form.Label5->text(); };
+    QTest::keyClick(h.form.Text4, Qt::Key_Z);   // the 140th
+    QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
+    QCOMPARE(totalAtNotice, QStringLiteral("Total  328"));
+
+    QTest::keyClick(h.form.Text4, Qt::Key_W);   // a 141st is refused
+    QCOMPARE(h.form.Text4->text().size(), 140);
+    QCOMPARE(h.fake.log.messages().size(), std::size_t(1));
+
+    // A pasted tag line of exactly 140 characters: one notice.
+    h.form.Text4->clear();
+    h.fake.log.clear();
+    h.form.Text4->setText(QString(140, QLatin1Char('p')));
+    QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
+}
+
+void TestMediaWindow::loopEnabling()
+{
+    Harness h;
+    const QColor face = h.form.buttonFaceColor();
+    QVERIFY(face != Form1::LightGrey && face != Form1::White);
+    QCOMPARE(Form1::backColor(h.form.txtLoopTo), Form1::LightGrey);
+
+    h.form.txtLoopTo->setText(QStringLiteral("3"));
+    h.form.chkLoop->click();
+    QVERIFY(h.form.txtLoopTo->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtLoopTo), Form1::White);
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());   // no sound named
+
+    h.form.chkLoop->click();
+    QVERIFY(!h.form.txtLoopTo->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtLoopTo), face);
+    QCOMPARE(h.form.txtLoopTo->text(), QStringLiteral("3"));
+    // The sound's start frame box goes off with the loop.
+    QVERIFY(!h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), face);
+
+    // With a sound named, the loop also turns "one time only" on.
+    h.form.Text2->setText(QStringLiteral("s.wav"));
+    h.form.chkLoop->click();
+    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+    h.form.chkLoop->click();
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+}
+
+void TestMediaWindow::transEnabling()
+{
+    Harness h;
+    const QList<QLineEdit *> boxes{h.form.txtRed, h.form.txtGreen, h.form.txtBlue};
+    for (QLineEdit *box : boxes) {
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(Form1::backColor(box), Form1::LightGrey);
+    }
+
+    h.form.chkTrans->click();
+    int value = 10;
+    for (QLineEdit *box : boxes) {
+        QVERIFY(box->isEnabled());
+        QCOMPARE(Form1::backColor(box), Form1::White);
+        box->setText(QString::number(value += 10));
+    }
+
+    h.form.chkTrans->click();
+    value = 10;
+    for (QLineEdit *box : boxes) {
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(Form1::backColor(box), h.form.buttonFaceColor());
+        QCOMPARE(box->text(), QString::number(value += 10));
+    }
+}
+
+void TestMediaWindow::soundEnabling()
+{
+    Harness h;
+    const QString file = h.sound(1000);
+    // At start the start frame box is enabled in light grey.
+    QVERIFY(h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::LightGrey);
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+
+    // Choosing a sound with the loop clear still turns "one time only" on.
+    h.chooseSound(file);
+    QVERIFY(h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
+    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+
+    // Loop on and off: the start frame box goes off although the sound stays.
+    h.form.chkLoop->click();
+    h.form.chkLoop->click();
+    QVERIFY(!h.form.txtSoundFrame->isEnabled());
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    QCOMPARE(h.form.Text2->text(), file);
+
+    // Choosing the same sound again turns the start frame box back on;
+    // "one time only" waits for the loop.
+    h.chooseSound(file);
+    QVERIFY(h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    h.form.chkLoop->click();
+    h.chooseSound(file);
+    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+
+    // Removing the sound turns them off.
+    h.form.Text2->clear();
+    QVERIFY(!h.form.txtSoundFrame->isEnabled());
+    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), h.form.buttonFaceColor());
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+}
+
+QTEST_MAIN(TestMediaWindow)
+#include "test_media_window.moc"
