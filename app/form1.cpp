@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -67,6 +68,7 @@ Form1::Form1(const Platform &services, QWidget *parent)
     };
 
     createControls();
+    fitFont();
     createMenus();
     connectHandlers();
     setTabOrderTopToBottom();
@@ -357,6 +359,96 @@ void Form1::setTabOrderTopToBottom()
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+// The controls have fixed sizes; desktop fonts differ. Take the largest font
+// (the desktop's, else smaller, else semi-condensed) in which every caption
+// fits. A label or check box may run on into the free space to its right (up
+// to the next control of its row or the edge of its frame), as its text
+// would on the desktop the window was drawn for.
+int Form1::roomRightOf(const QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    const QRect r = control->geometry();
+    int right = parent->width() - (qobject_cast<const QGroupBox *>(parent) ? 4 : 2);
+    for (const QObject *o : parent->children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (!w || w == control || w->isWindow())
+            continue;
+        const QRect g = w->geometry();
+        if (g.left() > r.left() && g.top() < r.bottom() && g.bottom() > r.top())
+            right = qMin(right, g.left() - 2);
+    }
+    return qMax(r.width(), right - r.left());
+}
+
+bool Form1::captionsFit(const QFont &font) const
+{
+    const QFontMetrics fm(font);
+    const QStyle *s = style();
+    for (const QLabel *l : client->findChildren<QLabel *>()) {
+        if (fm.horizontalAdvance(l->text()) > roomRightOf(l))
+            return false;
+    }
+    const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
+                          + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    for (const QCheckBox *c : client->findChildren<QCheckBox *>()) {
+        if (indicator + fm.horizontalAdvance(c->text()) > roomRightOf(c))
+            return false;
+    }
+    const int margins = 2 * (s->pixelMetric(QStyle::PM_ButtonMargin)
+                             + s->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    for (const QPushButton *b : client->findChildren<QPushButton *>()) {
+        if (margins + fm.horizontalAdvance(b->text()) > b->width())
+            return false;
+    }
+    // A text box one line high: the text and its frame.
+    return fm.height() + 4 <= Text1->height();
+}
+
+void Form1::fitFont()
+{
+    const QFont base = font();
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
+    auto variant = [&base](qreal pt, int stretch) {
+        QFont f = base;
+        f.setPointSizeF(pt);
+        f.setStretch(stretch);
+        return f;
+    };
+    QList<QFont> candidates;
+    for (qreal pt = size; pt >= 8.0 - 1e-9; pt -= 0.5)
+        candidates << variant(pt, QFont::Unstretched);
+    for (qreal pt = size; pt >= 7.5 - 1e-9; pt -= 0.5)
+        candidates << variant(pt, QFont::SemiCondensed);
+    candidates << variant(7.5, QFont::Unstretched) << variant(7.0, QFont::Unstretched)
+               << variant(7.0, QFont::SemiCondensed);
+
+    QFont chosen = candidates.back();
+    for (const QFont &f : std::as_const(candidates)) {
+        if (captionsFit(f)) {
+            chosen = f;
+            break;
+        }
+    }
+    if (chosen != base)
+        setFont(chosen);
+
+    // Let the captions that need it run on to the right.
+    const QFontMetrics fm(chosen);
+    const QStyle *s = style();
+    const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
+                          + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    for (QLabel *l : client->findChildren<QLabel *>()) {
+        const int need = fm.horizontalAdvance(l->text());
+        if (need > l->width())
+            l->resize(qMin(need, roomRightOf(l)), l->height());
+    }
+    for (QCheckBox *c : client->findChildren<QCheckBox *>()) {
+        const int need = indicator + fm.horizontalAdvance(c->text());
+        if (need > c->width())
+            c->resize(qMin(need, roomRightOf(c)), c->height());
+    }
 }
 
 // ---------------------------------------------------------------------------

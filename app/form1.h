@@ -214,6 +214,9 @@ private:
     void createMenus();
     void connectHandlers();
     void setTabOrderTopToBottom();
+    void fitFont();
+    bool captionsFit(const QFont &font) const;
+    static int roomRightOf(const QWidget *control);
     void applyMenuPictures();
     void releaseMenuPictures();
     static QPixmap MenuBitmapFromPicture(const QPixmap &picture);
