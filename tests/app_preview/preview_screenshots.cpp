@@ -92,7 +92,7 @@ QImage makeStrip()
         p.setPen(Qt::black);
         p.setBrush(Qt::white);
         p.drawEllipse(QRect(x, y, 12, 12));
-        p.drawText(cell.adjusted(2, 0, -2, -1), Qt::AlignRight | Qt::AlignBottom, QString::number(k));
+        p.drawText(cell.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop, QString::number(k));
     }
     return strip;
 }
@@ -134,10 +134,16 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
 
+    // The media live in a scratch folder that becomes the current folder, so
+    // the name boxes show plain file names.
     QTemporaryDir dir;
-    const QString strip = dir.filePath(QStringLiteral("bounce.gif"));
-    const QString button = dir.filePath(QStringLiteral("play.gif"));
-    const QString sound = dir.filePath(QStringLiteral("boing.wav"));
+    if (!dir.isValid() || !QDir::setCurrent(dir.path())) {
+        std::fprintf(stderr, "cannot make a scratch folder\n");
+        return 1;
+    }
+    const QString strip = QStringLiteral("bounce.gif");
+    const QString button = QStringLiteral("play.gif");
+    const QString sound = QStringLiteral("boing.wav");
     QFile wav(sound);
     if (!writeGif(makeStrip(), strip) || !writeGif(makeButton(), button)
         || !wav.open(QIODevice::WriteOnly) || wav.write(makeWav()) < 0) {
@@ -175,6 +181,8 @@ int main(int argc, char **argv)
     QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });      // frame 2
     QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });     // frame 6
     QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3.png"); }); // on the way back
-    QTimer::singleShot(300 + 1400 + 800, &app, &QApplication::quit);
+    // exit() rather than quit(): quitting would ask the window, which puts
+    // its exit question.
+    QTimer::singleShot(300 + 1400 + 800, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }
