@@ -164,6 +164,7 @@ private slots:
     void startShowsTheViewsAndStopHidesThem();
     void narrowFramesAreNotAnimated();
     void oneFrameStripStopsOnFirstTick();
+    void frameWidthBetween12And13();
     void stoppedLoopingRun_data();
     void stoppedLoopingRun();
     void pageKeysStepOneFrame();
@@ -306,6 +307,24 @@ void TestPreviewWindow::oneFrameStripStopsOnFirstTick()
     QVERIFY(!h.form.Timer1->isActive());
 }
 
+void TestPreviewWindow::frameWidthBetween12And13()
+{
+    // 12.5 pixels: the forward timer runs although the slider's maximum is
+    // 0; its step stops on frame 0, where the end rules end the run (and the
+    // reverse run at once).
+    Harness h;
+    const QString path = h.dir.filePath(QStringLiteral("narrow.gif"));
+    QVERIFY(testing::writeGif(path, 63, StripHeight, 13));
+    h.chooseAnimation(path, QStringLiteral("12.5"));
+    h.form.chkReverse->setChecked(true);
+    QCOMPARE(h.form.HScroll1->maximum(), 0);
+    h.click5();
+    QVERIFY(h.form.Timer1->isActive());
+    h.runUntil(60000);
+    QCOMPARE(h.text(), QStringLiteral("0@0 0@200 0@450"));
+    QCOMPARE(h.form.HScroll1->value(), 0);
+}
+
 void TestPreviewWindow::stoppedLoopingRun_data()
 {
     QTest::addColumn<bool>("sound");
@@ -378,9 +397,12 @@ void TestPreviewWindow::pageKeysStepOneFrame()
     QCOMPARE(h.shownFrame(), 1);
     QCOMPARE(h.form.HScroll1->value(), 300);
 
-    // A small step moves one twip only.
-    h.form.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(h.form.HScroll1->value(), 301);
+    // The arrow keys move one twip only.
+    QTest::keyClick(h.form.HScroll1, Qt::Key_Right);
+    QCOMPARE(qAbs(h.form.HScroll1->value() - 300), 1);
+    h.form.HScroll1->setValue(300);
+    QTest::keyClick(h.form.HScroll1, Qt::Key_Left);
+    QCOMPARE(qAbs(h.form.HScroll1->value() - 300), 1);
 
     // Dragging the thumb draws as well.
     h.form.HScroll1->setSliderDown(true);
