@@ -1,10 +1,12 @@
 // Sound playback through PulseAudio's simple API.
 //
-// Each sound gets its own playback stream on the worker thread. The samples
-// are written in small pieces so that a cut is noticed quickly; once all are
-// written the worker watches the stream's latency until little is left and
-// then drains the stream, which returns when the last sample has been played.
-// A cut flushes the stream, which silences it at once.
+// Each sound gets its own playback stream on the worker thread: its samples
+// are written, then the stream is drained, which returns once the last sample
+// has been played. The stream buffers a quarter of a second ahead, enough to
+// ride out a busy machine, and starts when that buffer is full or the drain
+// begins, so every sample is played. A cut flushes the stream from the
+// cutting thread (the simple API serialises its calls on its own main loop),
+// which silences it at once and ends a write or drain in progress.
 #include <algorithm>
 #include <chrono>
 
@@ -20,23 +22,11 @@ namespace mimecraft {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
-// Playback buffer the stream asks the server for, and the piece written at a
-// time: small enough that a cut takes effect within a few tens of ms.
-constexpr pa_usec_t TargetLatencyUs = 100'000;
-constexpr pa_usec_t PieceUs = 20'000;
-// Below this much outstanding audio the worker just drains.
-constexpr pa_usec_t DrainBelowUs = 25'000;
-
-// Frees a stream, silencing whatever it still holds when asked to.
-void closeStream(pa_simple *stream, bool flush)
-{
-    int error = 0;
-    if (flush)
-        pa_simple_flush(stream, &error);
-    pa_simple_free(stream);
-}
+// The stream's buffer ahead of playback, and the piece written at a time (a
+// cut is noticed between pieces).
+constexpr pa_usec_t BufferUs = 250'000;
+constexpr pa_usec_t PieceUs = 50'000;
 
 } // namespace
 
@@ -47,8 +37,8 @@ PulseSoundService::~PulseSoundService()
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
-        cut_ = true;
         pending_.reset();
+        cutLocked();
     }
     changed_.notify_all();
     if (worker_.joinable())
@@ -62,8 +52,8 @@ void PulseSoundService::playWav(const QByteArray &wavImage, bool wait)
     std::unique_lock lock(mutex_);
     // Every new sound ends the one still playing, even one that can't be
     // played itself.
-    cut_ = true;
     pending_.reset();
+    cutLocked();
     if (!sound || sound->dataLength == 0 || quit_) {
         lock.unlock();
         changed_.notify_all();
@@ -78,15 +68,10 @@ void PulseSoundService::playWav(const QByteArray &wavImage, bool wait)
     if (!wait)
         return;
 
+    // A server that is slow to confirm the end doesn't hold the caller up for
+    // long; the sound goes on until it ends or the next one cuts it.
     const auto deadline = Clock::now() + std::chrono::milliseconds(sound->durationMs() + WaitMarginMs);
-    if (!changed_.wait_until(lock, deadline, [&] { return finishedId_ >= id; })) {
-        // Not over in time (a stalled sound server): don't leave it playing
-        // behind the caller's back.
-        if (pending_ && pending_->id == id)
-            pending_.reset();
-        cut_ = true;
-        changed_.notify_all();
-    }
+    changed_.wait_until(lock, deadline, [&] { return finishedId_ >= id; });
 }
 
 void PulseSoundService::playWavFile(const QString &path, bool wait)
@@ -102,10 +87,19 @@ void PulseSoundService::stop()
 {
     {
         std::lock_guard lock(mutex_);
-        cut_ = true;
         pending_.reset();
+        cutLocked();
     }
     changed_.notify_all();
+}
+
+void PulseSoundService::cutLocked()
+{
+    cut_ = true;
+    if (active_) {
+        int error = 0;
+        pa_simple_flush(active_, &error);
+    }
 }
 
 bool PulseSoundService::cutRequested()
@@ -146,13 +140,10 @@ bool PulseSoundService::playJob(const Job &job)
     if (!pa_sample_spec_valid(&spec))
         return false;
 
-    const std::uint32_t frameBytes = std::uint32_t(sound.frameBytes());
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
-    // Start as soon as there is anything to play: short sounds don't wait for
-    // a full buffer.
-    attr.prebuf = frameBytes;
+    attr.tlength = std::uint32_t(pa_usec_to_bytes(BufferUs, &spec));
+    attr.prebuf = std::uint32_t(-1); // start when the buffer is full (or at the drain)
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
 
@@ -162,46 +153,35 @@ bool PulseSoundService::playJob(const Job &job)
     if (!stream)
         return false; // no sound server: nothing is heard, nothing reported
 
-    const std::size_t piece = std::max<std::size_t>(
-        frameBytes, pa_usec_to_bytes(PieceUs, &spec) / frameBytes * frameBytes);
+    {
+        std::lock_guard lock(mutex_);
+        if (cut_ || quit_) {
+            pa_simple_free(stream);
+            return false;
+        }
+        active_ = stream;
+    }
+
+    const std::size_t frameBytes = std::size_t(sound.frameBytes());
+    const std::size_t piece = std::max(frameBytes, pa_usec_to_bytes(PieceUs, &spec) / frameBytes * frameBytes);
     const char *data = sound.samples();
     const std::size_t total = std::size_t(sound.dataLength);
-    for (std::size_t done = 0; done < total;) {
-        if (cutRequested()) {
-            closeStream(stream, true);
-            return false;
-        }
-        const std::size_t n = std::min(piece, total - done);
-        if (pa_simple_write(stream, data + done, n, &error) < 0) {
-            closeStream(stream, true);
-            return false;
-        }
-        done += n;
-    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < total && !cutRequested(); done += piece)
+        ok = pa_simple_write(stream, data + done, std::min(piece, total - done), &error) >= 0;
+    if (ok && !cutRequested())
+        ok = pa_simple_drain(stream, &error) >= 0;
 
-    // Wait for the buffered audio to play out, noticing a cut meanwhile. The
-    // watch is bounded in case the latency stops moving.
-    pa_usec_t latency = pa_simple_get_latency(stream, &error);
-    const auto watchUntil = Clock::now() + std::chrono::microseconds(
-                                               latency == pa_usec_t(-1) ? 0 : latency)
-                            + 500ms;
-    while (latency != pa_usec_t(-1) && latency > DrainBelowUs && Clock::now() < watchUntil) {
-        {
-            std::unique_lock lock(mutex_);
-            const auto nap = std::chrono::microseconds(std::min<pa_usec_t>(latency - DrainBelowUs, 10'000));
-            changed_.wait_for(lock, nap, [&] { return cut_ || quit_; });
-            if (cut_ || quit_) {
-                lock.unlock();
-                closeStream(stream, true);
-                return false;
-            }
-        }
-        latency = pa_simple_get_latency(stream, &error);
+    bool cut;
+    {
+        std::lock_guard lock(mutex_);
+        active_ = nullptr;
+        cut = cut_ || quit_;
     }
-
-    const bool drained = pa_simple_drain(stream, &error) >= 0;
-    closeStream(stream, false);
-    return drained;
+    if (cut || !ok)
+        pa_simple_flush(stream, &error);
+    pa_simple_free(stream);
+    return ok && !cut;
 }
 
 } // namespace mimecraft

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include "platform/platform.h"
+
+struct pa_simple;
 #include "platform/wav_format.h"
 
 namespace mimecraft {
@@ -65,6 +67,8 @@ private:
     void run();
     bool playJob(const Job &job);
     bool cutRequested();
+    // Ends the sound playing now; called with mutex_ held.
+    void cutLocked();
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -73,6 +77,7 @@ private:
     std::uint64_t finishedId_ = 0;   // every job up to this one is over
     bool cut_ = false;               // the sound playing now must end
     bool quit_ = false;
+    pa_simple *active_ = nullptr;    // the stream playing now, if any
     std::thread worker_;             // started with the first sound
 };
 
