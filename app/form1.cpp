@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -479,14 +480,13 @@ void Form1::Form_Load()
     applyMenuPictures();
 
     // 9.
+    // The window manager's frame is known once the window is shown, or only
+    // once it is on screen: fit the outer height at both points.
+    winId();
+    fitOnExpose_ = true;
+    windowHandle()->installEventFilter(this);
     show();
-    // The window manager's frame is known once the window is shown: make the
-    // outer height right with it, centred again for that height.
-    if (frameGeometry().height() != geometry().height()
-        && qAbs(windowHeightTwips() - LoadedHeightTwips) >= tpp_) {
-        setWindowHeightTwips(LoadedHeightTwips);
-        CenterForm(this);
-    }
+    fitOuterHeight();
 
     // 10.
     if (!Module1::CommandLine.isEmpty())
@@ -494,6 +494,29 @@ void Form1::Form_Load()
 
     // 11.
     txtAnWidth->setFocus();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (fitOnExpose_ && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        fitOnExpose_ = false;
+        windowHandle()->removeEventFilter(this);
+        fitOuterHeight();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::fitOuterHeight()
+{
+    // Sized and centred before the window manager had framed the window:
+    // with the frame known, give the window its outer height and centre it
+    // again for that height.
+    if (frameGeometry().height() != geometry().height()
+        && qAbs(windowHeightTwips() - LoadedHeightTwips) >= tpp_) {
+        setWindowHeightTwips(LoadedHeightTwips);
+        CenterForm(this);
+    }
 }
 
 QPixmap Form1::MenuBitmapFromPicture(const QPixmap &picture)

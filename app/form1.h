@@ -208,6 +208,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -220,11 +221,13 @@ private:
     void applyMenuPictures();
     void releaseMenuPictures();
     static QPixmap MenuBitmapFromPicture(const QPixmap &picture);
+    void fitOuterHeight();
 
     double tpp_ = 15.0;
     PictureMenuStyle *menuStyle_ = nullptr;
     QList<QPixmap> menuBitmaps_;
     bool largeMenuPictures_ = false;
+    bool fitOnExpose_ = false;
 };
 
 } // namespace mimecraft

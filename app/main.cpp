@@ -9,7 +9,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mimecraft"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mimecraft"));
+    // No application display name: Qt would add " — Mimecraft" to the title
+    // of every window and message box, and their titles are shown exactly
+    // ("Bu-Bye", "Mimecraft - " and the gesture file's path).
     QApplication::setWindowIcon(mimecraft::programIcon());
 
     int result = 0;
