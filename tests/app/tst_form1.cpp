@@ -237,6 +237,25 @@ private slots:
         QCOMPARE(f.HScroll1->orientation(), Qt::Horizontal);
     }
 
+    void tabOrder()
+    {
+        // Top to bottom, left to right; disabled and hidden controls are passed over.
+        Form1 &f = *form_;
+        f.Form_Load();
+        activate(f);
+        f.Text1->setFocus();
+        QStringList visited{f.focusWidget()->objectName()};
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+            if (f.focusWidget() == f.Text1)
+                break;
+            visited << f.focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Text3", "Command4",
+                                       "Text4", "chkTrans", "chkLoop", "chkReverse", "txtAnWidth",
+                                       "txtSoundFrame", "Command5", "Command3"}));
+    }
+
     void menus()
     {
         const QList<QAction *> bar = form_->menuBar()->actions();
