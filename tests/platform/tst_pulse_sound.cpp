@@ -238,9 +238,11 @@ bool TestPulseSound::recorderAvailable(QString *why)
         *why = QStringLiteral("PULSE_SERVER is not set: no private sound server to record from");
         return false;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
-        *why = QStringLiteral("parec is not installed");
-        return false;
+    for (const char *tool : {"parec", "pactl"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            *why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+            return false;
+        }
     }
     QProcess probe;
     probe.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
