@@ -101,7 +101,9 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // With repetitions the median (reported after the runs) wins.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred)
                 continue;
             const double ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);
             nanoseconds[run.run_name.function_name] = ns;
