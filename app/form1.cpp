@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -251,13 +252,19 @@ void Form1::createControls()
     named(HScroll1, "HScroll1");
     setTwips(HScroll1, 120, 7560, 8172, 132);
     HScroll1->hide();
+    // Qt's horizontal scroll bar runs its arrow keys backwards (Left adds);
+    // the filter below makes Left step back and Right step on, while PageUp
+    // and PageDown keep stepping one frame back and on.
+    HScroll1->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(250);
+    Timer2->setTimerType(Qt::PreciseTimer);
 }
 
 void Form1::createMenus()
@@ -498,6 +505,16 @@ void Form1::Form_Load()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == HScroll1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            HScroll1->triggerAction(key->key() == Qt::Key_Left
+                                        ? QAbstractSlider::SliderSingleStepSub
+                                        : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
+    }
     if (fitOnExpose_ && watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         fitOnExpose_ = false;

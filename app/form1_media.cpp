@@ -178,11 +178,11 @@ void Form1::LoadAnimationStrip(const QString &path, double w)
     Picture1->setAutoSize(true);
     Picture1->setPicture(strip);
 
-    // The frame view is one frame wide and as high as the strip view; one
-    // large change of the slider moves it by one frame. What was set before
-    // an overflow stays set.
+    // The frame view shows one whole frame inside its border and is as high
+    // as the strip view; one large change of the slider moves it by one
+    // frame. What was set before an overflow stays set.
     const StripGeometry fit = stripGeometry(strip.width(), twipsPerPixel(), w);
-    Picture2->resize(toPixels(fit.frameWidth), Picture1->height());
+    Picture2->resize(toPixels(fit.frameWidth) + 2 * Picture2->frameWidth(), Picture1->height());
     if (!fit.largeChange)
         throw MimeError(ErrOverflow);
     HScroll1->setMinimum(0);

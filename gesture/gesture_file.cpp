@@ -96,7 +96,8 @@ Bytes SerializeGesture(const GestureFile &gesture)
     out.reserve(61 + n + gesture.ButtonGif.size() + gesture.AnimationGif.size() +
                 (withSound ? gesture.Wav.size() : 0));
 
-    out.insert(out.end(), GestureMagic, GestureMagic + MagicLength);
+    out.resize(MagicLength);
+    std::memcpy(out.data(), GestureMagic, MagicLength);
     out.push_back(static_cast<std::uint8_t>(n));
     out.insert(out.end(), tag->begin(), tag->end());
     putZeros(out, 3);

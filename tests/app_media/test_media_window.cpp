@@ -269,8 +269,8 @@ void TestMediaWindow::stripFitsFrameWidth()
     // The strip view shows the picture at its natural size.
     QCOMPARE(h.form.Picture1->picture().size(), QSize(frames * stripFrameWidth, StripHeight));
     QCOMPARE(h.form.Picture1->innerWidth(), frames * stripFrameWidth);
-    // The frame view is one frame wide and as high as the strip view.
-    QCOMPARE(h.form.Picture2->width(), frameViewPixels);
+    // The frame view shows one whole frame and is as high as the strip view.
+    QCOMPARE(h.form.Picture2->innerWidth(), frameViewPixels);
     QCOMPARE(h.form.Picture2->height(), h.form.Picture1->height());
     QCOMPARE(h.form.HScroll1->minimum(), 0);
     QCOMPARE(h.form.HScroll1->singleStep(), 1);
@@ -323,7 +323,7 @@ void TestMediaWindow::animationErrors()
     if (kind == QLatin1String("overflow")) {
         // What was done before the overflow stays done.
         QCOMPARE(h.form.Picture1->picture().width(), 56 * 40);
-        QCOMPARE(h.form.Picture2->width(), 40);
+        QCOMPARE(h.form.Picture2->innerWidth(), 40);
         QCOMPARE(h.form.HScroll1->pageStep(), 600);
     } else {
         QVERIFY(!h.form.Picture1->hasPicture());

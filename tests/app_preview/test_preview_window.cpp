@@ -397,12 +397,12 @@ void TestPreviewWindow::pageKeysStepOneFrame()
     QCOMPARE(h.shownFrame(), 1);
     QCOMPARE(h.form.HScroll1->value(), 300);
 
-    // The arrow keys move one twip only.
+    // The arrow keys move one twip only: Right on, Left back.
     QTest::keyClick(h.form.HScroll1, Qt::Key_Right);
-    QCOMPARE(qAbs(h.form.HScroll1->value() - 300), 1);
+    QCOMPARE(h.form.HScroll1->value(), 301);
     h.form.HScroll1->setValue(300);
     QTest::keyClick(h.form.HScroll1, Qt::Key_Left);
-    QCOMPARE(qAbs(h.form.HScroll1->value() - 300), 1);
+    QCOMPARE(h.form.HScroll1->value(), 299);
 
     // Dragging the thumb draws as well.
     h.form.HScroll1->setSliderDown(true);
