@@ -29,9 +29,7 @@ int main(int argc, char **argv)
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     Platform services = fake.platform();
     Form1 form(services);
-    form.Command3->setText(QStringLiteral("Make\r\nGesture"));
-    form.setWindowHeightTwips(5700);
-    form.show();
+    form.Form_Load();
 
     // Names relative to a scratch folder, so that the picture shows no
     // machine's folders.

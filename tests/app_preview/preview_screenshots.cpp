@@ -155,9 +155,7 @@ int main(int argc, char **argv)
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     Platform services = fake.platform();
     Form1 form(services);
-    form.setWindowHeightTwips(5700);
-    form.move(40, 20);
-    form.show();
+    form.Form_Load();
 
     // What a user does: the frame width first, then the three files.
     form.txtAnWidth->setText(QString::number(FrameWidth));
