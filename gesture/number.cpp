@@ -14,9 +14,11 @@ namespace mimecraft {
 
 namespace {
 
+// Blanks, tabs and line feeds; a carriage return is an ordinary character and
+// ends the number like any other.
 bool isSkipped(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\n';
 }
 
 bool isDigit(char c)
@@ -140,7 +142,7 @@ double parseDecimal(const std::string &s)
 
 double lenientParse(std::string_view text)
 {
-    // Blanks, tabs and line breaks don't count wherever they stand.
+    // Blanks, tabs and line feeds don't count wherever they stand.
     std::string s;
     s.reserve(text.size());
     for (const char c : text) {

@@ -7,8 +7,9 @@
 
 namespace mimecraft {
 
-// Reads the leading number of a text the lenient way: blanks, tabs, carriage
-// returns and line feeds are skipped wherever they stand; an optional sign,
+// Reads the leading number of a text the lenient way: blanks, tabs and line
+// feeds are skipped wherever they stand (a carriage return is not skipped: it
+// ends the number like any other character); an optional sign,
 // decimal digits with at most one decimal point and an optional exponent (E or
 // D); or "&H" with hexadecimal digits, or "&O" with octal digits. Reading stops
 // at the first other character; text without a number gives 0.

@@ -78,6 +78,7 @@ void NumbersTextTest::lenientParseAndRound_data()
     row("abc", "abc", 0, 0);
     row("empty", "", 0, 0);
     row("sign only", "-", 0, 0);
+    row("plus only", "+", 0, 0);
     row("point only", ".", 0, 0);
     row("second point stops", "1.2.3", 1.2, 1);
     row("comma stops", "1,5", 1, 1);
@@ -88,11 +89,14 @@ void NumbersTextTest::lenientParseAndRound_data()
     row("300", "300", 300, 300);
     row("leading zeros", "00012", 12, 12);
     row("zeros", "0.000", 0, 0);
-    // blanks, tabs, CR and LF are skipped wherever they stand
+    // blanks, tabs and line feeds are skipped wherever they stand; a
+    // carriage return is not one of them and stops the number
     row("blank inside", "1 2", 12, 12);
     row("blank after sign", " - 3", -3, -3);
     row("tabs and line feeds", "\t4\n", 4, 4);
-    row("CR LF inside", "1\r\n2", 12, 12);
+    row("line feed inside", "1\n2", 12, 12);
+    row("CR LF inside stops at CR", "1\r\n2", 1, 1);
+    row("leading CR", "\r5", 0, 0);
     row("blanks in exponent", "1 E 2", 100, 100);
     row("other white space stops", "1\v2", 1, 1);
     // exponents: E or D, optional sign
