@@ -196,6 +196,10 @@ void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> 
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && S_ISDIR(old.st_mode))
         throw errorFromErrno(EISDIR, target);
+    // Renaming over a file needs only the folder's write permission; a file
+    // that may not be written to is refused, as opening it for writing would.
+    if (hadOld && ::access(target.c_str(), W_OK) != 0)
+        throw errorFromErrno(errno, target);
 
     // A new, uniquely named file next to the target; the mode 0666 is
     // narrowed by the umask, or the old file's permission bits are kept.

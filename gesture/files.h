@@ -30,7 +30,8 @@ Bytes readWholeFile(const std::string &path);
 // holds exactly the new bytes: a new file is written in the same folder and
 // renamed over the target. On failure nothing stray is left behind and a
 // MimeError with the file error (61 disk full, 70 permission denied, ...) is
-// thrown. An existing target's permission bits are kept.
+// thrown. An existing target's permission bits are kept; a target that may not
+// be written to is refused with 70 (permission denied) and left as it is.
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes);
 
 // Creates or replaces a file with the bytes (used for the program's own

@@ -263,6 +263,7 @@ void FilesTest::atomicWriteFailureKeepsOldFile_data()
     QTest::newRow("file size limit, half-way") << "fsize" << int(ErrPathFileAccess);
     QTest::newRow("no file handles left") << "nofile" << int(ErrPathFileAccess);
     QTest::newRow("read-only folder") << "readonly" << int(ErrPermissionDenied);
+    QTest::newRow("write-protected file") << "protected" << int(ErrPermissionDenied);
 }
 
 void FilesTest::atomicWriteFailureKeepsOldFile()
@@ -290,6 +291,12 @@ void FilesTest::atomicWriteFailureKeepsOldFile()
         QVERIFY(lowest >= 0);
         ::close(lowest);
         LimitGuard limit(RLIMIT_NOFILE, rlim_t(lowest));
+        got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
+    } else if (how == "protected") {
+        // The folder is writable, so a rename alone would replace the file.
+        if (runningAsRoot())
+            QSKIP("permission bits don't stop root; the other rows force the failure");
+        ::chmod(s(target).c_str(), 0444);
         got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
     } else {
         if (runningAsRoot())
