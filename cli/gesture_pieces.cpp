@@ -100,8 +100,18 @@ std::string describeGesture(const GestureFile &g)
     };
     auto bytes = [](std::size_t n) { return std::to_string(n) + " bytes"; };
 
+    // The tag line stands between double quotes so that blanks at either end,
+    // and an empty tag line, can be seen; a quote inside it is shown as \".
+    std::string tag = "\"";
+    for (const char c : printableText(g.TagLine)) {
+        if (c == '"')
+            tag += '\\';
+        tag += c;
+    }
+    tag += '"';
+
     std::string text;
-    text += line("Tag line", printableText(g.TagLine));
+    text += line("Tag line", tag);
     text += line("Flags", std::string(flagsHex) + " (" + flagNames(g.Flags) + ")");
     text += line("AnWidth", std::to_string(g.AnWidth));
     text += line("Red", std::to_string(g.Red));

@@ -40,8 +40,8 @@ std::string flagNames(std::uint8_t flags);
 // C1) are shown as \xNN and a backslash as "\\", everything else unchanged.
 std::string printableText(std::string_view utf8);
 
-// The lines shown by "info": tag line, flags, the six values and the piece
-// sizes, each line ending in '\n'.
+// The lines shown by "info": tag line (between double quotes), flags, the six
+// values and the piece sizes, each line ending in '\n'.
 std::string describeGesture(const GestureFile &gesture);
 
 } // namespace mimecraft::cli

@@ -226,7 +226,7 @@ private slots:
         const Run r = run({"info", "g.vpa"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray());
-        QCOMPARE(r.out, QByteArray("Tag line: Hi\n"
+        QCOMPARE(r.out, QByteArray("Tag line: \"Hi\"\n"
                                    "Flags: 0x0D (Loop, Transparent, Sound)\n"
                                    "AnWidth: 32\n"
                                    "Red: 255\n"
@@ -279,8 +279,33 @@ private slots:
         writeFile("g.vpa", gesture);
         const Run r = run({"info", "g.vpa"});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.startsWith("Tag line: \xC3\xA9\\x1B[2\n"), r.out.constData());
+        QVERIFY2(r.out.startsWith("Tag line: \"\xC3\xA9\\x1B[2\"\n"), r.out.constData());
         QVERIFY(!r.out.contains('\x1B'));
+    }
+
+    // Blanks at either end of the tag line, and quotes inside it, stay visible
+    // and unambiguous.
+    void infoTagLineQuoted_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("blanks at the ends") << QByteArray("  Hi  ") << QByteArray("Tag line: \"  Hi  \"");
+        QTest::newRow("only blanks") << QByteArray("   ") << QByteArray("Tag line: \"   \"");
+        QTest::newRow("empty") << QByteArray() << QByteArray("Tag line: \"\"");
+        QTest::newRow("quotes and backslash") << QByteArray("say \"a\\b\"")
+                                              << QByteArray("Tag line: \"say \\\"a\\\\b\\\"\"");
+    }
+
+    void infoTagLineQuoted()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(QByteArray, line);
+        QByteArray gesture = expectedGesture(false);
+        gesture.replace(8, 3, char(tag.size()) + tag);
+        writeFile("g.vpa", gesture);
+        const Run r = run({"info", "g.vpa"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.split('\n').value(0), line);
     }
 
     void infoSeveralFiles()
@@ -289,7 +314,7 @@ private slots:
         writeFile("not.vpa", "GIF89a");
         const Run r = run({"info", "a.vpa", "not.vpa", "missing.vpa"});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.out.startsWith("a.vpa:\nTag line: Hi\n"), r.out.constData());
+        QVERIFY2(r.out.startsWith("a.vpa:\nTag line: \"Hi\"\n"), r.out.constData());
         QVERIFY(!r.out.contains("not.vpa"));
         QVERIFY2(r.err.startsWith("not.vpa: Not a gesture file.\nmissing.vpa: Error number: 53\n"),
                  r.err.constData());
@@ -312,7 +337,7 @@ private slots:
         const QByteArray built = readFile("g.vpa");
         QCOMPARE(built.mid(8, 7), QByteArray("\x06" "Caf\xE9 \x80", 7));
         const Run r = run({"info", "g.vpa"});
-        QVERIFY(r.out.startsWith("Tag line: Caf\xC3\xA9 \xE2\x82\xAC\n"));
+        QVERIFY(r.out.startsWith("Tag line: \"Caf\xC3\xA9 \xE2\x82\xAC\"\n"));
     }
 
     // The window's checks, with their messages on stderr (line breaks as
