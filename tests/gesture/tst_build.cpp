@@ -101,6 +101,7 @@ struct Fixture {
         put(path("button20x276.gif"), gif(20, 276, 120));
         put(path("button9.gif"), gif(20, 20, 9));
         put(path("button10.gif"), gif(20, 20, 10));
+        put(path("button65536.gif"), gif(20, 20, 65536));
         QDir(dir.path()).mkdir("adir");
         put(out(), OldOutput);
     }
@@ -277,6 +278,7 @@ void BuildTest::eachCheck_data()
     fails("12 sound frame 1e309", "soundFrame", "1e309", ErrOverflow);
     fails("12 tag line outside the code page", "tagLine", "\xE4\xB8\x80", ErrInvalidArgument);
     fails("12 sound of 5 bytes", "sound", "@tiny.wav", ErrInvalidArgument);
+    fails("12 button over 65535 bytes", "button", "@button65536.gif", ErrInvalidArgument);
 }
 
 void BuildTest::eachCheck()
