@@ -90,8 +90,8 @@ void runMediaCommand(Form1 &f, QLineEdit *nameBox, Body body)
     nameBox->setText(QString());
 }
 
-// Sets up the shared dialog for one command and shows it. After it has
-// closed, a cancel is reported as an error from then on.
+// Sets up the shared dialog for one command and shows it. Whether a cancel
+// comes back as an empty name or as an error is left as the dialog holds it.
 void askForFile(Form1 &f, const char *title, const char *filter)
 {
     CommonDialog &d = *f.CommonDialog1;
@@ -99,7 +99,6 @@ void askForFile(Form1 &f, const char *title, const char *filter)
     d.Filter = QString::fromLatin1(filter);
     d.Flags = CommonDialog::FlagFileMustExist;
     d.ShowOpen(&f);
-    d.CancelError = true;
 }
 
 } // namespace
@@ -119,6 +118,9 @@ void Form1::Command1_Click()
 
     runMediaCommand(*this, Text1, [&] {
         askForFile(*this, " Select Animation GIF file", "Gif Files (*.gif)|*.gif|");
+        // From now on every dialog of the window reports a cancel as an
+        // error. The sound and button commands leave this setting alone.
+        CommonDialog1->CancelError = true;
         if (CommonDialog1->FileName.isEmpty())
             return;
         Text1->setText(CommonDialog1->FileName);

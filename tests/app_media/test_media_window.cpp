@@ -387,13 +387,14 @@ void TestMediaWindow::cancelChangesNothing()
     const QStringList before = h.state();
     h.fake.log.clear();
 
-    // Before any dialog has closed a cancel comes back as an empty name;
-    // afterwards as error 32755. Either way nothing changes.
+    // Until the animation dialog has closed a cancel comes back as an empty
+    // name (the sound and button dialogs don't change that); afterwards as
+    // error 32755. Either way nothing changes.
     for (QPushButton *command : {h.form.Command2, h.form.Command4, h.form.Command1}) {
         h.fake.fileDialogs.cancel();
         command->click();
         QCOMPARE(h.form.CommonDialog1->FileName, QString());
-        QVERIFY(h.form.CommonDialog1->CancelError);
+        QCOMPARE(h.form.CommonDialog1->CancelError, afterAnimation || command == h.form.Command1);
     }
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
     QCOMPARE(h.state(), before);
@@ -424,7 +425,8 @@ void TestMediaWindow::soundWarning()
     QVERIFY(r.mustExist);
     QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Sound Files (*.wav)|*.wav|"));
     QCOMPARE(h.form.CommonDialog1->Flags, 4096);
-    QVERIFY(h.form.CommonDialog1->CancelError);
+    // Only the animation dialog turns on the cancel error.
+    QVERIFY(!h.form.CommonDialog1->CancelError);
 
     if (warns) {
         QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
@@ -473,6 +475,8 @@ void TestMediaWindow::buttonFace()
     QCOMPARE(r.nameFilter, QStringLiteral("Gif Files 20x20 (*.gif)"));
     QVERIFY(r.mustExist);
     QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Gif Files 20x20 (*.gif)|*.gif|"));
+    QCOMPARE(h.form.CommonDialog1->Flags, 4096);
+    QVERIFY(!h.form.CommonDialog1->CancelError);
     QCOMPARE(h.form.CommonDialog1->FileName, QString());
     QCOMPARE(h.form.Text3->text(), file);
     QCOMPARE(h.form.Label4->text(), QString::number(QFileInfo(file).size()));
