@@ -37,18 +37,23 @@ StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
     if (!g.largeChange)
         return g;
 
-    // Narrow frames are never stepped, so their strip needs no range (and a
-    // frame width of 0, which a gesture file may hold, divides nothing).
-    if (!(frameWidthPixels >= MinSteppedFrameWidth)) {
+    // A frame width of 0, which a gesture file may hold, divides nothing:
+    // such a strip has no frames to step through.
+    if (!(fw > 0.0)) {
         g.maximum = 0;
         return g;
     }
 
+    // The maximum must fit the scroll bar whatever the frame width; only
+    // then are narrow frames, which are never stepped, given a maximum of 0.
     const double pw = stripWidthPixels * twipsPerPixel;
     const double frames = std::floor(pw / fw);
     g.maximum = scrollValue(frames * fw - fw);
-    if (g.maximum)
-        g.wholeFrames = static_cast<std::int64_t>(frames);
+    if (!g.maximum)
+        return g;
+    g.wholeFrames = static_cast<std::int64_t>(frames);
+    if (frameWidthPixels < MinSteppedFrameWidth)
+        g.maximum = 0;
     return g;
 }
 

@@ -22,7 +22,7 @@ struct StripGeometry {
     // The left edge of the last whole frame, (N - 1) x FW, rounded the same
     // way; empty on overflow (or when the large change already overflowed).
     std::optional<std::int16_t> maximum;
-    // N = floor(PW / FW); 0 for frames that are not stepped.
+    // N = floor(PW / FW); 0 for a frame width of 0 or on overflow.
     std::int64_t wholeFrames = 0;
 
     // 0 when everything fits, otherwise the error number (6, overflow).
@@ -32,7 +32,8 @@ struct StripGeometry {
 // Fits the frame view and scroll bar to a strip stripWidthPixels wide for a
 // frame width of frameWidthPixels (the typed number, unrounded). A strip
 // narrower than one frame gives a maximum of minus one frame width; frames
-// under 13 pixels give a maximum of 0 whatever the strip's width.
+// under 13 pixels give a maximum of 0, once (N - 1) x FW has been found to
+// fit the scroll bar: a strip too long for it overflows at any frame width.
 StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
                             double frameWidthPixels);
 

@@ -33,8 +33,8 @@ void TestStripGeometry::fits_data()
     QTest::newRow("fraction, half rounds up to even") << 1020.0 << 15.0 << 254.9 << 3823.5 << 3824 << 11470;
     QTest::newRow("fraction, half rounds down to even") << 400.0 << 15.0 << 40.3 << 604.5 << 604 << 4836;
     QTest::newRow("120 dpi screen") << 400.0 << 12.0 << 40.0 << 480.0 << 480 << 4320;
-    // Narrow frames never step, so a strip too long to step through is still taken.
-    QTest::newRow("frame width 12 on a long strip") << 3000.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
+    // (N - 1) x FW = 182 x 180 = 32760 fits before narrow frames get 0.
+    QTest::newRow("frame width 12, the widest strip taken") << 2207.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
     // An opened gesture may hold a frame width of 0.
     QTest::newRow("frame width 0") << 400.0 << 15.0 << 0.0 << 0.0 << 0 << 0;
 }
@@ -64,6 +64,9 @@ void TestStripGeometry::overflow_data()
 
     QTest::newRow("56 frames of 40: 33000") << 2240.0 << 40.0 << 15.0 << true;
     QTest::newRow("frames of 13 on a very long strip") << 100000.0 << 13.0 << 15.0 << true;
+    // Narrow frames are not stepped, but their strip must still fit: 183 x 180.
+    QTest::newRow("frame width 12: 32940") << 2208.0 << 12.0 << 15.0 << true;
+    QTest::newRow("frame width 1 on a long strip") << 2200.0 << 1.0 << 15.0 << true;
     // One frame wider than a scroll value can hold (a screen of 5 dpi).
     QTest::newRow("frame wider than 32767 twips") << 1000.0 << 200.0 << 288.0 << false;
 }
