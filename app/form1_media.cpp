@@ -25,6 +25,11 @@ namespace mimecraft {
 
 namespace {
 
+// The frame view keeps the width in twips it was fitted to (FW, a
+// single-precision value); the preview counts the strip's frames with it.
+// Read by form1_preview.cpp under the same name.
+const char *const FrameViewWidthProperty = "frameViewWidthTwips";
+
 // Files above this size may be refused by the chat host.
 constexpr double MediaWarningBytes = 63000;
 
@@ -185,6 +190,7 @@ void Form1::LoadAnimationStrip(const QString &path, double w)
     // frame. What was set before an overflow stays set.
     const StripGeometry fit = stripGeometry(strip.width(), twipsPerPixel(), w);
     Picture2->resize(toPixels(fit.frameWidth) + 2 * Picture2->frameWidth(), Picture1->height());
+    Picture2->setProperty(FrameViewWidthProperty, double(fit.frameWidth));
     if (!fit.largeChange)
         throw MimeError(ErrOverflow);
     HScroll1->setMinimum(0);

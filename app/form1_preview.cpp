@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariant>
 
 #include "gesture/files.h"
 #include "gesture/number.h"
@@ -26,6 +27,9 @@ namespace {
 const char *const TestCaption = "Test !";
 const char *const DoneCaption = "Done";
 const char *const FrameKeysTip = "Use PageUp and PageDown to change frames.";
+// The width in twips the frame view was fitted to when the strip was loaded
+// (set by LoadAnimationStrip in form1_media.cpp).
+const char *const FrameViewWidthProperty = "frameViewWidthTwips";
 
 // The window's height while idle, and the margins the preview adds below
 // the views, in twips.
@@ -61,14 +65,18 @@ PreviewState readPreview(const Form1 &f)
     s.position = toInt16(f.HScroll1->value());
     s.maximum = toInt16(f.HScroll1->maximum());
     s.largeChange = toInt16(f.HScroll1->pageStep());
-    // The strip's width and the frame's width in twips as the slider was
-    // fitted to them: the loaded picture's width and the typed frame width
-    // (single precision), so that the count of whole frames agrees with the
-    // slider's maximum.
+    // The strip's width and the frame view's width in twips as the slider
+    // was fitted to them when the strip was loaded: the picture's width and
+    // the frame width then typed (single precision), so that the count of
+    // whole frames agrees with the slider's maximum and large change even
+    // when the frame width box has been edited since. Whether frames are
+    // stepped at all follows the box as it reads now.
     const QPixmap &strip = f.Picture1->picture();
     s.stripWidth = f.toTwips(strip.isNull() ? f.Picture1->innerWidth() : strip.width());
     s.frameWidth = lenientParse(f.txtAnWidth->text().toStdString());
-    s.frameViewWidth = static_cast<float>(s.frameWidth * f.twipsPerPixel());
+    const QVariant fitted = f.Picture2->property(FrameViewWidthProperty);
+    s.frameViewWidth = fitted.isValid() ? fitted.toFloat()
+                                        : static_cast<float>(f.toTwips(f.Picture2->innerWidth()));
     s.timer1 = f.Timer1->isActive();
     s.timer2 = f.Timer2->isActive();
     s.loopCount = toInt16(f.LoopCount);

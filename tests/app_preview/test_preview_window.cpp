@@ -182,12 +182,13 @@ void TestPreviewWindow::wholeTest_data()
     QTest::addColumn<bool>("loop");
     QTest::addColumn<bool>("reverse");
     QTest::addColumn<bool>("oneTimeOnly");
+    QTest::addColumn<QString>("retyped");
     QTest::addColumn<QString>("trace");
 
     const QString once = run(5, 0, true);
-    QTest::newRow("plain: rest on the last frame") << false << false << false << once;
+    QTest::newRow("plain: rest on the last frame") << false << false << false << "" << once;
     QTest::newRow("reverse: back to frame 0 at 250 ms")
-        << false << true << false << once + " 3@1050 2@1300 1@1550 0@1800";
+        << false << true << false << "" << once + " 3@1050 2@1300 1@1550 0@1800";
     // A replayed run gives way to frame 0 within the tick that shows its last
     // frame; the last run rests on it.
     QString loopTrace;
@@ -197,8 +198,12 @@ void TestPreviewWindow::wholeTest_data()
         loopTrace += run(4, 800 * r, true);
     }
     loopTrace += QStringLiteral(" 4@4800");
-    QTest::newRow("loop: six runs, the sound with each") << true << false << false << loopTrace;
-    QTest::newRow("loop, one time only: a single run") << true << false << true << once;
+    QTest::newRow("loop: six runs, the sound with each") << true << false << false << "" << loopTrace;
+    // The frames are those the strip was fitted to when it was loaded; a
+    // width typed afterwards counts only when the strip is loaded again.
+    QTest::newRow("loop, frame width retyped after loading: still six runs")
+        << true << false << false << "40" << loopTrace;
+    QTest::newRow("loop, one time only: a single run") << true << false << true << "" << once;
 }
 
 void TestPreviewWindow::wholeTest()
@@ -206,10 +211,13 @@ void TestPreviewWindow::wholeTest()
     QFETCH(bool, loop);
     QFETCH(bool, reverse);
     QFETCH(bool, oneTimeOnly);
+    QFETCH(QString, retyped);
     QFETCH(QString, trace);
 
     Harness h;
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
+    if (!retyped.isEmpty())
+        h.form.txtAnWidth->setText(retyped);
     h.form.Text2->setText(h.writeSound());
     h.form.chkLoop->setChecked(loop);
     h.form.chkReverse->setChecked(reverse);
