@@ -28,6 +28,9 @@ private:
     int shown_ = 0;
     size_t soundsWhenShown_ = 0;
     bool splashHiddenWhenShown_ = false;
+    // Time from the splash's Form_Load (which starts its timer) to the main window.
+    QElapsedTimer splashClock_;
+    qint64 msWhenShown_ = -1;
     std::unique_ptr<Form2> splash_;
 
     void makeSplash()
@@ -36,7 +39,9 @@ private:
             ++shown_;
             soundsWhenShown_ = fake_->log.sounds().size();
             splashHiddenWhenShown_ = !splash_->isVisible();
+            msWhenShown_ = splashClock_.elapsed();
         });
+        splashClock_.start();
         splash_->Form_Load();
         splash_->show();
         QVERIFY(QTest::qWaitForWindowExposed(splash_.get()));
@@ -69,6 +74,7 @@ private slots:
         shown_ = 0;
         soundsWhenShown_ = 0;
         splashHiddenWhenShown_ = false;
+        msWhenShown_ = -1;
     }
 
     void cleanup()
@@ -116,13 +122,12 @@ private slots:
 
     void splashEndsByTimer()
     {
-        QElapsedTimer clock;
-        clock.start();
         makeSplash();
         QTest::qWait(1200);
         QCOMPARE(shown_, 0);
         QTRY_COMPARE_WITH_TIMEOUT(shown_, 1, 3000);
-        QVERIFY(clock.elapsed() >= 1450);
+        // Never before its 1500 ms are up.
+        QVERIFY2(msWhenShown_ >= 1500, qPrintable(QString::number(msWhenShown_)));
         verifySplashSoundThenMain();
     }
 
