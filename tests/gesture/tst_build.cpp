@@ -11,6 +11,7 @@
 
 #include "gesture/build.h"
 #include "gesture/errors.h"
+#include "tests/support/fixtures.h"
 #include "gesture/gesture_file.h"
 
 using namespace mimecraft;
@@ -20,24 +21,9 @@ namespace {
 
 void put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY2(testing::writeFile(path, bytes), qPrintable(path));
 }
 
-QByteArray get(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-QStringList everythingIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 QByteArray filler(int size, int seed)
 {
@@ -295,7 +281,7 @@ void BuildTest::eachCheck()
     Fixture fx;
     BuildInputs in = fx.inputs();
     setField(in, field, fx.resolve(value));
-    const QStringList before = everythingIn(fx.dir.path());
+    const QStringList before = testing::everythingIn(fx.dir.path());
 
     Asker asker;
     const BuildOutcome out = runBuild(in, asker.fn());
@@ -312,8 +298,8 @@ void BuildTest::eachCheck()
     QCOMPARE(int(out.focus), focus);
     QCOMPARE(asker.count, asked ? 1 : 0);
     // Nothing written: the old file keeps its bytes, nothing else appears.
-    QCOMPARE(get(fx.out()), OldOutput);
-    QCOMPARE(everythingIn(fx.dir.path()), before);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
+    QCOMPARE(testing::everythingIn(fx.dir.path()), before);
 }
 
 // With every input wrong, each repair uncovers the next check, in order.
@@ -365,7 +351,7 @@ void BuildTest::checksRunInOrder()
     const BuildOutcome out = runBuild(in, asker.fn());
     QCOMPARE(out.kind, Kind::Error);
     QCOMPARE(out.errorNumber, int(ErrInvalidArgument)); // red 300
-    QCOMPARE(get(fx.out()), OldOutput);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
 
     in.red = "255";
     QCOMPARE(runBuild(in, asker.fn()).kind, Kind::Built);
@@ -374,7 +360,7 @@ void BuildTest::checksRunInOrder()
 void BuildTest::overwriteYesReplacesLongerFile()
 {
     Fixture fx;
-    const QStringList before = everythingIn(fx.dir.path());
+    const QStringList before = testing::everythingIn(fx.dir.path());
     Asker asker;
     const BuildOutcome out = runBuild(fx.inputs(), asker.fn());
 
@@ -395,14 +381,14 @@ void BuildTest::overwriteYesReplacesLongerFile()
     QCOMPARE(out.message, done);
     QCOMPARE(out.outputPath, s(fx.out()));
 
-    const QByteArray written = get(fx.out());
+    const QByteArray written = testing::readFile(fx.out());
     QCOMPARE(written.size(), qsizetype(59 + 2 + 120 + 300));
     QCOMPARE(written.left(22), QByteArray::fromHex("5650414730313030" "02" "4869" "000000" "05" "00"
                                                    "20" "FF" "00" "80" "00" "00"));
     QCOMPARE(written.mid(55, 120), gif(20, 20, 120));
     QCOMPARE(written.mid(179, 300), gif(320, 32, 300));
     QCOMPARE(written.right(2), QByteArray(2, '\0'));
-    QCOMPARE(everythingIn(fx.dir.path()), before); // no temporary left beside it
+    QCOMPARE(testing::everythingIn(fx.dir.path()), before); // no temporary left beside it
 }
 
 void BuildTest::overwriteNoKeepsOldFile()
@@ -413,11 +399,11 @@ void BuildTest::overwriteNoKeepsOldFile()
     const BuildOutcome out = runBuild(fx.inputs(), asker.fn());
     QCOMPARE(asker.count, 1);
     QCOMPARE(out.kind, Kind::Declined);
-    QCOMPARE(get(fx.out()), OldOutput);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
 
     // No one to ask counts as No.
     QCOMPARE(runBuild(fx.inputs(), OverwriteQuestion{}).kind, Kind::Declined);
-    QCOMPARE(get(fx.out()), OldOutput);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
 }
 
 void BuildTest::newFileIsNotAsked()
@@ -430,7 +416,7 @@ void BuildTest::newFileIsNotAsked()
     QCOMPARE(asker.count, 0);
     QCOMPARE(out.kind, Kind::Built);
     QCOMPARE(out.message.text, s(fx.path("fresh.vpa")) + " has been created.");
-    QCOMPARE(get(fx.path("fresh.vpa")).size(), qsizetype(481));
+    QCOMPARE(testing::readFile(fx.path("fresh.vpa")).size(), qsizetype(481));
 }
 
 // A hidden file at the output path would be replaced: the question is asked
@@ -445,7 +431,7 @@ void BuildTest::hiddenOutputIsAsked()
     asker.answer = false;
     QCOMPARE(runBuild(in, asker.fn()).kind, Kind::Declined);
     QCOMPARE(asker.count, 1);
-    QCOMPARE(get(fx.path(".hidden.vpa")), QByteArray("old hidden"));
+    QCOMPARE(testing::readFile(fx.path(".hidden.vpa")), QByteArray("old hidden"));
 }
 
 // Each number box lands in its own byte (n = 2): the frame width at 16, red
@@ -548,7 +534,7 @@ void BuildTest::withSound()
     in.soundPath = s(fx.path("sound.wav"));
     Asker asker;
     QCOMPARE(runBuild(in, asker.fn()).kind, Kind::Built);
-    const QByteArray written = get(fx.out());
+    const QByteArray written = testing::readFile(fx.out());
     QCOMPARE(written.size(), qsizetype(1483));
     QCOMPARE(int(uchar(written[14])), 0x0D);
     QCOMPARE(written.mid(481, 2), QByteArray::fromHex("03E8"));
@@ -564,7 +550,7 @@ void BuildTest::largestMedia()
     Asker asker;
     const BuildOutcome out = runBuild(in, asker.fn());
     QCOMPARE(out.kind, Kind::Built);
-    const QByteArray written = get(fx.out());
+    const QByteArray written = testing::readFile(fx.out());
     QCOMPARE(written.size(), qsizetype(61 + 2 + 120 + 65001 + 65001));
     QCOMPARE(written.mid(179 - 2, 2), QByteArray::fromHex("FDE9"));
 }
@@ -595,7 +581,7 @@ void BuildTest::failedWriteKeepsOldFile()
     Fixture fx;
     BuildInputs in = fx.inputs();
     in.animationPath = s(fx.path("anim65001.gif"));
-    const QStringList before = everythingIn(fx.dir.path());
+    const QStringList before = testing::everythingIn(fx.dir.path());
     Asker asker;
     BuildOutcome out;
     if (readOnlyFolder) {
@@ -616,8 +602,8 @@ void BuildTest::failedWriteKeepsOldFile()
     QCOMPARE(out.message.text.substr(0, head.size()), head);
     QVERIFY(out.message.systemModal);
     QCOMPARE(out.message.icon, MsgIcon::None);
-    QCOMPARE(get(fx.out()), OldOutput);
-    QCOMPARE(everythingIn(fx.dir.path()), before);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
+    QCOMPARE(testing::everythingIn(fx.dir.path()), before);
 }
 
 void BuildTest::outputIsAFolder()
@@ -631,7 +617,7 @@ void BuildTest::outputIsAFolder()
     QCOMPARE(out.kind, Kind::Error);
     QCOMPARE(out.errorNumber, int(ErrPathFileAccess));
     QVERIFY(QFileInfo(fx.path("adir")).isDir());
-    QCOMPARE(everythingIn(fx.path("adir")), QStringList{});
+    QCOMPARE(testing::everythingIn(fx.path("adir")), QStringList{});
 }
 
 void BuildTest::composeWritesNothing()
@@ -641,16 +627,16 @@ void BuildTest::composeWritesNothing()
     Asker asker;
     const BuildOutcome composed = composeBuild(fx.inputs(), asker.fn(), image);
     QCOMPARE(composed.kind, Kind::Built);
-    QCOMPARE(get(fx.out()), OldOutput);
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
     QCOMPARE(image.size(), std::size_t(481));
 
     QCOMPARE(runBuild(fx.inputs(), asker.fn()).kind, Kind::Built);
-    const QByteArray written = get(fx.out());
+    const QByteArray written = testing::readFile(fx.out());
     QCOMPARE(written, QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
 
     // Building again gives the same bytes.
     QCOMPARE(runBuild(fx.inputs(), asker.fn()).kind, Kind::Built);
-    QCOMPARE(get(fx.out()), written);
+    QCOMPARE(testing::readFile(fx.out()), written);
 }
 
 void BuildTest::outputPath_data()

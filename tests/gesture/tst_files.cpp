@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "gesture/errors.h"
+#include "tests/support/fixtures.h"
 #include "gesture/files.h"
 
 using namespace mimecraft;
@@ -23,24 +24,9 @@ bool runningAsRoot()
 
 void put(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY2(testing::writeFile(path, bytes), qPrintable(path));
 }
 
-QByteArray get(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-QStringList everythingIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 Bytes pattern(std::size_t size)
 {
@@ -217,8 +203,8 @@ void FilesTest::atomicWriteCreates()
     writeFileAtomically(s(target), image);
     ::umask(mask);
 
-    QCOMPARE(get(target), qb(image));
-    QCOMPARE(everythingIn(dir.path()), QStringList{"new.vpa"});
+    QCOMPARE(testing::readFile(target), qb(image));
+    QCOMPARE(testing::everythingIn(dir.path()), QStringList{"new.vpa"});
     struct stat st {};
     QCOMPARE(::stat(s(target).c_str(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0644);
@@ -232,8 +218,8 @@ void FilesTest::atomicWriteReplacesAndKeepsMode()
     ::chmod(s(target).c_str(), 0640);
 
     writeFileAtomically(s(target), pattern(100));
-    QCOMPARE(get(target), qb(pattern(100)));
-    QCOMPARE(everythingIn(dir.path()), QStringList{"old.vpa"});
+    QCOMPARE(testing::readFile(target), qb(pattern(100)));
+    QCOMPARE(testing::everythingIn(dir.path()), QStringList{"old.vpa"});
     struct stat st {};
     QCOMPARE(::stat(s(target).c_str(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
@@ -250,8 +236,8 @@ void FilesTest::atomicWriteThroughLink()
 
     writeFileAtomically(s(link), pattern(10));
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(get(real), qb(pattern(10)));
-    QCOMPARE(everythingIn(dir.path() + "/real"), QStringList{"g.vpa"});
+    QCOMPARE(testing::readFile(real), qb(pattern(10)));
+    QCOMPARE(testing::everythingIn(dir.path() + "/real"), QStringList{"g.vpa"});
 }
 
 // A write that fails, at the start or half-way, leaves the old file whole and
@@ -307,8 +293,8 @@ void FilesTest::atomicWriteFailureKeepsOldFile()
     }
 
     QCOMPARE(got, error);
-    QCOMPARE(get(target), old);
-    QCOMPARE(everythingIn(dir.path()), QStringList{"keep.vpa"});
+    QCOMPARE(testing::readFile(target), old);
+    QCOMPARE(testing::everythingIn(dir.path()), QStringList{"keep.vpa"});
 }
 
 void FilesTest::atomicWriteOntoFolder()
@@ -318,8 +304,8 @@ void FilesTest::atomicWriteOntoFolder()
     put(dir.path() + "/out.vpa/inner", "x");
     QCOMPARE(errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10)); }),
              int(ErrPathFileAccess));
-    QCOMPARE(get(dir.path() + "/out.vpa/inner"), QByteArray("x"));
-    QCOMPARE(everythingIn(dir.path()), QStringList{"out.vpa"});
+    QCOMPARE(testing::readFile(dir.path() + "/out.vpa/inner"), QByteArray("x"));
+    QCOMPARE(testing::everythingIn(dir.path()), QStringList{"out.vpa"});
 
     QCOMPARE(errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/none/out.vpa"), pattern(10)); }),
              int(ErrPathNotFound));
@@ -332,9 +318,9 @@ void FilesTest::plainWrite()
     const QString target = dir.path() + "/ANGifTemp.gif";
     put(target, QByteArray(1000, 'z'));
     writeWholeFile(s(target), pattern(10));
-    QCOMPARE(get(target), qb(pattern(10)));
+    QCOMPARE(testing::readFile(target), qb(pattern(10)));
     writeWholeFile(s(target), Bytes{});
-    QCOMPARE(get(target), QByteArray());
+    QCOMPARE(testing::readFile(target), QByteArray());
     QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path() + "/none/x.gif"), pattern(1)); }),
              int(ErrPathNotFound));
     QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }), int(ErrPathFileAccess));

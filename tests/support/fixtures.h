@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace mimecraft::testing {
 
@@ -29,5 +30,12 @@ QByteArray wavHeader(int dataBytes, int rate, int bitsPerSample, int channels);
 
 // Writes bytes to path (creating or replacing the file). False on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// The whole file, or "<unreadable>" when it can't be read.
+QByteArray readFile(const QString &path);
+
+// Every entry of a folder, hidden ones included, sorted by name: shows stray
+// files left behind.
+QStringList everythingIn(const QString &folder);
 
 } // namespace mimecraft::testing
