@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "gesture/errors.h"
+#include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
 #include "gesture/files.h"
 
 using namespace mimecraft;
+using testing::errorNumberOf;
 
 namespace {
 
@@ -41,15 +43,6 @@ QByteArray qb(const Bytes &b)
     return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const MimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::string s(const QString &q)
 {

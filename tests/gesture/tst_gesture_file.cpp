@@ -5,9 +5,11 @@
 #include <random>
 
 #include "gesture/errors.h"
+#include "tests/support/error_number.h"
 #include "gesture/gesture_file.h"
 
 using namespace mimecraft;
+using testing::errorNumberOf;
 
 namespace {
 
@@ -71,15 +73,6 @@ QByteArray workedExampleBytes()
     return expected;
 }
 
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const MimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -10,10 +10,12 @@
 
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
+#include "tests/support/error_number.h"
 #include "gesture/message.h"
 #include "gesture/number.h"
 
 using namespace mimecraft;
+using testing::errorNumberOf;
 
 namespace {
 constexpr int NoError = 0;
@@ -162,12 +164,7 @@ void NumbersTextTest::lenientParseAndRound()
     if (error == NoError) {
         QCOMPARE(roundToInt32(value), rounded);
     } else {
-        try {
-            roundToInt32(value);
-            QFAIL("no error");
-        } catch (const MimeError &e) {
-            QCOMPARE(e.number(), error);
-        }
+        QCOMPARE(errorNumberOf([&] { roundToInt32(value); }), error);
     }
 }
 
@@ -193,12 +190,7 @@ void NumbersTextTest::roundToInt16Range()
         QCOMPARE(int(roundToInt16(value)), rounded);
         return;
     }
-    try {
-        roundToInt16(value);
-        QFAIL("no error");
-    } catch (const MimeError &e) {
-        QCOMPARE(e.number(), int(ErrOverflow));
-    }
+    QCOMPARE(errorNumberOf([&] { roundToInt16(value); }), int(ErrOverflow));
 }
 
 void NumbersTextTest::byteField_data()
@@ -232,12 +224,7 @@ void NumbersTextTest::byteField()
         QCOMPARE(int(byteFieldValue(sv)), value);
         return;
     }
-    try {
-        byteFieldValue(sv);
-        QFAIL("no error");
-    } catch (const MimeError &e) {
-        QCOMPARE(e.number(), error);
-    }
+    QCOMPARE(errorNumberOf([&] { byteFieldValue(sv); }), error);
 }
 
 void NumbersTextTest::cp1252Pairs_data()

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
+#include "tests/support/error_number.h"
 #include "platform/fake_platform.h"
 #include "platform/platform.h"
 
@@ -194,12 +195,10 @@ void TestCommonDialog::cancelWithCancelErrorThrows()
     dialog.CancelError = true;
     dialog.FileName = QStringLiteral("/old/choice.gif");
     for (bool save : {false, true}) {
-        try {
-            save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr);
-            QFAIL("a cancel with CancelError on must throw");
-        } catch (const MimeError &e) {
-            QCOMPARE(e.number(), 32755);
-        }
+        QCOMPARE(testing::errorNumberOf([&] {
+                     save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr);
+                 }),
+                 32755);
         QCOMPARE(dialog.FileName, QString());
     }
     QVERIFY(dialog.CancelError);

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
+#include "tests/support/error_number.h"
 #include "platform/picture.h"
 #include "tests/support/fixtures.h"
 
@@ -42,12 +43,7 @@ void TestPicture::init()
 
 int TestPicture::errorOf(const QString &path)
 {
-    try {
-        loadPicture(path);
-    } catch (const MimeError &e) {
-        return e.number();
-    }
-    return 0;
+    return testing::errorNumberOf([&] { loadPicture(path); });
 }
 
 void TestPicture::goodGifLoadsAtItsSize_data()
