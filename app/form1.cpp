@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -75,7 +75,8 @@ Form1::Form1(const Platform &services, QWidget *parent)
     connectHandlers();
     setTabOrderTopToBottom();
 
-    resize(toPixels(ClientWidthTwips), menuBar()->sizeHint().height() + toPixels(ClientHeightTwips));
+    resize(toPixels(ClientWidthTwips),
+           menuBar()->sizeHint().height() + toPixels(ClientHeightTwips));
 }
 
 Form1::~Form1() = default;
@@ -158,7 +159,8 @@ void Form1::createControls()
         setTwips(c, l, t, w, h);
         return c;
     };
-    auto frame = [&](const char *name, const char *caption, double l, double t, double w, double h) {
+    auto frame = [&](const char *name, const char *caption, double l, double t, double w,
+                     double h) {
         auto *f = new QGroupBox(QString::fromLatin1(caption), client);
         named(f, name);
         setTwips(f, l, t, w, h);
@@ -226,7 +228,8 @@ void Form1::createControls()
     txtSoundFrame = textBox(Frame3, "txtSoundFrame", 2280, 240, 732, 300);
     setBackColor(txtSoundFrame, LightGrey);
     Label14 = label(Frame3, "Label14", "<--- First frame is 0", 3120, 288, 1812, 300);
-    chkOneTimeOnly = checkBox(Frame3, "chkOneTimeOnly", "Start Sound one time Only", 240, 600, 2772, 300);
+    chkOneTimeOnly =
+        checkBox(Frame3, "chkOneTimeOnly", "Start Sound one time Only", 240, 600, 2772, 300);
     chkOneTimeOnly->setEnabled(false);
 
     // Test and Make
@@ -357,13 +360,9 @@ void Form1::connectHandlers()
 void Form1::setTabOrderTopToBottom()
 {
     const QList<QWidget *> order = {
-        Text1, Command1, Text2, Command2, Text3, Command4, Text4,
-        chkTrans, txtRed, txtGreen, txtBlue,
-        chkLoop, txtLoopTo, chkReverse, txtAnWidth,
-        Command6,
-        txtSoundFrame, chkOneTimeOnly,
-        Command5, Command3,
-        HScroll1,
+        Text1,      Command1, Text2,         Command2,       Text3,    Command4,  Text4,
+        chkTrans,   txtRed,   txtGreen,      txtBlue,        chkLoop,  txtLoopTo, chkReverse,
+        txtAnWidth, Command6, txtSoundFrame, chkOneTimeOnly, Command5, Command3,  HScroll1,
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -404,8 +403,9 @@ bool Form1::captionsFit(const QFont &font) const
         if (indicator + fm.horizontalAdvance(c->text()) > roomRightOf(c))
             return false;
     }
-    const int margins = 2 * (s->pixelMetric(QStyle::PM_ButtonMargin)
-                             + s->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int margins =
+        2
+        * (s->pixelMetric(QStyle::PM_ButtonMargin) + s->pixelMetric(QStyle::PM_DefaultFrameWidth));
     for (const QPushButton *b : client->findChildren<QPushButton *>()) {
         if (margins + fm.horizontalAdvance(b->text()) > b->width())
             return false;
@@ -557,16 +557,11 @@ void Form1::applyMenuPictures()
         const char *small;
     };
     const Item items[] = {
-        {mnuSaveAs, "SaveAs", "saveasSM"},
-        {mnuSave, "Save", "saveSM"},
-        {mnuOpen, "Open", "openSM"},
-        {mnuSaveAnimation, "SaveAni", "saveaniSM"},
-        {mnuSaveWAV, "SaveWav", "savewavSM"},
-        {mnuSaveButton, "SaveButton", "savebuttonSM"},
-        {mnuExit, "Exit", "exitSM"},
-        {mnuFind, "find", "findSM"},
-        {mnutheHelp, "help", "helpSM"},
-        {mnuAbout, "about", "aboutSM"},
+        {mnuSaveAs, "SaveAs", "saveasSM"},    {mnuSave, "Save", "saveSM"},
+        {mnuOpen, "Open", "openSM"},          {mnuSaveAnimation, "SaveAni", "saveaniSM"},
+        {mnuSaveWAV, "SaveWav", "savewavSM"}, {mnuSaveButton, "SaveButton", "savebuttonSM"},
+        {mnuExit, "Exit", "exitSM"},          {mnuFind, "find", "findSM"},
+        {mnutheHelp, "help", "helpSM"},       {mnuAbout, "about", "aboutSM"},
     };
     for (const Item &item : items) {
         const QPixmap source =
@@ -693,8 +688,7 @@ void Form1::Command3_Click()
         else if (outcome.focus == BuildFocus::AnWidth)
             txtAnWidth->setFocus();
         break;
-    case BuildOutcome::Kind::Declined:
-        break;
+    case BuildOutcome::Kind::Declined: break;
     case BuildOutcome::Kind::Built:
         showMessage(outcome.message);
         CommonDialog1->FileName.clear();

@@ -47,25 +47,25 @@ public:
     Platform platform;
 
     // ---- Controls, named as the program names them ----
-    QWidget *client = nullptr;   // the client area below the menu bar
+    QWidget *client = nullptr; // the client area below the menu bar
 
-    QGroupBox *Frame1 = nullptr;   // "Choose Files"
-    QLineEdit *Text1 = nullptr;    // animation GIF path
+    QGroupBox *Frame1 = nullptr; // "Choose Files"
+    QLineEdit *Text1 = nullptr;  // animation GIF path
     QPushButton *Command1 = nullptr;
-    QLineEdit *Text2 = nullptr;    // WAV path
+    QLineEdit *Text2 = nullptr; // WAV path
     QPushButton *Command2 = nullptr;
-    QLineEdit *Text3 = nullptr;    // button GIF path
+    QLineEdit *Text3 = nullptr; // button GIF path
     QPushButton *Command4 = nullptr;
-    QLineEdit *Text4 = nullptr;    // tag line, at most 140 Windows-1252 characters
+    QLineEdit *Text4 = nullptr; // tag line, at most 140 Windows-1252 characters
     QLabel *Label6 = nullptr;
 
-    QLabel *Label1 = nullptr;      // "Size in Bytes:"
-    QLabel *Label2 = nullptr;      // animation size
-    QLabel *Label3 = nullptr;      // sound size
-    QLabel *Label4 = nullptr;      // button size
-    QLabel *Label5 = nullptr;      // size total
+    QLabel *Label1 = nullptr; // "Size in Bytes:"
+    QLabel *Label2 = nullptr; // animation size
+    QLabel *Label3 = nullptr; // sound size
+    QLabel *Label4 = nullptr; // button size
+    QLabel *Label5 = nullptr; // size total
 
-    QGroupBox *Frame2 = nullptr;   // "Pictures"
+    QGroupBox *Frame2 = nullptr; // "Pictures"
     QCheckBox *chkTrans = nullptr;
     QLabel *Label7 = nullptr;
     QLineEdit *txtRed = nullptr;
@@ -81,22 +81,22 @@ public:
     QLabel *Label12 = nullptr;
     QLineEdit *txtAnWidth = nullptr;
 
-    QGroupBox *Frame3 = nullptr;   // "Sound"
+    QGroupBox *Frame3 = nullptr; // "Sound"
     QLabel *Label13 = nullptr;
     QLineEdit *txtSoundFrame = nullptr;
     QLabel *Label14 = nullptr;
     QCheckBox *chkOneTimeOnly = nullptr;
 
-    QPushButton *Command5 = nullptr;  // "Test !" / "Done"
-    QToolButton *Command3 = nullptr;  // "Make" / "Gesture" with its icon
-    QLabel *Label15 = nullptr;        // "Button", hidden
-    QToolButton *Command6 = nullptr;  // the 20 x 20 button face, hidden
+    QPushButton *Command5 = nullptr; // "Test !" / "Done"
+    QToolButton *Command3 = nullptr; // "Make" / "Gesture" with its icon
+    QLabel *Label15 = nullptr;       // "Button", hidden
+    QToolButton *Command6 = nullptr; // the 20 x 20 button face, hidden
 
-    PictureBox *Picture1 = nullptr;   // strip view, hidden
-    PictureBox *Picture2 = nullptr;   // frame view, hidden
-    QScrollBar *HScroll1 = nullptr;   // frame slider, hidden
-    QTimer *Timer1 = nullptr;         // forward, 200 ms, off
-    QTimer *Timer2 = nullptr;         // reverse, 250 ms, off
+    PictureBox *Picture1 = nullptr; // strip view, hidden
+    PictureBox *Picture2 = nullptr; // frame view, hidden
+    QScrollBar *HScroll1 = nullptr; // frame slider, hidden
+    QTimer *Timer1 = nullptr;       // forward, 200 ms, off
+    QTimer *Timer2 = nullptr;       // reverse, 250 ms, off
 
     std::unique_ptr<CommonDialog> CommonDialog1;
 

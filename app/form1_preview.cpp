@@ -45,7 +45,7 @@ bool isSet(const QCheckBox *box)
 std::int16_t toInt16(int v)
 {
     return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                                        std::numeric_limits<std::int16_t>::max()));
+                                                     std::numeric_limits<std::int16_t>::max()));
 }
 
 // Starts the named sound in the background, cutting any still playing, when
@@ -97,32 +97,20 @@ void applyPreview(Form1 &f, const PreviewState &s, const PreviewActions &actions
     f.LoopCount = s.loopCount;
     for (const PreviewAction &a : actions) {
         switch (a.step) {
-        case PreviewStep::SetPosition:
-            f.HScroll1->setValue(a.position);
-            break;
-        case PreviewStep::DrawFrame:
-            f.HScroll1_Change();
-            break;
+        case PreviewStep::SetPosition: f.HScroll1->setValue(a.position); break;
+        case PreviewStep::DrawFrame: f.HScroll1_Change(); break;
         case PreviewStep::StartTimer1:
             if (!f.Timer1->isActive())
                 f.Timer1->start();
             break;
-        case PreviewStep::StopTimer1:
-            f.Timer1->stop();
-            break;
+        case PreviewStep::StopTimer1: f.Timer1->stop(); break;
         case PreviewStep::StartTimer2:
             if (!f.Timer2->isActive())
                 f.Timer2->start();
             break;
-        case PreviewStep::StopTimer2:
-            f.Timer2->stop();
-            break;
-        case PreviewStep::PlaySound:
-            playSoundIfPresent(f);
-            break;
-        case PreviewStep::FocusScrollBar:
-            f.HScroll1->setFocus();
-            break;
+        case PreviewStep::StopTimer2: f.Timer2->stop(); break;
+        case PreviewStep::PlaySound: playSoundIfPresent(f); break;
+        case PreviewStep::FocusScrollBar: f.HScroll1->setFocus(); break;
         }
     }
 }
@@ -155,7 +143,8 @@ void Form1::Command5_Click()
         }
         if (!a.isEmpty()) {
             if (txtAnWidth->text().isEmpty()) {
-                showMessage(QStringLiteral("Fill in the Animation Width first."), MsgIcon::Exclamation);
+                showMessage(QStringLiteral("Fill in the Animation Width first."),
+                            MsgIcon::Exclamation);
                 Command5->setText(QLatin1String(TestCaption));
                 return;
             }

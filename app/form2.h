@@ -20,8 +20,8 @@ public:
     Form2(const Platform &platform, std::function<void()> showMain, QWidget *parent = nullptr);
     ~Form2() override;
 
-    PictureBox *Image1 = nullptr;   // the portrait, stretched over the window
-    QTimer *Timer1 = nullptr;       // 1500 ms
+    PictureBox *Image1 = nullptr; // the portrait, stretched over the window
+    QTimer *Timer1 = nullptr;     // 1500 ms
 
     void Form_Load();
     void Image1_Click();

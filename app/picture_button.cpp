@@ -4,7 +4,8 @@
 
 namespace mimecraft {
 
-PictureButton::PictureButton(QWidget *parent) : QToolButton(parent)
+PictureButton::PictureButton(QWidget *parent)
+    : QToolButton(parent)
 {
     setAutoRaise(false);
     setFocusPolicy(Qt::StrongFocus);

@@ -77,8 +77,8 @@ void PictureMenuStyle::drawControl(ControlElement element, const QStyleOption *o
             const bool selected = item->state & State_Selected;
             const bool enabled = item->state & State_Enabled;
             painter->save();
-            painter->fillRect(item->rect, selected ? item->palette.highlight()
-                                                   : item->palette.window());
+            painter->fillRect(item->rect,
+                              selected ? item->palette.highlight() : item->palette.window());
             const QSize logical = picture.deviceIndependentSize().toSize();
             const QPoint at(item->rect.left() + Margin,
                             item->rect.top() + (item->rect.height() - logical.height()) / 2);

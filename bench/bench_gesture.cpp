@@ -93,8 +93,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter()
         : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    {}
 
     std::map<std::string, double> nanoseconds;
 

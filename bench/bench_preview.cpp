@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<qint64> at;       // nanoseconds since the start, one per tick
+    std::vector<qint64> at; // nanoseconds since the start, one per tick
     at.reserve(std::size_t(ticks));
     QElapsedTimer clock;
     double cpuStart = 0;
@@ -105,8 +105,9 @@ int main(int argc, char **argv)
     }
     std::vector<double> sorted = intervals;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    const double median = sorted.size() % 2
+                              ? sorted[sorted.size() / 2]
+                              : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     double worst = 0;
     std::size_t worstAt = 0;
     double sum = 0;
@@ -126,9 +127,11 @@ int main(int argc, char **argv)
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("ticks: %zu (strip of %d frames, frame %d shown at the end)\n", at.size(), frames,
                 form.HScroll1->value() / (FrameWidth * int(form.twipsPerPixel())));
-    std::printf("interval: median %.2f ms, mean %.2f ms, 95th percentile %.2f ms, shortest %.2f ms\n",
-                median, sum / double(intervals.size()), p95, sorted.front());
-    std::printf("worst deviation from 200 ms: %.2f ms (interval %zu); %td of %zu intervals off by more than 10 ms\n",
+    std::printf(
+        "interval: median %.2f ms, mean %.2f ms, 95th percentile %.2f ms, shortest %.2f ms\n",
+        median, sum / double(intervals.size()), p95, sorted.front());
+    std::printf("worst deviation from 200 ms: %.2f ms (interval %zu); %td of %zu intervals off by "
+                "more than 10 ms\n",
                 worst, worstAt + 1, offBy10, intervals.size());
     std::printf("preview: %.0f ms wall, %.1f ms CPU (%.2f %% of one core)\n", wallMs, cpuMs,
                 100.0 * cpuMs / wallMs);

@@ -64,12 +64,13 @@ long peakRssKb()
 // loop's next turn.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *widget, std::function<void()> done) : done_(std::move(done))
+    FirstPaint(QWidget *widget, std::function<void()> done)
+        : done_(std::move(done))
     {
-        widget->winId();   // makes the native window to watch
+        widget->winId(); // makes the native window to watch
         window_ = widget->windowHandle();
         if (window_->isExposed())
-            finishSoon();   // exposed (and painted) while it was shown
+            finishSoon(); // exposed (and painted) while it was shown
         else
             window_->installEventFilter(this);
     }
@@ -108,11 +109,11 @@ public:
 };
 
 struct Figures {
-    double splashMs = 0;     // main() entry to the splash on screen
-    double mainMs = 0;       // end of the splash to the main window on screen
-    long splashRssKb = 0;    // peak memory with the splash on screen
-    long peakRssKb = 0;      // peak memory with the main window on screen
-    int widgets = 0;         // widgets of the main window
+    double splashMs = 0;  // main() entry to the splash on screen
+    double mainMs = 0;    // end of the splash to the main window on screen
+    long splashRssKb = 0; // peak memory with the splash on screen
+    long peakRssKb = 0;   // peak memory with the main window on screen
+    int widgets = 0;      // widgets of the main window
 };
 
 void printFigures(const Figures &f)
@@ -198,9 +199,12 @@ int childBaseline(Clock::time_point t0, int argc, char **argv, int widgets)
         for (int i = 0; made < widgets; ++i, ++made) {
             QWidget *w = nullptr;
             switch (i % 8) {
-            case 0: case 1: case 2: w = new QLineEdit(client); break;
+            case 0:
+            case 1:
+            case 2: w = new QLineEdit(client); break;
             case 3: w = new QPushButton(QStringLiteral("Button"), client); break;
-            case 4: case 5: w = new QLabel(QStringLiteral("Label"), client); break;
+            case 4:
+            case 5: w = new QLabel(QStringLiteral("Label"), client); break;
             case 6: w = new QCheckBox(QStringLiteral("Check"), client); break;
             default: w = new QGroupBox(QStringLiteral("Group"), client); break;
             }
@@ -229,7 +233,8 @@ bool runChild(const QString &self, const QStringList &args, Figures &out)
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith("RESULT ")) {
             return std::sscanf(line.constData(), "RESULT %lf %lf %ld %ld %d", &out.splashMs,
-                               &out.mainMs, &out.splashRssKb, &out.peakRssKb, &out.widgets) == 5;
+                               &out.mainMs, &out.splashRssKb, &out.peakRssKb, &out.widgets)
+                   == 5;
         }
     }
     return false;
@@ -250,11 +255,12 @@ void report(const char *name, const std::vector<Figures> &runs)
         rssSplash.push_back(f.splashRssKb / 1024.0);
         rssPeak.push_back(f.peakRssKb / 1024.0);
     }
-    std::printf("%-10s splash on screen %7.1f ms (min %6.1f)   splash end -> main window %7.1f ms "
-                "(min %6.1f)   peak memory %5.1f MB at splash, %5.1f MB at main window   %d widgets\n",
-                name, median(splash), *std::min_element(splash.begin(), splash.end()), median(main),
-                *std::min_element(main.begin(), main.end()), median(rssSplash), median(rssPeak),
-                runs.front().widgets);
+    std::printf(
+        "%-10s splash on screen %7.1f ms (min %6.1f)   splash end -> main window %7.1f ms "
+        "(min %6.1f)   peak memory %5.1f MB at splash, %5.1f MB at main window   %d widgets\n",
+        name, median(splash), *std::min_element(splash.begin(), splash.end()), median(main),
+        *std::min_element(main.begin(), main.end()), median(rssSplash), median(rssPeak),
+        runs.front().widgets);
 }
 
 } // namespace
@@ -279,8 +285,10 @@ int main(int argc, char **argv)
         }
         program.push_back(f);
         Figures b;
-        if (!runChild(self, {QStringLiteral("--child"), QStringLiteral("baseline"),
-                             QString::number(f.widgets)}, b)) {
+        if (!runChild(
+                self,
+                {QStringLiteral("--child"), QStringLiteral("baseline"), QString::number(f.widgets)},
+                b)) {
             std::fprintf(stderr, "the baseline run failed\n");
             return 1;
         }

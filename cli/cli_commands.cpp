@@ -62,7 +62,9 @@ constexpr const char *HelpText =
 
 class UsageError {
 public:
-    explicit UsageError(std::string text) : text_(std::move(text)) {}
+    explicit UsageError(std::string text)
+        : text_(std::move(text))
+    {}
     const std::string &text() const { return text_; }
 
 private:
@@ -101,7 +103,10 @@ std::optional<GestureFile> loadGesture(const std::string &path, const std::strin
     return std::nullopt;
 }
 
-bool isHelp(const std::string &arg) { return arg == "--help" || arg == "-h"; }
+bool isHelp(const std::string &arg)
+{
+    return arg == "--help" || arg == "-h";
+}
 
 int commandInfo(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -196,11 +201,16 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     // The boxes of the window, by option name.
     BuildInputs inputs;
     const std::map<std::string_view, std::string *> valueOptions = {
-        {"--tag", &inputs.tagLine},         {"--width", &inputs.anWidth},
-        {"--animation", &inputs.animationPath}, {"--button", &inputs.buttonPath},
-        {"--sound", &inputs.soundPath},     {"--red", &inputs.red},
-        {"--green", &inputs.green},         {"--blue", &inputs.blue},
-        {"--loop-to", &inputs.loopTo},      {"--sound-frame", &inputs.soundFrame},
+        {"--tag", &inputs.tagLine},
+        {"--width", &inputs.anWidth},
+        {"--animation", &inputs.animationPath},
+        {"--button", &inputs.buttonPath},
+        {"--sound", &inputs.soundPath},
+        {"--red", &inputs.red},
+        {"--green", &inputs.green},
+        {"--blue", &inputs.blue},
+        {"--loop-to", &inputs.loopTo},
+        {"--sound-frame", &inputs.soundFrame},
     };
     const std::map<std::string_view, int *> checkBoxes = {
         {"--loop", &inputs.chkLoop},
@@ -216,8 +226,8 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         const std::string &arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (output)
-                throw UsageError("build: more than one output file given ('" + *output
-                                 + "' and '" + arg + "')");
+                throw UsageError("build: more than one output file given ('" + *output + "' and '"
+                                 + arg + "')");
             output = arg;
             continue;
         }
@@ -276,7 +286,10 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
 
 } // namespace
 
-const char *versionText() { return MIMECRAFT_VERSION; }
+const char *versionText()
+{
+    return MIMECRAFT_VERSION;
+}
 
 std::string terminalText(const std::string &messageText)
 {

@@ -36,11 +36,8 @@ std::string flagNames(std::uint8_t flags)
         std::uint8_t bit;
         const char *name;
     } known[] = {
-        {FlagLoop, "Loop"},
-        {FlagReverse, "Reverse"},
-        {FlagTrans, "Transparent"},
-        {FlagSound, "Sound"},
-        {FlagOneTimeOnly, "OneTimeOnly"},
+        {FlagLoop, "Loop"},   {FlagReverse, "Reverse"},         {FlagTrans, "Transparent"},
+        {FlagSound, "Sound"}, {FlagOneTimeOnly, "OneTimeOnly"},
     };
     std::string text;
     auto add = [&text](const std::string &part) {

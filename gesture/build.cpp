@@ -62,12 +62,14 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     using Kind = BuildOutcome::Kind;
 
     if (in.tagLine.empty())
-        return checkFailed("Tag Line not entered.", MsgIcon::Exclamation, outputPath, BuildFocus::TagLine);
+        return checkFailed("Tag Line not entered.", MsgIcon::Exclamation, outputPath,
+                           BuildFocus::TagLine);
     if (in.anWidth.empty())
         return checkFailed("Animation Width not entered.", MsgIcon::Exclamation, outputPath,
                            BuildFocus::AnWidth);
     if (!fileExists(in.animationPath))
-        return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation, outputPath);
+        return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation,
+                           outputPath);
     if (fileLength(in.animationPath) > MaxMediaLength)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
 
@@ -102,8 +104,10 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     g.ButtonGif = readWholeFile(in.buttonPath);
     if (g.ButtonGif.size() < 10)
         throw MimeError(ErrInvalidArgument);
-    if (littleEndian16(g.ButtonGif, 6) != ButtonSide || littleEndian16(g.ButtonGif, 8) != ButtonSide)
-        return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation, outputPath);
+    if (littleEndian16(g.ButtonGif, 6) != ButtonSide
+        || littleEndian16(g.ButtonGif, 8) != ButtonSide)
+        return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation,
+                           outputPath);
 
     std::uint8_t flags = 0;
     if (in.chkLoop == 1)
@@ -167,9 +171,8 @@ BuildOutcome composeBuild(const BuildInputs &inputs, const OverwriteQuestion &as
 {
     const std::string outputPath = outputPathFromCaption(inputs.caption);
     image.clear();
-    BuildOutcome out = guarded(outputPath, [&] {
-        return checkAndCompose(inputs, askOverwrite, image, outputPath);
-    });
+    BuildOutcome out = guarded(
+        outputPath, [&] { return checkAndCompose(inputs, askOverwrite, image, outputPath); });
     if (out.kind != BuildOutcome::Kind::Built)
         image.clear();
     return out;

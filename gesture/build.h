@@ -15,16 +15,16 @@ inline constexpr const char *CaptionPrefix = "Mimecraft - ";
 
 // What the window's controls hold when Make is pressed (texts in UTF-8).
 struct BuildInputs {
-    std::string tagLine;       // Text4
-    std::string anWidth;       // txtAnWidth
-    std::string animationPath; // Text1
-    std::string soundPath;     // Text2 (empty: no sound)
-    std::string buttonPath;    // Text3
-    std::string red, green, blue;  // txtRed, txtGreen, txtBlue
-    std::string loopTo;        // txtLoopTo
-    std::string soundFrame;    // txtSoundFrame
+    std::string tagLine;                                               // Text4
+    std::string anWidth;                                               // txtAnWidth
+    std::string animationPath;                                         // Text1
+    std::string soundPath;                                             // Text2 (empty: no sound)
+    std::string buttonPath;                                            // Text3
+    std::string red, green, blue;                                      // txtRed, txtGreen, txtBlue
+    std::string loopTo;                                                // txtLoopTo
+    std::string soundFrame;                                            // txtSoundFrame
     int chkLoop = 0, chkReverse = 0, chkTrans = 0, chkOneTimeOnly = 0; // 1 = checked
-    std::string caption;       // the window caption
+    std::string caption;                                               // the window caption
 };
 
 // Where the input focus goes after a failed check.

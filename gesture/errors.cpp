@@ -36,21 +36,17 @@ constexpr const char *UnknownErrorText = "Application-defined or object-defined 
 int numberForErrno(int errnoValue)
 {
     switch (errnoValue) {
-    case ENOENT:
-        return ErrFileNotFound;
-    case ENOTDIR:
-        return ErrPathNotFound;
+    case ENOENT: return ErrFileNotFound;
+    case ENOTDIR: return ErrPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return ErrPermissionDenied;
+    case EROFS: return ErrPermissionDenied;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return ErrDiskFull;
-    default:
-        return ErrPathFileAccess;
+    default: return ErrPathFileAccess;
     }
 }
 
@@ -81,18 +77,19 @@ std::string errorDescription(int number)
 
 MimeError::MimeError(int number)
     : MimeError(number, errorDescription(number))
-{
-}
+{}
 
 MimeError::MimeError(int number, std::string description)
-    : std::runtime_error(description), number_(number), description_(std::move(description))
-{
-}
+    : std::runtime_error(description),
+      number_(number),
+      description_(std::move(description))
+{}
 
 MimeError errorFromErrno(int errnoValue)
 {
     const int number = numberForErrno(errnoValue);
-    std::string text = errnoValue != 0 ? std::generic_category().message(errnoValue) : std::string();
+    std::string text =
+        errnoValue != 0 ? std::generic_category().message(errnoValue) : std::string();
     if (text.empty() || text.rfind("Unknown error", 0) == 0)
         text = errorDescription(number);
     return MimeError(number, std::move(text));

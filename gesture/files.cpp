@@ -39,7 +39,9 @@ std::string folderOf(const std::string &path)
 
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd)
+        : fd_(fd)
+    {}
     ~Fd()
     {
         if (fd_ >= 0)
@@ -106,9 +108,9 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes)
 std::string temporaryNameFor(const std::string &target)
 {
     static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937_64 rng{std::random_device{}() ^
-                                     static_cast<std::uint64_t>(
-                                         std::chrono::steady_clock::now().time_since_epoch().count())};
+    thread_local std::mt19937_64 rng{
+        std::random_device{}()
+        ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%08llx%04x",
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFull),

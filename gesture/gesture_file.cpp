@@ -34,7 +34,9 @@ void putBytes(Bytes &out, std::span<const std::uint8_t> bytes)
 // Bounds-checked reading of a file image.
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+    explicit Reader(std::span<const std::uint8_t> data)
+        : data_(data)
+    {}
 
     // A one-byte field: missing means the file is damaged (error 5).
     std::uint8_t byteAt(std::size_t offset) const
@@ -76,7 +78,8 @@ std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
 {
     if (wav.size() < 6)
         throw MimeError(ErrInvalidArgument);
-    const unsigned chunkLow16 = static_cast<unsigned>(wav[4]) | (static_cast<unsigned>(wav[5]) << 8);
+    const unsigned chunkLow16 =
+        static_cast<unsigned>(wav[4]) | (static_cast<unsigned>(wav[5]) << 8);
     return static_cast<std::uint16_t>((chunkLow16 + 8u) & 0xFFFFu);
 }
 
@@ -93,8 +96,8 @@ Bytes SerializeGesture(const GestureFile &gesture)
 
     const std::size_t n = tag->size();
     Bytes out;
-    out.reserve(61 + n + gesture.ButtonGif.size() + gesture.AnimationGif.size() +
-                (withSound ? gesture.Wav.size() : 0));
+    out.reserve(61 + n + gesture.ButtonGif.size() + gesture.AnimationGif.size()
+                + (withSound ? gesture.Wav.size() : 0));
 
     out.resize(MagicLength);
     std::memcpy(out.data(), GestureMagic, MagicLength);
@@ -132,7 +135,8 @@ std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
     GestureFile g;
     const std::size_t n = r.byteAt(8);
     const Bytes tag = r.piece(9, n);
-    g.TagLine = cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
+    g.TagLine =
+        cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
     g.Flags = r.byteAt(12 + n);
     g.AnWidth = r.byteAt(14 + n);
     // The colour bytes are read in the order they are written: red, blue, green.

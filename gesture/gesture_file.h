@@ -21,7 +21,7 @@ inline constexpr char GestureMagic[] = "VPAG0100"; // 8 characters, no terminato
 inline constexpr std::size_t MaxPieceLength = 65535;
 
 struct GestureFile {
-    std::string TagLine;   // UTF-8 text; stored one Windows-1252 byte per character
+    std::string TagLine; // UTF-8 text; stored one Windows-1252 byte per character
     std::uint8_t Flags = 0;
     std::uint8_t AnWidth = 0;
     std::uint8_t Red = 0;

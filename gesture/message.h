@@ -13,7 +13,7 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 inline constexpr const char *AppTitle = "Mimecraft";
 
 struct Message {
-    std::string text;                 // UTF-8, line breaks as CR LF
+    std::string text; // UTF-8, line breaks as CR LF
     std::string title = AppTitle;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;

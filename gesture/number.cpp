@@ -43,8 +43,8 @@ int hexDigitValue(char c)
 // (and overflow wherever a whole number is needed).
 double parseRadix(const std::string &s, std::size_t pos, int base)
 {
-    double big = 0.0;          // exact value while it is small, then an estimate
-    std::uint64_t value = 0;   // exact value while it fits
+    double big = 0.0;        // exact value while it is small, then an estimate
+    std::uint64_t value = 0; // exact value while it fits
     bool tooBig = false;
     for (; pos < s.size(); ++pos) {
         const int d = hexDigitValue(s[pos]);
@@ -73,10 +73,10 @@ double parseDecimal(const std::string &s)
         ++pos;
     }
 
-    std::string mantissa;       // digits with at most one point, for from_chars
+    std::string mantissa; // digits with at most one point, for from_chars
     bool anyDigit = false;
     bool allZero = true;
-    long long intDigits = 0;    // significant digits before the point
+    long long intDigits = 0; // significant digits before the point
     long long leadingFracZeros = 0;
     bool seenPoint = false;
     for (; pos < s.size(); ++pos) {

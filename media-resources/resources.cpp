@@ -47,14 +47,13 @@ QByteArray readResourceFile(const QString &path)
 const QStringList &menuPictureNames()
 {
     static const QStringList names = {
-        QStringLiteral("SaveAs"),   QStringLiteral("Save"),       QStringLiteral("Open"),
-        QStringLiteral("SaveAni"),  QStringLiteral("SaveWav"),    QStringLiteral("SaveButton"),
-        QStringLiteral("Exit"),     QStringLiteral("find"),       QStringLiteral("help"),
-        QStringLiteral("about"),
-        QStringLiteral("saveasSM"), QStringLiteral("saveSM"),     QStringLiteral("openSM"),
-        QStringLiteral("saveaniSM"), QStringLiteral("savewavSM"), QStringLiteral("savebuttonSM"),
-        QStringLiteral("exitSM"),   QStringLiteral("findSM"),     QStringLiteral("helpSM"),
-        QStringLiteral("aboutSM"),
+        QStringLiteral("SaveAs"),       QStringLiteral("Save"),      QStringLiteral("Open"),
+        QStringLiteral("SaveAni"),      QStringLiteral("SaveWav"),   QStringLiteral("SaveButton"),
+        QStringLiteral("Exit"),         QStringLiteral("find"),      QStringLiteral("help"),
+        QStringLiteral("about"),        QStringLiteral("saveasSM"),  QStringLiteral("saveSM"),
+        QStringLiteral("openSM"),       QStringLiteral("saveaniSM"), QStringLiteral("savewavSM"),
+        QStringLiteral("savebuttonSM"), QStringLiteral("exitSM"),    QStringLiteral("findSM"),
+        QStringLiteral("helpSM"),       QStringLiteral("aboutSM"),
     };
     return names;
 }

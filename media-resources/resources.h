@@ -23,10 +23,10 @@ class SoundService;
 
 // Resource ids of type "SOUND".
 enum SoundId : int {
-    SoundSplash = 16,      // WAV, end of the splash window
-    SoundMakeError = 17,   // WAV, run-time error in the Make command
-    SoundMusic = 18,       // standard MIDI file, the About-box music
-    SoundFileError = 19,   // WAV, errors choosing or opening files
+    SoundSplash = 16,    // WAV, end of the splash window
+    SoundMakeError = 17, // WAV, run-time error in the Make command
+    SoundMusic = 18,     // standard MIDI file, the About-box music
+    SoundFileError = 19, // WAV, errors choosing or opening files
 };
 
 // The bytes of resource (id, type), unchanged; empty when there is none. An

@@ -23,37 +23,37 @@ namespace mimecraft {
 
 // The preview's state as the window's controls hold it.
 struct PreviewState {
-    std::int16_t position = 0;     // P, HScroll1's value
-    std::int16_t maximum = 0;      // M, HScroll1's maximum
-    std::int16_t largeChange = 0;  // LC, one frame in twips
-    double stripWidth = 0.0;       // PW, the strip view's width in twips
-    float frameViewWidth = 0.0F;   // FW, the frame view's width in twips
-    double frameWidth = 0.0;       // w, the typed frame width in pixels
+    std::int16_t position = 0;    // P, HScroll1's value
+    std::int16_t maximum = 0;     // M, HScroll1's maximum
+    std::int16_t largeChange = 0; // LC, one frame in twips
+    double stripWidth = 0.0;      // PW, the strip view's width in twips
+    float frameViewWidth = 0.0F;  // FW, the frame view's width in twips
+    double frameWidth = 0.0;      // w, the typed frame width in pixels
 
-    bool timer1 = false;           // forward timer on
-    bool timer2 = false;           // reverse timer on
-    std::int16_t loopCount = 0;    // replays made by the loop rule
+    bool timer1 = false;        // forward timer on
+    bool timer2 = false;        // reverse timer on
+    std::int16_t loopCount = 0; // replays made by the loop rule
 
-    bool loop = false;             // chkLoop set
-    bool reverse = false;          // chkReverse set
-    bool oneTimeOnly = false;      // chkOneTimeOnly set
+    bool loop = false;        // chkLoop set
+    bool reverse = false;     // chkReverse set
+    bool oneTimeOnly = false; // chkOneTimeOnly set
 
-    bool animationNamed = false;   // Text1 not empty
-    bool soundNamed = false;       // Text2 not empty
-    bool stripVisible = false;     // Picture1 shown
-    bool scrollVisible = false;    // HScroll1 shown
+    bool animationNamed = false; // Text1 not empty
+    bool soundNamed = false;     // Text2 not empty
+    bool stripVisible = false;   // Picture1 shown
+    bool scrollVisible = false;  // HScroll1 shown
 };
 
 // What the window does, in the order given.
 enum class PreviewStep {
-    SetPosition,     // HScroll1 := position; its change event draws the frame when the value changes
-    DrawFrame,       // draw the frame at the current position (HScroll1_Change)
-    StartTimer1,     // turn the forward timer on (no effect when it is on)
+    SetPosition, // HScroll1 := position; its change event draws the frame when the value changes
+    DrawFrame,   // draw the frame at the current position (HScroll1_Change)
+    StartTimer1, // turn the forward timer on (no effect when it is on)
     StopTimer1,
-    StartTimer2,     // turn the reverse timer on (no effect when it is on)
+    StartTimer2, // turn the reverse timer on (no effect when it is on)
     StopTimer2,
-    PlaySound,       // start the named sound, cutting any still playing, when its file exists
-    FocusScrollBar,  // move the input focus to HScroll1
+    PlaySound,      // start the named sound, cutting any still playing, when its file exists
+    FocusScrollBar, // move the input focus to HScroll1
 };
 
 struct PreviewAction {

@@ -38,14 +38,14 @@ std::string formatTotalNumber(double total)
     // Keep 15 significant digits (a double's reliable precision), then write
     // that value out in positional notation.
     char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, total,
-                                   std::chars_format::general, 15);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, total, std::chars_format::general, 15);
     if (ec != std::errc())
         return "0";
     double rounded = total;
     std::from_chars(buffer, end, rounded);
-    auto [fixedEnd, fixedEc] = std::to_chars(buffer, buffer + sizeof buffer, rounded,
-                                             std::chars_format::fixed);
+    auto [fixedEnd, fixedEc] =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
     if (fixedEc != std::errc())
         return "0";
     return std::string(buffer, fixedEnd);

@@ -26,8 +26,7 @@ int StripGeometry::error() const
     return largeChange && maximum ? 0 : int(ErrOverflow);
 }
 
-StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
-                            double frameWidthPixels)
+StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel, double frameWidthPixels)
 {
     StripGeometry g;
     // The frame view's width is a single-precision property.

@@ -34,7 +34,6 @@ struct StripGeometry {
 // narrower than one frame gives a maximum of minus one frame width; frames
 // under 13 pixels give a maximum of 0, once (N - 1) x FW has been found to
 // fit the scroll bar: a strip too long for it overflows at any frame width.
-StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel,
-                            double frameWidthPixels);
+StripGeometry stripGeometry(double stripWidthPixels, double twipsPerPixel, double frameWidthPixels);
 
 } // namespace mimecraft

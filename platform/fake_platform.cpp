@@ -12,12 +12,9 @@ namespace {
 bool boxHasButton(MsgButtons buttons, MsgResult result)
 {
     switch (buttons) {
-    case MsgButtons::Ok:
-        return result == MsgResult::Ok;
-    case MsgButtons::OkCancel:
-        return result == MsgResult::Ok || result == MsgResult::Cancel;
-    case MsgButtons::YesNo:
-        return result == MsgResult::Yes || result == MsgResult::No;
+    case MsgButtons::Ok: return result == MsgResult::Ok;
+    case MsgButtons::OkCancel: return result == MsgResult::Ok || result == MsgResult::Cancel;
+    case MsgButtons::YesNo: return result == MsgResult::Yes || result == MsgResult::No;
     }
     return false;
 }
@@ -95,8 +92,9 @@ MsgResult FakeMessageBoxService::show(const Message &message, QWidget *)
             qFatal("FakeMessageBoxService: scripted answer %d for a box without that button: %s",
                    int(result), message.text.c_str());
     } else {
-        result = boxHasButton(message.buttons, message.defaultButton) ? message.defaultButton
-                                                                      : firstButton(message.buttons);
+        result = boxHasButton(message.buttons, message.defaultButton)
+                     ? message.defaultButton
+                     : firstButton(message.buttons);
     }
     PlatformEvent event;
     event.kind = PlatformEvent::Kind::Message;
@@ -150,7 +148,9 @@ void FakeSoundService::stop()
     log_.append(std::move(event));
 }
 
-FakeProgramFolder::FakeProgramFolder(QString folder) : folder_(QDir::cleanPath(folder)) {}
+FakeProgramFolder::FakeProgramFolder(QString folder)
+    : folder_(QDir::cleanPath(folder))
+{}
 
 QString FakeProgramFolder::path()
 {
@@ -158,6 +158,8 @@ QString FakeProgramFolder::path()
     return folder_;
 }
 
-FakePlatform::FakePlatform(const QString &programFolder) : folder(programFolder) {}
+FakePlatform::FakePlatform(const QString &programFolder)
+    : folder(programFolder)
+{}
 
 } // namespace mimecraft

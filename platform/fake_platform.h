@@ -18,8 +18,8 @@ namespace mimecraft {
 
 // One sound handed to the sound service.
 struct PlayedSound {
-    QByteArray wav;      // the WAV image played (for a file: its bytes when played)
-    QString path;        // the file played, empty for an image in memory
+    QByteArray wav; // the WAV image played (for a file: its bytes when played)
+    QString path;   // the file played, empty for an image in memory
     bool wait = false;
 
     bool operator==(const PlayedSound &) const = default;
@@ -29,11 +29,11 @@ struct PlayedSound {
 struct PlatformEvent {
     enum class Kind { Message, FileDialog, Sound, StopSound };
     Kind kind = Kind::Message;
-    Message message;             // Kind::Message: the box as shown
-    MsgResult answer = MsgResult::Ok;   // Kind::Message: the button pressed
-    FileDialogRequest request;   // Kind::FileDialog: what was asked
-    QString chosenPath;          // Kind::FileDialog: the answer ("" = cancelled)
-    PlayedSound sound;           // Kind::Sound
+    Message message;                  // Kind::Message: the box as shown
+    MsgResult answer = MsgResult::Ok; // Kind::Message: the button pressed
+    FileDialogRequest request;        // Kind::FileDialog: what was asked
+    QString chosenPath;               // Kind::FileDialog: the answer ("" = cancelled)
+    PlayedSound sound;                // Kind::Sound
 };
 
 // The shared, ordered record of the fakes.
@@ -61,7 +61,9 @@ private:
 // button for stops the test program: the script is wrong.
 class FakeMessageBoxService final : public MessageBoxService {
 public:
-    explicit FakeMessageBoxService(PlatformLog &log) : log_(log) {}
+    explicit FakeMessageBoxService(PlatformLog &log)
+        : log_(log)
+    {}
 
     void answer(MsgResult result) { answers_.push_back(result); }
     void answer(std::initializer_list<MsgResult> results);
@@ -81,7 +83,9 @@ private:
 // dialog once the script is used up.
 class FakeFileDialogBackend final : public FileDialogBackend {
 public:
-    explicit FakeFileDialogBackend(PlatformLog &log) : log_(log) {}
+    explicit FakeFileDialogBackend(PlatformLog &log)
+        : log_(log)
+    {}
 
     void choose(const QString &path) { paths_.push_back(path); }
     void cancel() { paths_.push_back(QString()); }
@@ -98,7 +102,9 @@ private:
 // Records every sound and every stop; plays nothing and never waits.
 class FakeSoundService final : public SoundService {
 public:
-    explicit FakeSoundService(PlatformLog &log) : log_(log) {}
+    explicit FakeSoundService(PlatformLog &log)
+        : log_(log)
+    {}
 
     void playWav(const QByteArray &wavImage, bool wait) override;
     void playWavFile(const QString &path, bool wait) override;

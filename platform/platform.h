@@ -25,11 +25,11 @@ struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
     QString title;
-    QString nameFilter;   // Qt form, "Gif Files (*.gif)"
+    QString nameFilter; // Qt form, "Gif Files (*.gif)"
     QString initialFolder;
-    QString fileName;     // preset name
-    bool mustExist = false;          // flag 4096
-    bool confirmOverwrite = false;   // flag 2
+    QString fileName;              // preset name
+    bool mustExist = false;        // flag 4096
+    bool confirmOverwrite = false; // flag 2
 
     bool operator==(const FileDialogRequest &) const = default;
 };
@@ -51,13 +51,15 @@ public:
     static constexpr int FlagOverwritePrompt = 2;
     static constexpr int FlagFileMustExist = 4096;
 
-    explicit CommonDialog(FileDialogBackend &backend) : backend_(backend) {}
+    explicit CommonDialog(FileDialogBackend &backend)
+        : backend_(backend)
+    {}
 
     QString DialogTitle;
-    QString Filter;      // "Description (*.ext)|*.ext|" as the commands give it
+    QString Filter; // "Description (*.ext)|*.ext|" as the commands give it
     QString InitDir;
     QString FileName;
-    QString FileTitle;   // the chosen file's name without its folder
+    QString FileTitle; // the chosen file's name without its folder
     int Flags = 0;
     bool CancelError = false;
 

@@ -70,7 +70,8 @@ void PulseSoundService::playWav(const QByteArray &wavImage, bool wait)
 
     // A server that is slow to confirm the end doesn't hold the caller up for
     // long; the sound goes on until it ends or the next one cuts it.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(sound->durationMs() + WaitMarginMs);
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(sound->durationMs() + WaitMarginMs);
     changed_.wait_until(lock, deadline, [&] { return finishedId_ >= id; });
 }
 
@@ -163,7 +164,8 @@ bool PulseSoundService::playJob(const Job &job)
     }
 
     const std::size_t frameBytes = std::size_t(sound.frameBytes());
-    const std::size_t piece = std::max(frameBytes, pa_usec_to_bytes(PieceUs, &spec) / frameBytes * frameBytes);
+    const std::size_t piece =
+        std::max(frameBytes, pa_usec_to_bytes(PieceUs, &spec) / frameBytes * frameBytes);
     const char *data = sound.samples();
     const std::size_t total = std::size_t(sound.dataLength);
     bool ok = true;

@@ -17,14 +17,10 @@ namespace {
 QMessageBox::StandardButton standardButton(MsgResult result)
 {
     switch (result) {
-    case MsgResult::Ok:
-        return QMessageBox::Ok;
-    case MsgResult::Cancel:
-        return QMessageBox::Cancel;
-    case MsgResult::Yes:
-        return QMessageBox::Yes;
-    case MsgResult::No:
-        return QMessageBox::No;
+    case MsgResult::Ok: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -33,12 +29,9 @@ QMessageBox::StandardButton standardButton(MsgResult result)
 QList<MsgResult> buttonsOf(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::Ok:
-        return {MsgResult::Ok};
-    case MsgButtons::OkCancel:
-        return {MsgResult::Ok, MsgResult::Cancel};
-    case MsgButtons::YesNo:
-        return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::Ok: return {MsgResult::Ok};
+    case MsgButtons::OkCancel: return {MsgResult::Ok, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
     }
     return {MsgResult::Ok};
 }
@@ -49,18 +42,13 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
 {
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setText(
+        QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setWindowTitle(QString::fromStdString(message.title));
     switch (message.icon) {
-    case MsgIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MsgIcon::Exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MsgIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     }
 
     const QList<MsgResult> results = buttonsOf(message.buttons);
@@ -108,9 +96,13 @@ QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *pare
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-QtProgramFolder::QtProgramFolder() : folder_(defaultFolder()) {}
+QtProgramFolder::QtProgramFolder()
+    : folder_(defaultFolder())
+{}
 
-QtProgramFolder::QtProgramFolder(QString folder) : folder_(QDir::cleanPath(folder)) {}
+QtProgramFolder::QtProgramFolder(QString folder)
+    : folder_(QDir::cleanPath(folder))
+{}
 
 QString QtProgramFolder::defaultFolder()
 {

@@ -31,7 +31,8 @@ public:
 class QtFileDialogBackend final : public FileDialogBackend {
 public:
     explicit QtFileDialogBackend(ProgramFolder *defaultFolder = nullptr)
-        : defaultFolder_(defaultFolder) {}
+        : defaultFolder_(defaultFolder)
+    {}
     QString ask(const FileDialogRequest &request, QWidget *parent) override;
 
 private:
@@ -73,12 +74,12 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Job> pending_;
-    std::uint64_t lastId_ = 0;       // id of the last job handed in
-    std::uint64_t finishedId_ = 0;   // every job up to this one is over
-    bool cut_ = false;               // the sound playing now must end
+    std::uint64_t lastId_ = 0;     // id of the last job handed in
+    std::uint64_t finishedId_ = 0; // every job up to this one is over
+    bool cut_ = false;             // the sound playing now must end
     bool quit_ = false;
-    pa_simple *active_ = nullptr;    // the stream playing now, if any
-    std::thread worker_;             // started with the first sound
+    pa_simple *active_ = nullptr; // the stream playing now, if any
+    std::thread worker_;          // started with the first sound
 };
 
 // The program folder: the executable's folder when the program may write
@@ -86,8 +87,8 @@ private:
 // Created on first use.
 class QtProgramFolder final : public ProgramFolder {
 public:
-    QtProgramFolder();                         // the folder of the running program
-    explicit QtProgramFolder(QString folder);  // a given folder (tests)
+    QtProgramFolder();                        // the folder of the running program
+    explicit QtProgramFolder(QString folder); // a given folder (tests)
     QString path() override;
 
     // The folder the program would use, without creating it.

@@ -50,7 +50,8 @@ std::optional<WavSound> parseWav(const QByteArray &image)
         const std::uint64_t declared = le32(image, at + 4);
         const qsizetype body = at + 8;
         const qsizetype available = size - body;
-        const qsizetype length = declared > std::uint64_t(available) ? available : qsizetype(declared);
+        const qsizetype length =
+            declared > std::uint64_t(available) ? available : qsizetype(declared);
 
         if (id == "fmt " && !haveFormat) {
             if (length < 16)
@@ -63,8 +64,8 @@ std::optional<WavSound> parseWav(const QByteArray &image)
                 // The sub-format's first two bytes give the actual format code.
                 format = le16(image, body + 24);
             }
-            if (format != FormatPcm || (channels != 1 && channels != 2)
-                || (bits != 8 && bits != 16) || rate == 0 || rate > MaxSampleRate)
+            if (format != FormatPcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)
+                || rate == 0 || rate > MaxSampleRate)
                 return std::nullopt;
             sound.channels = channels;
             sound.sampleRate = int(rate);

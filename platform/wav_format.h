@@ -11,7 +11,7 @@ namespace mimecraft {
 // The playable part of a WAV image: PCM samples and their format. The samples
 // share the image's bytes.
 struct WavSound {
-    QByteArray image;        // the whole WAV image
+    QByteArray image; // the whole WAV image
     qsizetype dataOffset = 0;
     qsizetype dataLength = 0; // whole sample frames only
     int channels = 0;         // 1 or 2

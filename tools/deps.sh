@@ -12,7 +12,7 @@ packages=(
   libgif-dev libpulse-dev
   pulseaudio pulseaudio-utils
   xvfb xauth fonts-dejavu-core
-  clang libbenchmark-dev
+  clang clang-format libbenchmark-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

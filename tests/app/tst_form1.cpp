@@ -78,8 +78,8 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir media_;   // the user's media files
-    std::unique_ptr<QTemporaryDir> folder_;   // the program folder of one test
+    QTemporaryDir media_;                   // the user's media files
+    std::unique_ptr<QTemporaryDir> folder_; // the program folder of one test
     std::unique_ptr<FakePlatform> fake_;
     std::unique_ptr<Form1> form_;
 
@@ -145,43 +145,75 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("hidden");
-        QTest::addColumn<QColor>("background");   // invalid: not checked
+        QTest::addColumn<QColor>("background"); // invalid: not checked
 
         const QColor none;
         const QColor grey(192, 192, 192);
         const QColor white(255, 255, 255);
-        QTest::newRow("Frame1") << "Frame1" << "Choose Files" << true << false << none;
-        QTest::newRow("Command1") << "Command1" << "Animation File" << true << false << none;
-        QTest::newRow("Command2") << "Command2" << "Wav File" << true << false << none;
-        QTest::newRow("Command4") << "Command4" << "Button File" << true << false << none;
-        QTest::newRow("Label6") << "Label6" << "Tag Line" << true << false << none;
-        QTest::newRow("Label1") << "Label1" << "Size in Bytes:" << true << false << none;
-        QTest::newRow("Frame2") << "Frame2" << "Pictures" << true << false << none;
-        QTest::newRow("txtAnWidth") << "txtAnWidth" << "" << true << false << white;
-        QTest::newRow("Label12") << "Label12" << "Animation Frame Width:" << true << false << none;
-        QTest::newRow("chkLoop") << "chkLoop" << "Animation Loop" << true << false << none;
-        QTest::newRow("Label8") << "Label8" << "Loop back to Frame #" << true << false << none;
-        QTest::newRow("txtLoopTo") << "txtLoopTo" << "" << false << false << grey;
-        QTest::newRow("Label11") << "Label11" << "<--- First frame is 0" << true << false << none;
-        QTest::newRow("chkReverse") << "chkReverse" << "Animation reverse at end " << true << false << none;
-        QTest::newRow("chkTrans") << "chkTrans" << "Transparent Color" << true << false << none;
-        QTest::newRow("Label7") << "Label7" << "Red:" << true << false << none;
-        QTest::newRow("Label9") << "Label9" << "Green:" << true << false << none;
-        QTest::newRow("Label10") << "Label10" << "Blue:" << true << false << none;
-        QTest::newRow("txtRed") << "txtRed" << "" << false << false << grey;
-        QTest::newRow("txtGreen") << "txtGreen" << "" << false << false << grey;
-        QTest::newRow("txtBlue") << "txtBlue" << "" << false << false << grey;
-        QTest::newRow("Frame3") << "Frame3" << "Sound" << true << false << none;
-        QTest::newRow("Label13") << "Label13" << "Start Sound on Frame #" << true << false << none;
-        QTest::newRow("txtSoundFrame") << "txtSoundFrame" << "" << true << false << grey;
-        QTest::newRow("Label14") << "Label14" << "<--- First frame is 0" << true << false << none;
-        QTest::newRow("chkOneTimeOnly") << "chkOneTimeOnly" << "Start Sound one time Only" << false << false << none;
-        QTest::newRow("Command5") << "Command5" << "Test !" << true << false << none;
-        QTest::newRow("Label15") << "Label15" << "Button" << true << true << none;
-        QTest::newRow("Command6") << "Command6" << "" << true << true << none;
-        QTest::newRow("Picture1") << "Picture1" << "" << true << true << none;
-        QTest::newRow("Picture2") << "Picture2" << "" << true << true << none;
-        QTest::newRow("HScroll1") << "HScroll1" << "" << true << true << none;
+        QTest::newRow("Frame1") << "Frame1"
+                                << "Choose Files" << true << false << none;
+        QTest::newRow("Command1") << "Command1"
+                                  << "Animation File" << true << false << none;
+        QTest::newRow("Command2") << "Command2"
+                                  << "Wav File" << true << false << none;
+        QTest::newRow("Command4") << "Command4"
+                                  << "Button File" << true << false << none;
+        QTest::newRow("Label6") << "Label6"
+                                << "Tag Line" << true << false << none;
+        QTest::newRow("Label1") << "Label1"
+                                << "Size in Bytes:" << true << false << none;
+        QTest::newRow("Frame2") << "Frame2"
+                                << "Pictures" << true << false << none;
+        QTest::newRow("txtAnWidth") << "txtAnWidth"
+                                    << "" << true << false << white;
+        QTest::newRow("Label12") << "Label12"
+                                 << "Animation Frame Width:" << true << false << none;
+        QTest::newRow("chkLoop") << "chkLoop"
+                                 << "Animation Loop" << true << false << none;
+        QTest::newRow("Label8") << "Label8"
+                                << "Loop back to Frame #" << true << false << none;
+        QTest::newRow("txtLoopTo") << "txtLoopTo"
+                                   << "" << false << false << grey;
+        QTest::newRow("Label11") << "Label11"
+                                 << "<--- First frame is 0" << true << false << none;
+        QTest::newRow("chkReverse") << "chkReverse"
+                                    << "Animation reverse at end " << true << false << none;
+        QTest::newRow("chkTrans") << "chkTrans"
+                                  << "Transparent Color" << true << false << none;
+        QTest::newRow("Label7") << "Label7"
+                                << "Red:" << true << false << none;
+        QTest::newRow("Label9") << "Label9"
+                                << "Green:" << true << false << none;
+        QTest::newRow("Label10") << "Label10"
+                                 << "Blue:" << true << false << none;
+        QTest::newRow("txtRed") << "txtRed"
+                                << "" << false << false << grey;
+        QTest::newRow("txtGreen") << "txtGreen"
+                                  << "" << false << false << grey;
+        QTest::newRow("txtBlue") << "txtBlue"
+                                 << "" << false << false << grey;
+        QTest::newRow("Frame3") << "Frame3"
+                                << "Sound" << true << false << none;
+        QTest::newRow("Label13") << "Label13"
+                                 << "Start Sound on Frame #" << true << false << none;
+        QTest::newRow("txtSoundFrame") << "txtSoundFrame"
+                                       << "" << true << false << grey;
+        QTest::newRow("Label14") << "Label14"
+                                 << "<--- First frame is 0" << true << false << none;
+        QTest::newRow("chkOneTimeOnly") << "chkOneTimeOnly"
+                                        << "Start Sound one time Only" << false << false << none;
+        QTest::newRow("Command5") << "Command5"
+                                  << "Test !" << true << false << none;
+        QTest::newRow("Label15") << "Label15"
+                                 << "Button" << true << true << none;
+        QTest::newRow("Command6") << "Command6"
+                                  << "" << true << true << none;
+        QTest::newRow("Picture1") << "Picture1"
+                                  << "" << true << true << none;
+        QTest::newRow("Picture2") << "Picture2"
+                                  << "" << true << true << none;
+        QTest::newRow("HScroll1") << "HScroll1"
+                                  << "" << true << true << none;
     }
 
     void initialState()
@@ -251,9 +283,9 @@ private slots:
                 break;
             visited << f.focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Text3", "Command4",
-                                       "Text4", "chkTrans", "chkLoop", "chkReverse", "txtAnWidth",
-                                       "txtSoundFrame", "Command5", "Command3"}));
+        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Text3",
+                                       "Command4", "Text4", "chkTrans", "chkLoop", "chkReverse",
+                                       "txtAnWidth", "txtSoundFrame", "Command5", "Command3"}));
     }
 
     void menus()
@@ -356,7 +388,8 @@ private slots:
                     // Separators stay, as wide as the pictures.
                     QVERIFY(picture.isNull());
                     QVERIFY(menu->actionGeometry(a).height() > 0);
-                    QCOMPARE(menu->actionGeometry(a).width(), size.width() + 2 * PictureMenuStyle::Margin);
+                    QCOMPARE(menu->actionGeometry(a).width(),
+                             size.width() + 2 * PictureMenuStyle::Margin);
                     continue;
                 }
                 ++pictures;
@@ -382,7 +415,8 @@ private slots:
         const QImage shot = menu->grab().toImage();
         const QImage picture = menuPictureOf(form_->mnuOpen).toImage();
         const QRect item = form_->mnuFile->actionGeometry(form_->mnuOpen);
-        const QPoint origin = item.topLeft() + QPoint(PictureMenuStyle::Margin, PictureMenuStyle::Margin);
+        const QPoint origin =
+            item.topLeft() + QPoint(PictureMenuStyle::Margin, PictureMenuStyle::Margin);
         int same = 0, total = 0;
         for (int y = 0; y < picture.height(); y += 3) {
             for (int x = 0; x < picture.width(); x += 3) {
@@ -434,40 +468,59 @@ private slots:
     void makeChecks_data()
     {
         // One field spoilt, all others valid: the first failing check speaks.
-        QTest::addColumn<QString>("field");     // object name, or "caption"
-        QTest::addColumn<QString>("value");     // $M = the media folder
+        QTest::addColumn<QString>("field"); // object name, or "caption"
+        QTest::addColumn<QString>("value"); // $M = the media folder
         QTest::addColumn<QString>("message");
         QTest::addColumn<MsgIcon>("icon");
-        QTest::addColumn<QString>("focus");     // the box that gets the focus, or ""
-        QTest::addColumn<bool>("asked");        // the overwrite question comes first
+        QTest::addColumn<QString>("focus"); // the box that gets the focus, or ""
+        QTest::addColumn<bool>("asked");    // the overwrite question comes first
 
         const QString none;
-        QTest::newRow("tag line empty") << "Text4" << "" << "Tag Line not entered."
-                                        << MsgIcon::Exclamation << "Text4" << false;
-        QTest::newRow("frame width empty") << "txtAnWidth" << "" << "Animation Width not entered."
-                                           << MsgIcon::Exclamation << "txtAnWidth" << false;
-        QTest::newRow("animation empty") << "Text1" << "" << "Animation File not found or invalid."
-                                         << MsgIcon::Exclamation << none << false;
-        QTest::newRow("animation missing") << "Text1" << "$M/none.gif"
-                                           << "Animation File not found or invalid."
-                                           << MsgIcon::Exclamation << none << false;
-        QTest::newRow("animation a folder") << "Text1" << "$M/folder.gif"
-                                            << "Animation File not found or invalid."
-                                            << MsgIcon::Exclamation << none << false;
-        QTest::newRow("animation too big") << "Text1" << "$M/big.gif" << "Animation File is too big."
-                                           << MsgIcon::None << none << false;
-        QTest::newRow("sound missing") << "Text2" << "$M/none.wav" << "WAV file does not exist."
-                                       << MsgIcon::Exclamation << none << false;
-        QTest::newRow("sound too big") << "Text2" << "$M/big.wav" << "Wav file is too big."
-                                       << MsgIcon::Exclamation << none << false;
-        QTest::newRow("button empty") << "Text3" << "" << "Button file not found or invalid."
-                                      << MsgIcon::Exclamation << none << false;
-        QTest::newRow("no output path") << "caption" << "Mimecraft"
-                                        << "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"
-                                        << MsgIcon::Exclamation << none << false;
-        QTest::newRow("button 21 x 20") << "Text3" << "$M/button21.gif"
-                                        << "the Button GIF must be 20 x 20 pixels."
-                                        << MsgIcon::Exclamation << none << true;
+        QTest::newRow("tag line empty")
+            << "Text4"
+            << ""
+            << "Tag Line not entered." << MsgIcon::Exclamation << "Text4" << false;
+        QTest::newRow("frame width empty")
+            << "txtAnWidth"
+            << ""
+            << "Animation Width not entered." << MsgIcon::Exclamation << "txtAnWidth" << false;
+        QTest::newRow("animation empty")
+            << "Text1"
+            << ""
+            << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation missing")
+            << "Text1"
+            << "$M/none.gif"
+            << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation a folder")
+            << "Text1"
+            << "$M/folder.gif"
+            << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("animation too big")
+            << "Text1"
+            << "$M/big.gif"
+            << "Animation File is too big." << MsgIcon::None << none << false;
+        QTest::newRow("sound missing")
+            << "Text2"
+            << "$M/none.wav"
+            << "WAV file does not exist." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("sound too big")
+            << "Text2"
+            << "$M/big.wav"
+            << "Wav file is too big." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("button empty")
+            << "Text3"
+            << ""
+            << "Button file not found or invalid." << MsgIcon::Exclamation << none << false;
+        QTest::newRow("no output path")
+            << "caption"
+            << "Mimecraft"
+            << "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"
+            << MsgIcon::Exclamation << none << false;
+        QTest::newRow("button 21 x 20")
+            << "Text3"
+            << "$M/button21.gif"
+            << "the Button GIF must be 20 x 20 pixels." << MsgIcon::Exclamation << none << true;
     }
 
     void makeChecks()
@@ -508,7 +561,8 @@ private slots:
         QVERIFY(fake_->log.sounds().empty());
         QCOMPARE(readAll(outputPath()), QByteArray("old gesture"));
         QCOMPARE(fieldTexts(f), before);
-        QCOMPARE(f.focusWidget()->objectName(), focus.isEmpty() ? QStringLiteral("Command5") : focus);
+        QCOMPARE(f.focusWidget()->objectName(),
+                 focus.isEmpty() ? QStringLiteral("Command5") : focus);
     }
 
     void makeBuildsNewFile()
@@ -523,7 +577,8 @@ private slots:
 
         const std::vector<Message> shown = fake_->log.messages();
         QCOMPARE(shown.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(shown[0].text), outputPath() + QStringLiteral(" has been created."));
+        QCOMPARE(QString::fromStdString(shown[0].text),
+                 outputPath() + QStringLiteral(" has been created."));
         QCOMPARE(shown[0].icon, MsgIcon::Information);
         QCOMPARE(shown[0].buttons, MsgButtons::Ok);
         QVERIFY(f.CommonDialog1->FileName.isEmpty());
@@ -554,7 +609,8 @@ private slots:
         const std::vector<Message> shown = fake_->log.messages();
         QVERIFY(!shown.empty());
         const Message &q = shown[0];
-        QCOMPARE(QString::fromStdString(q.text), outputPath() + QStringLiteral(" Already exists, Overwrite ?"));
+        QCOMPARE(QString::fromStdString(q.text),
+                 outputPath() + QStringLiteral(" Already exists, Overwrite ?"));
         QCOMPARE(QString::fromStdString(q.title), QStringLiteral("Confirm Overwrite"));
         QCOMPARE(q.buttons, MsgButtons::YesNo);
         QCOMPARE(q.defaultButton, MsgResult::No);
@@ -566,7 +622,8 @@ private slots:
             QCOMPARE(f.CommonDialog1->FileName, QStringLiteral("chosen.vpa"));
         } else {
             QCOMPARE(shown.size(), size_t(2));
-            QCOMPARE(QString::fromStdString(shown[1].text), outputPath() + QStringLiteral(" has been created."));
+            QCOMPARE(QString::fromStdString(shown[1].text),
+                     outputPath() + QStringLiteral(" has been created."));
             const QByteArray written = readAll(outputPath());
             QVERIFY(written.startsWith("VPAG0100"));
             QVERIFY(written.size() < 200000);
@@ -579,9 +636,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("number");
-        QTest::newRow("red 300") << "txtRed" << "300" << 5;
-        QTest::newRow("loop-back -1") << "txtLoopTo" << "-1" << 5;
-        QTest::newRow("frame width beyond 32 bits") << "txtAnWidth" << "1E10" << 6;
+        QTest::newRow("red 300") << "txtRed"
+                                 << "300" << 5;
+        QTest::newRow("loop-back -1") << "txtLoopTo"
+                                      << "-1" << 5;
+        QTest::newRow("frame width beyond 32 bits") << "txtAnWidth"
+                                                    << "1E10" << 6;
     }
 
     void makeErrorReportThenSound()
@@ -600,12 +660,14 @@ private slots:
         // dialog's file name is cleared; nothing is written.
         const auto &events = fake_->log.events();
         QCOMPARE(fake_->log.kinds(), (QList<PlatformEvent::Kind>{PlatformEvent::Kind::Message,
-                                                                  PlatformEvent::Kind::Sound}));
+                                                                 PlatformEvent::Kind::Sound}));
         const Message &report = events[0].message;
-        QVERIFY2(QString::fromStdString(report.text)
-                     .startsWith(QStringLiteral("Error number: %1\r\nError description: ").arg(number)),
-                 report.text.c_str());
-        QVERIFY(QString::fromStdString(report.text).size() > QStringLiteral("Error number: 5\r\nError description: ").size());
+        QVERIFY2(
+            QString::fromStdString(report.text)
+                .startsWith(QStringLiteral("Error number: %1\r\nError description: ").arg(number)),
+            report.text.c_str());
+        QVERIFY(QString::fromStdString(report.text).size()
+                > QStringLiteral("Error number: 5\r\nError description: ").size());
         QCOMPARE(report.icon, MsgIcon::None);
         QCOMPARE(report.buttons, MsgButtons::Ok);
         QVERIFY(report.systemModal);

@@ -47,7 +47,9 @@ Message infoBox(const char *text, const char *title = AppTitle)
 // One window on the fakes, with a folder for the user's media files.
 struct Harness {
     Harness()
-        : fake(dir.path() + QStringLiteral("/program")), services(fake.platform()), form(services)
+        : fake(dir.path() + QStringLiteral("/program")),
+          services(fake.platform()),
+          form(services)
     {
         form.show();
     }
@@ -68,7 +70,8 @@ struct Harness {
             Q_ASSERT(gif.size() <= fileBytes);
             gif.append(QByteArray(fileBytes - gif.size(), '\0'));
         }
-        const QString p = path(QStringLiteral("strip%1x%2-%3.gif").arg(frames).arg(w).arg(fileBytes));
+        const QString p =
+            path(QStringLiteral("strip%1x%2-%3.gif").arg(frames).arg(w).arg(fileBytes));
         writeFile(p, gif);
         return p;
     }
@@ -117,9 +120,13 @@ struct Harness {
         for (const QLabel *label : form.findChildren<QLabel *>())
             s << label->objectName() + QLatin1Char('=') + label->text();
         s << QStringLiteral("Picture1=%1").arg(form.Picture1->hasPicture());
-        s << QStringLiteral("Picture2=%1x%2").arg(form.Picture2->width()).arg(form.Picture2->height());
-        s << QStringLiteral("HScroll1=%1..%2/%3").arg(form.HScroll1->minimum())
-                 .arg(form.HScroll1->maximum()).arg(form.HScroll1->pageStep());
+        s << QStringLiteral("Picture2=%1x%2")
+                 .arg(form.Picture2->width())
+                 .arg(form.Picture2->height());
+        s << QStringLiteral("HScroll1=%1..%2/%3")
+                 .arg(form.HScroll1->minimum())
+                 .arg(form.HScroll1->maximum())
+                 .arg(form.HScroll1->pageStep());
         s << QStringLiteral("Command6=%1").arg(form.Command6->icon().isNull());
         return s;
     }
@@ -262,8 +269,7 @@ void TestMediaWindow::stripFitsFrameWidth()
     QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
     QCOMPARE(h.form.Text1->text(), file);
     QCOMPARE(h.form.Label2->text(), QString::number(QFileInfo(file).size()));
-    QCOMPARE(h.form.Label5->text(),
-             QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
+    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
     QCOMPARE(h.form.CommonDialog1->FileName, QString());
 
     // The strip view shows the picture at its natural size.
@@ -396,7 +402,8 @@ void TestMediaWindow::cancelChangesNothing()
         QCOMPARE(h.form.CommonDialog1->FileName, QString());
         QCOMPARE(h.form.CommonDialog1->CancelError, afterAnimation || command == h.form.Command1);
     }
-    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
+    QCOMPARE(h.fake.log.kinds(),
+             (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
     QCOMPARE(h.state(), before);
 }
 
@@ -451,7 +458,8 @@ void TestMediaWindow::soundErrorTurnsSettingsOff()
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
     // The file error carries the operating system's own description.
     Message report = h.fake.log.messages().at(0);
-    QVERIFY(QByteArray::fromStdString(report.text).startsWith("Error number: 53\r\nError description: "));
+    QVERIFY(QByteArray::fromStdString(report.text)
+                .startsWith("Error number: 53\r\nError description: "));
     report.text = errorBox(ErrFileNotFound).text;
     QCOMPARE(report, errorBox(ErrFileNotFound));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
@@ -563,17 +571,17 @@ void TestMediaWindow::tagLineLimit()
     const Message full{"Maximum characters allowed is 140."};
 
     h.form.Text4->setText(QString(138, QLatin1Char('x')));
-    QTest::keyClick(h.form.Text4, Qt::Key_Y);   // the 139th
+    QTest::keyClick(h.form.Text4, Qt::Key_Y); // the 139th
     QVERIFY(h.fake.log.events().empty());
 
     // The total is shown before the notice.
     QString totalAtNotice;
     h.fake.messages.onShow = [&](const Message &) { totalAtNotice = h.form.Label5->text(); };
-    QTest::keyClick(h.form.Text4, Qt::Key_Z);   // the 140th
+    QTest::keyClick(h.form.Text4, Qt::Key_Z); // the 140th
     QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
     QCOMPARE(totalAtNotice, QStringLiteral("Total  328"));
 
-    QTest::keyClick(h.form.Text4, Qt::Key_W);   // a 141st is refused
+    QTest::keyClick(h.form.Text4, Qt::Key_W); // a 141st is refused
     QCOMPARE(h.form.Text4->text().size(), 140);
     QCOMPARE(h.fake.log.messages().size(), std::size_t(1));
 
@@ -595,7 +603,7 @@ void TestMediaWindow::loopEnabling()
     h.form.chkLoop->click();
     QVERIFY(h.form.txtLoopTo->isEnabled());
     QCOMPARE(Form1::backColor(h.form.txtLoopTo), Form1::White);
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());   // no sound named
+    QVERIFY(!h.form.chkOneTimeOnly->isEnabled()); // no sound named
 
     h.form.chkLoop->click();
     QVERIFY(!h.form.txtLoopTo->isEnabled());

@@ -46,12 +46,14 @@ int appendBytes(GifFileType *gif, const GifByteType *data, int length)
 // Writes a picture as a one-image GIF with its own palette.
 bool writeGif(const QImage &picture, const QString &path)
 {
-    QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    QImage indexed =
+        picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     std::vector<GifColorType> palette(256, GifColorType{0, 0, 0});
     const QList<QRgb> table = indexed.colorTable();
     for (qsizetype i = 0; i < table.size() && i < 256; ++i)
-        palette[std::size_t(i)] = GifColorType{GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
-                                               GifByteType(qBlue(table[i]))};
+        palette[std::size_t(i)] =
+            GifColorType{GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
+                         GifByteType(qBlue(table[i]))};
 
     QByteArray out;
     int error = 0;
@@ -59,10 +61,12 @@ bool writeGif(const QImage &picture, const QString &path)
     if (!gif)
         return false;
     ColorMapObject *map = GifMakeMapObject(256, palette.data());
-    bool ok = map && EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK
-              && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    bool ok =
+        map && EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < indexed.height(); ++y)
-        ok = EGifPutLine(gif, const_cast<GifPixelType *>(indexed.constScanLine(y)), indexed.width()) == GIF_OK;
+        ok = EGifPutLine(gif, const_cast<GifPixelType *>(indexed.constScanLine(y)), indexed.width())
+             == GIF_OK;
     if (EGifCloseFile(gif, &error) != GIF_OK)
         ok = false;
     GifFreeMapObject(map);
@@ -112,11 +116,26 @@ QByteArray makeWav()
 {
     QByteArray wav;
     const int data = 4000;
-    auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
-    auto le16 = [&](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
-    wav.append("RIFF"); le32(36 + data); wav.append("WAVEfmt "); le32(16);
-    le16(1); le16(1); le32(11025); le32(11025); le16(1); le16(8);
-    wav.append("data"); le32(data);
+    auto le32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            wav.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto le16 = [&](quint16 v) {
+        wav.append(char(v & 0xFF));
+        wav.append(char(v >> 8));
+    };
+    wav.append("RIFF");
+    le32(36 + data);
+    wav.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(11025);
+    le32(11025);
+    le16(1);
+    le16(8);
+    wav.append("data");
+    le32(data);
     for (int i = 0; i < data; ++i)
         wav.append(char(128 + int(60 * std::sin(i * 2 * 3.14159 * 440 / 11025))));
     return wav;
@@ -176,8 +195,8 @@ int main(int argc, char **argv)
     };
 
     QTimer::singleShot(300, &form, [&] { form.Command5->click(); });
-    QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });      // frame 2
-    QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });     // frame 6
+    QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });        // frame 2
+    QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });       // frame 6
     QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3.png"); }); // on the way back
     // exit() rather than quit(): quitting would ask the window, which puts
     // its exit question.

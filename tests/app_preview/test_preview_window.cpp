@@ -116,7 +116,10 @@ public:
         trace << QStringLiteral("%1@%2").arg(shownFrame()).arg(now);
     }
 
-    void click5(int t = 0) { at(t, [this] { form.Command5_Click(); }); }
+    void click5(int t = 0)
+    {
+        at(t, [this] { form.Command5_Click(); });
+    }
 
     // Delivers the timers' ticks until both are off or the time limit; the
     // forward timer goes first when both are due together.
@@ -198,7 +201,8 @@ void TestPreviewWindow::wholeTest_data()
         loopTrace += run(4, 800 * r, true);
     }
     loopTrace += QStringLiteral(" 4@4800");
-    QTest::newRow("loop: six runs, the sound with each") << true << false << false << "" << loopTrace;
+    QTest::newRow("loop: six runs, the sound with each")
+        << true << false << false << "" << loopTrace;
     // The frames are those the strip was fitted to when it was loaded; a
     // width typed afterwards counts only when the strip is loaded again.
     QTest::newRow("loop, frame width retyped after loading: still six runs")
@@ -249,10 +253,12 @@ void TestPreviewWindow::startShowsTheViewsAndStopHidesThem()
     h.form.HScroll1->setValue(600); // left over from an earlier test
     h.click5();
     QCOMPARE(h.form.Command5->text(), QStringLiteral("Done"));
-    QCOMPARE(h.form.Command5->toolTip(), QStringLiteral("Use PageUp and PageDown to change frames."));
-    for (QWidget *w : {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
-                       static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
-                       static_cast<QWidget *>(h.form.Command6)})
+    QCOMPARE(h.form.Command5->toolTip(),
+             QStringLiteral("Use PageUp and PageDown to change frames."));
+    for (QWidget *w :
+         {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
+          static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
+          static_cast<QWidget *>(h.form.Command6)})
         QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
     QCOMPARE(h.form.HScroll1->value(), 0);
     QCOMPARE(h.shownFrame(), 0);
@@ -272,9 +278,10 @@ void TestPreviewWindow::startShowsTheViewsAndStopHidesThem()
     h.click5(100);
     QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
     QCOMPARE(h.form.Command5->toolTip(), QString());
-    for (QWidget *w : {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
-                       static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
-                       static_cast<QWidget *>(h.form.Command6)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
+          static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
+          static_cast<QWidget *>(h.form.Command6)})
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
     QVERIFY(qAbs(h.form.windowHeightTwips() - 5700) <= tpp);
     QVERIFY(h.form.Timer1->isActive());
@@ -487,7 +494,8 @@ void TestPreviewWindow::animationWithoutFrameWidth()
     h.form.Text1->setText(strip);
     h.form.Text3->setText(h.dir.filePath(QStringLiteral("button.gif")));
     h.click5();
-    QCOMPARE(h.fake.log.messageTexts(), QStringList{QStringLiteral("Fill in the Animation Width first.")});
+    QCOMPARE(h.fake.log.messageTexts(),
+             QStringList{QStringLiteral("Fill in the Animation Width first.")});
     QCOMPARE(h.fake.log.messages().front().icon, MsgIcon::Exclamation);
     QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
     QVERIFY(h.form.Picture1->isHidden());

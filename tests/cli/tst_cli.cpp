@@ -48,7 +48,8 @@ QByteArray expectedGesture(bool withSound)
     v.append(QByteArray(3, '\0'));
     v.append(withSound ? '\x0D' : '\x05');
     v.append('\0');
-    v.append(QByteArray("\x20\xFF\x00\x80\x00\x00", 6)); // AnWidth, Red, Blue, Green, LoopTo, SoundFrame
+    v.append(
+        QByteArray("\x20\xFF\x00\x80\x00\x00", 6)); // AnWidth, Red, Blue, Green, LoopTo, SoundFrame
     v.append(QByteArray(31, '\0'));
     v.append(QByteArray("\x00\x78", 2)).append(buttonGif());
     v.append(QByteArray(2, '\0'));
@@ -103,12 +104,13 @@ private:
     // The build command line of the worked examples.
     static QStringList buildArgs(const QString &out, bool withSound)
     {
-        QStringList args{"build", out, "--tag", "Hi", "--width", "32",
-                         "--animation", "anim.gif", "--button", "button.gif",
-                         "--loop", "--transparent", "--red", "255", "--green", "128",
-                         "--blue", "0"};
+        QStringList args{
+            "build",       out,        "--tag",    "Hi",         "--width", "32",
+            "--animation", "anim.gif", "--button", "button.gif", "--loop",  "--transparent",
+            "--red",       "255",      "--green",  "128",        "--blue",  "0"};
         if (withSound)
-            args << "--sound" << "sound.wav";
+            args << "--sound"
+                 << "sound.wav";
         return args;
     }
 
@@ -116,7 +118,8 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString &name :
+             QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFileInfo info(path(name));
             if (info.isDir())
                 QDir(path(name)).removeRecursively();
@@ -171,8 +174,9 @@ private slots:
             expected << "sound.wav";
         }
         // Nothing else is written.
-        QCOMPARE(QDir(path("pieces")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 expected);
+        QCOMPARE(
+            QDir(path("pieces")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            expected);
     }
 
     void extractIntoTheCurrentFolderReplacesOldPieces()
@@ -203,8 +207,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("not a gesture") << QByteArray("VPAG0101 and more") << QByteArray("Not a gesture file.\n");
-        QTest::newRow("shorter than the magic") << QByteArray("VPAG") << QByteArray("Not a gesture file.\n");
+        QTest::newRow("not a gesture")
+            << QByteArray("VPAG0101 and more") << QByteArray("Not a gesture file.\n");
+        QTest::newRow("shorter than the magic")
+            << QByteArray("VPAG") << QByteArray("Not a gesture file.\n");
         QTest::newRow("cut inside the fixed fields")
             << expectedGesture(false).left(30) << QByteArray("Error number: 5\n");
     }
@@ -244,14 +250,17 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("sound");
-        QTest::newRow("none") << 0x00 << QByteArray("Flags: 0x00 (none)") << QByteArray("Sound: none");
-        QTest::newRow("reverse, one time") << 0x12 << QByteArray("Flags: 0x12 (Reverse, OneTimeOnly)")
-                                           << QByteArray("Sound: none");
+        QTest::newRow("none") << 0x00 << QByteArray("Flags: 0x00 (none)")
+                              << QByteArray("Sound: none");
+        QTest::newRow("reverse, one time")
+            << 0x12 << QByteArray("Flags: 0x12 (Reverse, OneTimeOnly)")
+            << QByteArray("Sound: none");
         QTest::newRow("unknown bits") << 0xE5 << QByteArray("Flags: 0xE5 (Loop, Transparent, 0xE0)")
                                       << QByteArray("Sound: none");
-        QTest::newRow("all") << 0xFF
-                             << QByteArray("Flags: 0xFF (Loop, Reverse, Transparent, Sound, OneTimeOnly, 0xE0)")
-                             << QByteArray("Sound: 1000 bytes");
+        QTest::newRow("all")
+            << 0xFF
+            << QByteArray("Flags: 0xFF (Loop, Reverse, Transparent, Sound, OneTimeOnly, 0xE0)")
+            << QByteArray("Sound: 1000 bytes");
     }
 
     void infoFlags()
@@ -275,7 +284,10 @@ private slots:
     void infoTagLineText()
     {
         QByteArray gesture = expectedGesture(false);
-        gesture.replace(8, 3, QByteArray("\x04" "\xE9\x1B[2", 5)); // "é", ESC, "[2"
+        gesture.replace(8, 3,
+                        QByteArray("\x04"
+                                   "\xE9\x1B[2",
+                                   5)); // "é", ESC, "[2"
         writeFile("g.vpa", gesture);
         const Run r = run({"info", "g.vpa"});
         QCOMPARE(r.exitCode, 0);
@@ -289,11 +301,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("tag");
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("blanks at the ends") << QByteArray("  Hi  ") << QByteArray("Tag line: \"  Hi  \"");
+        QTest::newRow("blanks at the ends")
+            << QByteArray("  Hi  ") << QByteArray("Tag line: \"  Hi  \"");
         QTest::newRow("only blanks") << QByteArray("   ") << QByteArray("Tag line: \"   \"");
         QTest::newRow("empty") << QByteArray() << QByteArray("Tag line: \"\"");
-        QTest::newRow("quotes and backslash") << QByteArray("say \"a\\b\"")
-                                              << QByteArray("Tag line: \"say \\\"a\\\\b\\\"\"");
+        QTest::newRow("quotes and backslash")
+            << QByteArray("say \"a\\b\"") << QByteArray("Tag line: \"say \\\"a\\\\b\\\"\"");
     }
 
     void infoTagLineQuoted()
@@ -335,7 +348,9 @@ private slots:
         args[3] = QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"); // "Café €"
         QCOMPARE(run(args).exitCode, 0);
         const QByteArray built = readFile("g.vpa");
-        QCOMPARE(built.mid(8, 7), QByteArray("\x06" "Caf\xE9 \x80", 7));
+        QCOMPARE(built.mid(8, 7), QByteArray("\x06"
+                                             "Caf\xE9 \x80",
+                                             7));
         const Run r = run({"info", "g.vpa"});
         QVERIFY(r.out.startsWith("Tag line: \"Caf\xC3\xA9 \xE2\x82\xAC\"\n"));
     }
@@ -355,19 +370,21 @@ private slots:
         auto with = [&](const QStringList &extra) { return good + extra; };
 
         QTest::newRow("no tag") << without("--tag", 1) << QByteArray("Tag Line not entered.\n");
-        QTest::newRow("no width") << without("--width", 1) << QByteArray("Animation Width not entered.\n");
-        QTest::newRow("no animation") << without("--animation", 1)
-                                      << QByteArray("Animation File not found or invalid.\n");
-        QTest::newRow("missing sound") << with({"--sound", "nope.wav"})
-                                       << QByteArray("WAV file does not exist.\n");
-        QTest::newRow("button a folder") << with({"--button", "."})
-                                         << QByteArray("Button file not found or invalid.\n");
+        QTest::newRow("no width") << without("--width", 1)
+                                  << QByteArray("Animation Width not entered.\n");
+        QTest::newRow("no animation")
+            << without("--animation", 1) << QByteArray("Animation File not found or invalid.\n");
+        QTest::newRow("missing sound")
+            << with({"--sound", "nope.wav"}) << QByteArray("WAV file does not exist.\n");
+        QTest::newRow("button a folder")
+            << with({"--button", "."}) << QByteArray("Button file not found or invalid.\n");
         QTest::newRow("button 21 wide") << with({"--button", "wide.gif"})
                                         << QByteArray("the Button GIF must be 20 x 20 pixels.\n");
         QTest::newRow("red 300") << with({"--red", "300"})
                                  << QByteArray("Error number: 5\nError description: ");
-        QTest::newRow("tag outside Windows-1252") << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
-                                                  << QByteArray("Error number: 5\nError description: ");
+        QTest::newRow("tag outside Windows-1252")
+            << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
+            << QByteArray("Error number: 5\nError description: ");
         QStringList emptyOut = good;
         emptyOut[1] = QString();
         QTest::newRow("empty output name")
@@ -410,17 +427,18 @@ private slots:
     {
         // --name=VALUE, a check box's value box filled while its box is clear,
         // and an output name after "--" that starts with a dash.
-        QStringList args{"build", "--tag=Hi", "--width=32", "--animation=anim.gif",
-                         "--button", "button.gif", "--loop-to", "3", "--sound-frame", " 2.5",
-                         "--one-time", "--", "-dash.vpa"};
+        QStringList args{"build",         "--tag=Hi",   "--width=32", "--animation=anim.gif",
+                         "--button",      "button.gif", "--loop-to",  "3",
+                         "--sound-frame", " 2.5",       "--one-time", "--",
+                         "-dash.vpa"};
         const Run r = run(args);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("-dash.vpa has been created.\n"));
         const QByteArray built = readFile("-dash.vpa");
         QCOMPARE(int(static_cast<unsigned char>(built[14])), 0x10); // one time only, no sound bit
-        QCOMPARE(int(built[20]), 3); // LoopTo
+        QCOMPARE(int(built[20]), 3);                                // LoopTo
         QCOMPARE(int(built[21]), 2); // SoundFrame: 2.5 rounds to even
-        QVERIFY(built.endsWith(QByteArray(2, '\0') ) && built.size() == 481);
+        QVERIFY(built.endsWith(QByteArray(2, '\0')) && built.size() == 481);
     }
 
     void usageErrors_data()
@@ -438,7 +456,8 @@ private slots:
         QTest::newRow("build unknown option") << QStringList{"build", "a.vpa", "--colour", "1"};
         QTest::newRow("build value missing") << QStringList{"build", "a.vpa", "--width"};
         QTest::newRow("build switch with value") << QStringList{"build", "a.vpa", "--loop=1"};
-        QTest::newRow("build tag over 140") << QStringList{"build", "a.vpa", "--tag", QString(141, 'x')};
+        QTest::newRow("build tag over 140")
+            << QStringList{"build", "a.vpa", "--tag", QString(141, 'x')};
     }
 
     void usageErrors()

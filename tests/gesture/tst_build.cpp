@@ -11,8 +11,8 @@
 
 #include "gesture/build.h"
 #include "gesture/errors.h"
-#include "tests/support/fixtures.h"
 #include "gesture/gesture_file.h"
+#include "tests/support/fixtures.h"
 
 using namespace mimecraft;
 using Kind = BuildOutcome::Kind;
@@ -23,7 +23,6 @@ void put(const QString &path, const QByteArray &bytes)
 {
     QVERIFY2(testing::writeFile(path, bytes), qPrintable(path));
 }
-
 
 QByteArray filler(int size, int seed)
 {
@@ -120,17 +119,28 @@ struct Fixture {
 void setField(BuildInputs &in, const QString &field, const std::string &value)
 {
     std::string *target = nullptr;
-    if (field == "tagLine") target = &in.tagLine;
-    else if (field == "anWidth") target = &in.anWidth;
-    else if (field == "animation") target = &in.animationPath;
-    else if (field == "sound") target = &in.soundPath;
-    else if (field == "button") target = &in.buttonPath;
-    else if (field == "red") target = &in.red;
-    else if (field == "green") target = &in.green;
-    else if (field == "blue") target = &in.blue;
-    else if (field == "loopTo") target = &in.loopTo;
-    else if (field == "soundFrame") target = &in.soundFrame;
-    else if (field == "caption") target = &in.caption;
+    if (field == "tagLine")
+        target = &in.tagLine;
+    else if (field == "anWidth")
+        target = &in.anWidth;
+    else if (field == "animation")
+        target = &in.animationPath;
+    else if (field == "sound")
+        target = &in.soundPath;
+    else if (field == "button")
+        target = &in.buttonPath;
+    else if (field == "red")
+        target = &in.red;
+    else if (field == "green")
+        target = &in.green;
+    else if (field == "blue")
+        target = &in.blue;
+    else if (field == "loopTo")
+        target = &in.loopTo;
+    else if (field == "soundFrame")
+        target = &in.soundFrame;
+    else if (field == "caption")
+        target = &in.caption;
     QVERIFY2(target, qPrintable("unknown field " + field));
     *target = value;
 }
@@ -224,22 +234,27 @@ void BuildTest::eachCheck_data()
     const int excl = int(MsgIcon::Exclamation);
     const int none = int(MsgIcon::None);
     const int noFocus = int(BuildFocus::None);
-    auto check = [&](const char *name, const char *field, const char *value, const char *text, int icon = -1,
-                     int focus = -1, bool asked = false) {
+    auto check = [&](const char *name, const char *field, const char *value, const char *text,
+                     int icon = -1, int focus = -1, bool asked = false) {
         QTest::newRow(name) << field << value << failed << text << (icon < 0 ? excl : icon)
                             << (focus < 0 ? noFocus : focus) << 0 << asked;
     };
     auto fails = [&](const char *name, const char *field, const char *value, int number) {
-        QTest::newRow(name) << field << value << error << QString() << none << noFocus << number << true;
+        QTest::newRow(name) << field << value << error << QString() << none << noFocus << number
+                            << true;
     };
 
-    check("1 tag line empty", "tagLine", "", "Tag Line not entered.", excl, int(BuildFocus::TagLine));
-    check("2 frame width empty", "anWidth", "", "Animation Width not entered.", excl, int(BuildFocus::AnWidth));
+    check("1 tag line empty", "tagLine", "", "Tag Line not entered.", excl,
+          int(BuildFocus::TagLine));
+    check("2 frame width empty", "anWidth", "", "Animation Width not entered.", excl,
+          int(BuildFocus::AnWidth));
     check("3 animation empty", "animation", "", "Animation File not found or invalid.");
-    check("3 animation missing", "animation", "@missing.gif", "Animation File not found or invalid.");
+    check("3 animation missing", "animation", "@missing.gif",
+          "Animation File not found or invalid.");
     check("3 animation hidden", "animation", "@.anim.gif", "Animation File not found or invalid.");
     check("3 animation is a folder", "animation", "@adir", "Animation File not found or invalid.");
-    check("4 animation 65002 bytes", "animation", "@anim65002.gif", "Animation File is too big.", none);
+    check("4 animation 65002 bytes", "animation", "@anim65002.gif", "Animation File is too big.",
+          none);
     check("5 sound missing", "sound", "@missing.wav", "WAV file does not exist.");
     check("5 sound hidden", "sound", "@.sound.wav", "WAV file does not exist.");
     check("5 sound is a folder", "sound", "@adir", "WAV file does not exist.");
@@ -252,10 +267,10 @@ void BuildTest::eachCheck_data()
           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
     check("7 prefix only", "caption", "Mimecraft - ",
           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
-    check("9 button 21 x 20", "button", "@button21x20.gif", "the Button GIF must be 20 x 20 pixels.", excl,
-          noFocus, true);
-    check("9 button 20 x 276", "button", "@button20x276.gif", "the Button GIF must be 20 x 20 pixels.",
-          excl, noFocus, true);
+    check("9 button 21 x 20", "button", "@button21x20.gif",
+          "the Button GIF must be 20 x 20 pixels.", excl, noFocus, true);
+    check("9 button 20 x 276", "button", "@button20x276.gif",
+          "the Button GIF must be 20 x 20 pixels.", excl, noFocus, true);
     fails("9 button of 9 bytes", "button", "@button9.gif", ErrInvalidArgument);
     fails("12 red 300", "red", "300", ErrInvalidArgument);
     fails("12 red -1", "red", "-1", ErrInvalidArgument);
@@ -326,8 +341,10 @@ void BuildTest::checksRunInOrder()
              i.animationPath = s(fx.path("adir"));
          },
          "Animation File not found or invalid."},
-        {[&](BuildInputs &i) { i.animationPath = s(fx.path("anim65002.gif")); }, "Animation File is too big."},
-        {[&](BuildInputs &i) { i.animationPath = s(fx.path("anim.gif")); }, "WAV file does not exist."},
+        {[&](BuildInputs &i) { i.animationPath = s(fx.path("anim65002.gif")); },
+         "Animation File is too big."},
+        {[&](BuildInputs &i) { i.animationPath = s(fx.path("anim.gif")); },
+         "WAV file does not exist."},
         {[&](BuildInputs &i) { i.soundPath = s(fx.path("wav65002.wav")); }, "Wav file is too big."},
         {[&](BuildInputs &i) {
              i.soundPath = s(fx.path("sound.wav"));
@@ -383,8 +400,18 @@ void BuildTest::overwriteYesReplacesLongerFile()
 
     const QByteArray written = testing::readFile(fx.out());
     QCOMPARE(written.size(), qsizetype(59 + 2 + 120 + 300));
-    QCOMPARE(written.left(22), QByteArray::fromHex("5650414730313030" "02" "4869" "000000" "05" "00"
-                                                   "20" "FF" "00" "80" "00" "00"));
+    QCOMPARE(written.left(22), QByteArray::fromHex("5650414730313030"
+                                                   "02"
+                                                   "4869"
+                                                   "000000"
+                                                   "05"
+                                                   "00"
+                                                   "20"
+                                                   "FF"
+                                                   "00"
+                                                   "80"
+                                                   "00"
+                                                   "00"));
     QCOMPARE(written.mid(55, 120), gif(20, 20, 120));
     QCOMPARE(written.mid(179, 300), gif(320, 32, 300));
     QCOMPARE(written.right(2), QByteArray(2, '\0'));
@@ -442,19 +469,32 @@ void BuildTest::numberFields_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("value");
-    QTest::newRow("width 12abc") << "anWidth" << "12abc" << 16 << 12;
-    QTest::newRow("width 0 is built") << "anWidth" << "0" << 16 << 0;
-    QTest::newRow("width blank") << "anWidth" << " " << 16 << 0;
-    QTest::newRow("red 2.5") << "red" << "2.5" << 17 << 2;
-    QTest::newRow("red 3.5") << "red" << "3.5" << 17 << 4;
-    QTest::newRow("red empty") << "red" << "" << 17 << 0;
-    QTest::newRow("red &HFF") << "red" << "&HFF" << 17 << 255;
-    QTest::newRow("blue 7") << "blue" << "7" << 18 << 7;
-    QTest::newRow("green 9") << "green" << "9" << 19 << 9;
-    QTest::newRow("loop-back 3") << "loopTo" << "3" << 20 << 3;
-    QTest::newRow("loop-back empty") << "loopTo" << "" << 20 << 0;
-    QTest::newRow("sound frame 1 0") << "soundFrame" << " 1 0 " << 21 << 10;
-    QTest::newRow("sound frame 255") << "soundFrame" << "255" << 21 << 255;
+    QTest::newRow("width 12abc") << "anWidth"
+                                 << "12abc" << 16 << 12;
+    QTest::newRow("width 0 is built") << "anWidth"
+                                      << "0" << 16 << 0;
+    QTest::newRow("width blank") << "anWidth"
+                                 << " " << 16 << 0;
+    QTest::newRow("red 2.5") << "red"
+                             << "2.5" << 17 << 2;
+    QTest::newRow("red 3.5") << "red"
+                             << "3.5" << 17 << 4;
+    QTest::newRow("red empty") << "red"
+                               << "" << 17 << 0;
+    QTest::newRow("red &HFF") << "red"
+                              << "&HFF" << 17 << 255;
+    QTest::newRow("blue 7") << "blue"
+                            << "7" << 18 << 7;
+    QTest::newRow("green 9") << "green"
+                             << "9" << 19 << 9;
+    QTest::newRow("loop-back 3") << "loopTo"
+                                 << "3" << 20 << 3;
+    QTest::newRow("loop-back empty") << "loopTo"
+                                     << "" << 20 << 0;
+    QTest::newRow("sound frame 1 0") << "soundFrame"
+                                     << " 1 0 " << 21 << 10;
+    QTest::newRow("sound frame 255") << "soundFrame"
+                                     << "255" << 21 << 255;
 }
 
 void BuildTest::numberFields()
@@ -598,7 +638,8 @@ void BuildTest::failedWriteKeepsOldFile()
     QCOMPARE(asker.count, 1);
     QCOMPARE(out.kind, Kind::Error);
     QVERIFY(out.errorNumber != 0);
-    const std::string head = "Error number: " + std::to_string(out.errorNumber) + "\r\nError description: ";
+    const std::string head =
+        "Error number: " + std::to_string(out.errorNumber) + "\r\nError description: ";
     QCOMPARE(out.message.text.substr(0, head.size()), head);
     QVERIFY(out.message.systemModal);
     QCOMPARE(out.message.icon, MsgIcon::None);
@@ -632,7 +673,8 @@ void BuildTest::composeWritesNothing()
 
     QCOMPARE(runBuild(fx.inputs(), asker.fn()).kind, Kind::Built);
     const QByteArray written = testing::readFile(fx.out());
-    QCOMPARE(written, QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
+    QCOMPARE(written,
+             QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
 
     // Building again gives the same bytes.
     QCOMPARE(runBuild(fx.inputs(), asker.fn()).kind, Kind::Built);
@@ -643,12 +685,18 @@ void BuildTest::outputPath_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("path");
-    QTest::newRow("bare title") << "Mimecraft" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("prefix only") << "Mimecraft - " << "";
-    QTest::newRow("path") << "Mimecraft - /home/u/a b.vpa" << "/home/u/a b.vpa";
-    QTest::newRow("path with the prefix inside") << "Mimecraft - Mimecraft - x.vpa" << "Mimecraft - x.vpa";
-    QTest::newRow("other title") << "Other - x.vpa" << "";
+    QTest::newRow("bare title") << "Mimecraft"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("prefix only") << "Mimecraft - "
+                                 << "";
+    QTest::newRow("path") << "Mimecraft - /home/u/a b.vpa"
+                          << "/home/u/a b.vpa";
+    QTest::newRow("path with the prefix inside") << "Mimecraft - Mimecraft - x.vpa"
+                                                 << "Mimecraft - x.vpa";
+    QTest::newRow("other title") << "Other - x.vpa"
+                                 << "";
 }
 
 void BuildTest::outputPath()

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "gesture/errors.h"
+#include "gesture/files.h"
 #include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
-#include "gesture/files.h"
 
 using namespace mimecraft;
 using testing::errorNumberOf;
@@ -29,7 +29,6 @@ void put(const QString &path, const QByteArray &bytes)
     QVERIFY2(testing::writeFile(path, bytes), qPrintable(path));
 }
 
-
 Bytes pattern(std::size_t size)
 {
     Bytes b(size);
@@ -42,7 +41,6 @@ QByteArray qb(const Bytes &b)
 {
     return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
 }
-
 
 std::string s(const QString &q)
 {
@@ -72,7 +70,8 @@ struct Fixture {
 // Sets a resource limit for the life of the guard.
 class LimitGuard {
 public:
-    LimitGuard(int resource, rlim_t soft) : resource_(resource)
+    LimitGuard(int resource, rlim_t soft)
+        : resource_(resource)
     {
         ::getrlimit(resource_, &old_);
         rlimit now = old_;
@@ -300,8 +299,9 @@ void FilesTest::atomicWriteOntoFolder()
     QCOMPARE(testing::readFile(dir.path() + "/out.vpa/inner"), QByteArray("x"));
     QCOMPARE(testing::everythingIn(dir.path()), QStringList{"out.vpa"});
 
-    QCOMPARE(errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/none/out.vpa"), pattern(10)); }),
-             int(ErrPathNotFound));
+    QCOMPARE(
+        errorNumberOf([&] { writeFileAtomically(s(dir.path() + "/none/out.vpa"), pattern(10)); }),
+        int(ErrPathNotFound));
     QCOMPARE(errorNumberOf([&] { writeFileAtomically("", pattern(10)); }), int(ErrFileNotFound));
 }
 
@@ -316,7 +316,8 @@ void FilesTest::plainWrite()
     QCOMPARE(testing::readFile(target), QByteArray());
     QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path() + "/none/x.gif"), pattern(1)); }),
              int(ErrPathNotFound));
-    QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }), int(ErrPathFileAccess));
+    QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }),
+             int(ErrPathFileAccess));
 }
 
 QTEST_APPLESS_MAIN(FilesTest)

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "gesture/errors.h"
-#include "tests/support/error_number.h"
 #include "gesture/gesture_file.h"
+#include "tests/support/error_number.h"
 
 using namespace mimecraft;
 using testing::errorNumberOf;
@@ -64,15 +64,24 @@ GestureFile workedExample()
 // The worked example's bytes, written out field by field.
 QByteArray workedExampleBytes()
 {
-    QByteArray expected = QByteArray::fromHex("5650414730313030" "02" "4869" "000000" "05" "00"
-                                              "20" "FF" "00" "80" "00" "00");
+    QByteArray expected = QByteArray::fromHex("5650414730313030"
+                                              "02"
+                                              "4869"
+                                              "000000"
+                                              "05"
+                                              "00"
+                                              "20"
+                                              "FF"
+                                              "00"
+                                              "80"
+                                              "00"
+                                              "00");
     expected += QByteArray(31, '\0');
     expected += QByteArray::fromHex("0078") + qb(pattern(120, 1));
     expected += QByteArray::fromHex("0000") + QByteArray::fromHex("012C") + qb(pattern(300, 2));
     expected += QByteArray::fromHex("0000");
     return expected;
 }
-
 
 } // namespace
 
@@ -136,10 +145,13 @@ void GestureFileTest::soundLengthField_data()
     QTest::addColumn<QByteArray>("chunkSize"); // bytes 4..7 of the WAV
     QTest::addColumn<QByteArray>("field");     // S as stored, big-endian
     QTest::newRow("992") << QByteArray::fromHex("E0030000") << QByteArray::fromHex("03E8");
-    QTest::newRow("0x01F8 carries") << QByteArray::fromHex("F8010000") << QByteArray::fromHex("0200");
+    QTest::newRow("0x01F8 carries")
+        << QByteArray::fromHex("F8010000") << QByteArray::fromHex("0200");
     QTest::newRow("0xFFF8 wraps") << QByteArray::fromHex("F8FF0000") << QByteArray::fromHex("0000");
-    QTest::newRow("0x01F7 no carry") << QByteArray::fromHex("F7010000") << QByteArray::fromHex("01FF");
-    QTest::newRow("high bytes ignored") << QByteArray::fromHex("F000FFFF") << QByteArray::fromHex("00F8");
+    QTest::newRow("0x01F7 no carry")
+        << QByteArray::fromHex("F7010000") << QByteArray::fromHex("01FF");
+    QTest::newRow("high bytes ignored")
+        << QByteArray::fromHex("F000FFFF") << QByteArray::fromHex("00F8");
     QTest::newRow("0x12345678") << QByteArray::fromHex("78563412") << QByteArray::fromHex("5680");
 }
 
@@ -196,7 +208,13 @@ void GestureFileTest::clearedFlagsKeepValues()
     g.SoundFrame = 5;
     g.Wav = wavOfSize(100); // not written: no FlagSound
     const Bytes image = SerializeGesture(g);
-    QCOMPARE(qb(image).mid(12 + 2, 8), QByteArray::fromHex("0000" "28" "01" "02" "03" "04" "05"));
+    QCOMPARE(qb(image).mid(12 + 2, 8), QByteArray::fromHex("0000"
+                                                           "28"
+                                                           "01"
+                                                           "02"
+                                                           "03"
+                                                           "04"
+                                                           "05"));
     QCOMPARE(image.size(), std::size_t(481));
 }
 
@@ -313,9 +331,20 @@ void GestureFileTest::parseThenSerialize_data()
     withSound += QByteArray::fromHex("03E8") + qb(wavOfSize(1000));
     QTest::newRow("with sound") << withSound;
 
-    QByteArray bare = QByteArray("VPAG0100") + QByteArray(1, '\0') + QByteArray(3, '\0') +
-                      QByteArray::fromHex("10" "00" "01" "02" "03" "04" "05" "06");
-    bare += QByteArray(31, '\0') + QByteArray::fromHex("0000" "0000" "0000" "0000");
+    QByteArray bare = QByteArray("VPAG0100") + QByteArray(1, '\0') + QByteArray(3, '\0')
+                      + QByteArray::fromHex("10"
+                                            "00"
+                                            "01"
+                                            "02"
+                                            "03"
+                                            "04"
+                                            "05"
+                                            "06");
+    bare += QByteArray(31, '\0')
+            + QByteArray::fromHex("0000"
+                                  "0000"
+                                  "0000"
+                                  "0000");
     QTest::newRow("no tag, no pieces") << bare;
 }
 
@@ -332,7 +361,7 @@ void GestureFileTest::reservedBytesIgnored()
     QByteArray file = workedExampleBytes();
     for (int at : {11, 12, 13, 15, 22, 40, 52})
         file[at] = char(0xAA);
-    file[2 + 53 + 120] = char(0x55); // after the button
+    file[2 + 53 + 120] = char(0x55);    // after the button
     file[file.size() - 1] = char(0x66); // after the animation
     const auto g = ParseGesture(bytesOf(file));
     QVERIFY(g.has_value());
@@ -432,7 +461,8 @@ void GestureFileTest::truncated()
     QCOMPARE(int(back->ButtonGif.size()), button);
     QCOMPARE(int(back->AnimationGif.size()), animation);
     QCOMPARE(int(back->Wav.size()), wav);
-    QVERIFY(std::equal(back->AnimationGif.begin(), back->AnimationGif.end(), g.AnimationGif.begin()));
+    QVERIFY(
+        std::equal(back->AnimationGif.begin(), back->AnimationGif.end(), g.AnimationGif.begin()));
     QVERIFY(std::equal(back->Wav.begin(), back->Wav.end(), g.Wav.begin()));
 }
 
@@ -472,7 +502,8 @@ void GestureFileTest::damagedInputsNeverCrash()
         try {
             if (const auto r = ParseGesture(data)) {
                 QVERIFY(r->ButtonGif.size() <= data.size());
-                QVERIFY(r->AnimationGif.size() + r->ButtonGif.size() + r->Wav.size() <= data.size());
+                QVERIFY(r->AnimationGif.size() + r->ButtonGif.size() + r->Wav.size()
+                        <= data.size());
             }
         } catch (const MimeError &e) {
             QCOMPARE(e.number(), int(ErrInvalidArgument));
@@ -484,7 +515,8 @@ void GestureFileTest::damagedInputsNeverCrash()
     }
     std::mt19937 rng(12345);
     for (int round = 0; round < 3000; ++round) {
-        Bytes data(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(rng() % (whole.size() + 1)));
+        Bytes data(whole.begin(),
+                   whole.begin() + static_cast<std::ptrdiff_t>(rng() % (whole.size() + 1)));
         const int changes = 1 + int(rng() % 4);
         for (int c = 0; c < changes && data.size() > 8; ++c)
             data[8 + rng() % (data.size() - 8)] = static_cast<std::uint8_t>(rng());

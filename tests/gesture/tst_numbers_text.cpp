@@ -10,9 +10,9 @@
 
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
-#include "tests/support/error_number.h"
 #include "gesture/message.h"
 #include "gesture/number.h"
+#include "tests/support/error_number.h"
 
 using namespace mimecraft;
 using testing::errorNumberOf;
@@ -62,7 +62,8 @@ void NumbersTextTest::lenientParseAndRound_data()
     QTest::addColumn<int>("error");
 
     const double inf = std::numeric_limits<double>::infinity();
-    auto row = [](const char *name, const QByteArray &text, double parsed, int rounded, int error = NoError) {
+    auto row = [](const char *name, const QByteArray &text, double parsed, int rounded,
+                  int error = NoError) {
         QTest::newRow(name) << text << parsed << rounded << error;
     };
     // rounding: halves go to the even neighbour
@@ -143,7 +144,8 @@ void NumbersTextTest::lenientParseAndRound_data()
     row("-2147483648", "-2147483648", -2147483648.0, std::numeric_limits<int>::min());
     row("-2147483649", "-2147483649", -2147483649.0, 0, ErrOverflow);
     row("2147483647.5 rounds up to even", "2147483647.5", 2147483647.5, 0, ErrOverflow);
-    row("-2147483648.5 rounds to even", "-2147483648.5", -2147483648.5, std::numeric_limits<int>::min());
+    row("-2147483648.5 rounds to even", "-2147483648.5", -2147483648.5,
+        std::numeric_limits<int>::min());
     row("full-width digits", "\xEF\xBC\x91", 0, 0);
 }
 
@@ -252,7 +254,8 @@ void NumbersTextTest::cp1252Pairs()
     const auto encoded = utf8ToCp1252(std::string_view(utf8.constData(), utf8.size()));
     QVERIFY(encoded.has_value());
     QCOMPARE(QByteArray::fromStdString(*encoded), cp1252);
-    QCOMPARE(QByteArray::fromStdString(cp1252ToUtf8(std::string_view(cp1252.constData(), cp1252.size()))),
+    QCOMPARE(QByteArray::fromStdString(
+                 cp1252ToUtf8(std::string_view(cp1252.constData(), cp1252.size()))),
              utf8);
 }
 
@@ -304,7 +307,9 @@ void NumbersTextTest::cp1252HasExactly256Characters()
 
 void NumbersTextTest::utf8LengthCountsCharacters()
 {
-    QCOMPARE(utf8Length(u8("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80")), std::size_t(4));
+    QCOMPARE(utf8Length(u8("a\xE2\x82\xAC"
+                           "b\xF0\x9F\x98\x80")),
+             std::size_t(4));
     QCOMPARE(utf8Length(""), std::size_t(0));
 }
 
@@ -341,7 +346,8 @@ void NumbersTextTest::missingFolderIsPathNotFound()
     QVERIFY(dir.isValid());
     const std::string base = dir.path().toStdString();
     QCOMPARE(errorFromErrno(ENOENT, base + "/missing.gif").number(), int(ErrFileNotFound));
-    QCOMPARE(errorFromErrno(ENOENT, base + "/no-folder/missing.gif").number(), int(ErrPathNotFound));
+    QCOMPARE(errorFromErrno(ENOENT, base + "/no-folder/missing.gif").number(),
+             int(ErrPathNotFound));
     QCOMPARE(errorFromErrno(ENOENT, "bare-name.gif").number(), int(ErrFileNotFound));
 }
 
@@ -355,8 +361,9 @@ void NumbersTextTest::descriptionsAndReport()
     QCOMPARE(errorDescription(12345), std::string("Application-defined or object-defined error"));
     QCOMPARE(MimeError(ErrOverflow).description(), std::string("Overflow"));
 
-    QCOMPARE(errorReportText(MimeError(ErrInvalidArgument)),
-             std::string("Error number: 5\r\nError description: Invalid procedure call or argument"));
+    QCOMPARE(
+        errorReportText(MimeError(ErrInvalidArgument)),
+        std::string("Error number: 5\r\nError description: Invalid procedure call or argument"));
 
     const Message m = errorReportMessage(70, "Permission denied");
     QCOMPARE(m.text, std::string("Error number: 70\r\nError description: Permission denied"));

@@ -28,7 +28,9 @@ struct Options {
 // The window, reduced to what the rules read and write.
 class Bench {
 public:
-    Bench(double stripPixels, double w, Options o = {}) : opt(o), w_(w)
+    Bench(double stripPixels, double w, Options o = {})
+        : opt(o),
+          w_(w)
     {
         const StripGeometry g = stripGeometry(stripPixels, Tpp, w);
         maximum = g.maximum.value();
@@ -106,11 +108,17 @@ public:
             case PreviewStep::SetPosition: setValue(a.position); break;
             case PreviewStep::DrawFrame: record(shown()); break;
             case PreviewStep::StartTimer1:
-                if (!timer1) { timer1 = true; due1 = now + 200; }
+                if (!timer1) {
+                    timer1 = true;
+                    due1 = now + 200;
+                }
                 break;
             case PreviewStep::StopTimer1: timer1 = false; break;
             case PreviewStep::StartTimer2:
-                if (!timer2) { timer2 = true; due2 = now + 250; }
+                if (!timer2) {
+                    timer2 = true;
+                    due2 = now + 250;
+                }
                 break;
             case PreviewStep::StopTimer2: timer2 = false; break;
             case PreviewStep::PlaySound: record("S"); break;
@@ -223,8 +231,8 @@ void TestPreviewRules::wholeTest_data()
     QTest::newRow("5 frames, plain: rest on the last")
         << 100.0 << 20.0 << false << false << false << five << "4";
     QTest::newRow("5 frames, reverse: back to 0 at 250 ms")
-        << 100.0 << 20.0 << false << true << false
-        << five + " 3@1050 2@1300 1@1550 0@1800" << "0";
+        << 100.0 << 20.0 << false << true << false << five + " 3@1050 2@1300 1@1550 0@1800"
+        << "0";
 
     // Loop: the first run and N = 5 replays, each restarting the sound; the
     // last frame of a replayed run gives way to frame 0 within the same tick.
@@ -237,29 +245,37 @@ void TestPreviewRules::wholeTest_data()
         << 100.0 << 20.0 << true << false << true << five << "4";
 
     QTest::newRow("frame width 12: frame 0, no timer")
-        << 60.0 << 12.0 << false << false << false << "0@0 S@0" << "0";
+        << 60.0 << 12.0 << false << false << false << "0@0 S@0"
+        << "0";
     QTest::newRow("frame width 12 with loop: still no timer")
-        << 60.0 << 12.0 << true << true << false << "0@0 S@0" << "0";
+        << 60.0 << 12.0 << true << true << false << "0@0 S@0"
+        << "0";
     QTest::newRow("one frame wide: no step, stops on the first tick")
-        << 20.0 << 20.0 << false << false << false << "0@0 S@0 0@200" << "0";
+        << 20.0 << 20.0 << false << false << false << "0@0 S@0 0@200"
+        << "0";
     QTest::newRow("one frame and a part: no step")
-        << 30.0 << 20.0 << false << false << false << "0@0 S@0 0@200" << "0";
+        << 30.0 << 20.0 << false << false << false << "0@0 S@0 0@200"
+        << "0";
     QTest::newRow("two frames: frame 1 follows")
-        << 40.0 << 20.0 << false << false << false << "0@0 S@0 1@200" << "1";
+        << 40.0 << 20.0 << false << false << false << "0@0 S@0 1@200"
+        << "1";
     QTest::newRow("two frames, reverse: back to 0")
-        << 40.0 << 20.0 << false << true << false << "0@0 S@0 1@200 0@450" << "0";
+        << 40.0 << 20.0 << false << true << false << "0@0 S@0 1@200 0@450"
+        << "0";
     // Between 12 and 13 pixels the forward timer runs while the maximum is 0:
     // the step stops on frame 0 and the end rules fire.
     QTest::newRow("frame width 12.5: stops at once on frame 0")
-        << 63.0 << 12.5 << false << true << false << "0@0 S@0 0@200" << "0";
+        << 63.0 << 12.5 << false << true << false << "0@0 S@0 0@200"
+        << "0";
     QTest::newRow("frame width 12.5, loop: five replays in place")
         << 63.0 << 12.5 << true << false << false
-        << "0@0 S@0 0@200 S@200 0@400 S@400 0@600 S@600 0@800 S@800 0@1000 S@1000" << "0";
+        << "0@0 S@0 0@200 S@200 0@400 S@400 0@600 S@600 0@800 S@800 0@1000 S@1000"
+        << "0";
     // A fractional frame width: the large change is 308 twips but the last
     // frame starts at 1230; the last step stops there.
     QTest::newRow("frame width 20.5: the last step stops on the maximum")
-        << 103.0 << 20.5 << false << true << false
-        << five + " 3@1050 2@1300 1@1550 0@1800" << "0";
+        << 103.0 << 20.5 << false << true << false << five + " 3@1050 2@1300 1@1550 0@1800"
+        << "0";
 }
 
 void TestPreviewRules::wholeTest()
@@ -313,7 +329,8 @@ void TestPreviewRules::stepsStayOnFramesInRange_data()
 
     // 5 frames of 20 pixels: LC 300, M 1200.
     QTest::newRow("forward from a boundary") << true << 300 << 600 << false;
-    QTest::newRow("forward from inside a frame goes to the next frame") << true << 450 << 600 << false;
+    QTest::newRow("forward from inside a frame goes to the next frame")
+        << true << 450 << 600 << false;
     QTest::newRow("forward near the end stops on the end") << true << 1190 << 1200 << true;
     QTest::newRow("forward at the end stays") << true << 1200 << 1200 << true;
     QTest::newRow("forward from 1 twip") << true << 1 << 300 << false;
@@ -355,12 +372,10 @@ void TestPreviewRules::stoppedLoopingRun_data()
     QStringList withSound;
     for (int r = 0; r < 6; ++r)
         withSound << run(5, 800 * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
-    QTest::newRow("with a sound: hidden replays to the limit")
-        << true << withSound.join(' ') << 0;
+    QTest::newRow("with a sound: hidden replays to the limit") << true << withSound.join(' ') << 0;
     // Without a sound the replay does nothing: the run ends at the next end
     // of strip, having counted one replay.
-    QTest::newRow("without a sound: ends at the next end")
-        << false << run(5, 0, Sound::None) << 1;
+    QTest::newRow("without a sound: ends at the next end") << false << run(5, 0, Sound::None) << 1;
 }
 
 void TestPreviewRules::stoppedLoopingRun()
@@ -403,7 +418,8 @@ void TestPreviewRules::replayNeedsSoundOrShownStrip_data()
     QTest::newRow("button only: nothing") << false << false << true << "" << false;
     QTest::newRow("hidden strip, no sound: nothing") << false << true << false << "" << false;
     QTest::newRow("sound only: the sound") << true << false << true << "S@0" << false;
-    QTest::newRow("hidden strip with sound: sound and run") << true << true << false << "S@0 0@0" << true;
+    QTest::newRow("hidden strip with sound: sound and run")
+        << true << true << false << "S@0 0@0" << true;
     QTest::newRow("shown strip, no sound: run") << false << true << true << "0@0" << true;
 }
 

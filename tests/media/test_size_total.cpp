@@ -27,19 +27,32 @@ void TestSizeTotal::totalText_data()
     QTest::addColumn<int>("tagCharacters");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing chosen") << "" << "" << "" << false << 0 << "Total  48";
-    QTest::newRow("tag line of three") << "" << "" << "" << false << 3 << "Total  54";
-    QTest::newRow("all three files, sound, tag of ten")
-        << "1000" << "2000" << "300" << true << 10 << "Total  3372";
-    QTest::newRow("sound removed again") << "1000" << "" << "300" << false << 10 << "Total  1368";
+    QTest::newRow("nothing chosen") << ""
+                                    << ""
+                                    << "" << false << 0 << "Total  48";
+    QTest::newRow("tag line of three") << ""
+                                       << ""
+                                       << "" << false << 3 << "Total  54";
+    QTest::newRow("all three files, sound, tag of ten") << "1000"
+                                                        << "2000"
+                                                        << "300" << true << 10 << "Total  3372";
+    QTest::newRow("sound removed again") << "1000"
+                                         << ""
+                                         << "300" << false << 10 << "Total  1368";
     // A path typed by hand names a sound without a size: only k grows.
-    QTest::newRow("sound named, size unknown") << "" << "" << "" << true << 0 << "Total  52";
-    QTest::newRow("full tag line") << "" << "" << "" << false << 140 << "Total  328";
+    QTest::newRow("sound named, size unknown") << ""
+                                               << ""
+                                               << "" << true << 0 << "Total  52";
+    QTest::newRow("full tag line") << ""
+                                   << ""
+                                   << "" << false << 140 << "Total  328";
     // Sizes past 32 bits and past single precision are added exactly.
-    QTest::newRow("five gigabyte animation")
-        << "5000000000" << "" << "" << false << 0 << "Total  5000000048";
-    QTest::newRow("fifteen digits") << "999999999999900" << "" << "" << false << 2
-                                    << "Total  999999999999952";
+    QTest::newRow("five gigabyte animation") << "5000000000"
+                                             << ""
+                                             << "" << false << 0 << "Total  5000000048";
+    QTest::newRow("fifteen digits") << "999999999999900"
+                                    << ""
+                                    << "" << false << 2 << "Total  999999999999952";
 }
 
 void TestSizeTotal::totalText()

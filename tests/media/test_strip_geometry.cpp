@@ -25,16 +25,20 @@ void TestStripGeometry::fits_data()
 
     QTest::newRow("10 frames of 40") << 400.0 << 15.0 << 40.0 << 600.0 << 600 << 5400;
     QTest::newRow("10 frames and a part") << 439.0 << 15.0 << 40.0 << 600.0 << 600 << 5400;
-    QTest::newRow("55 frames of 40, the widest taken") << 2200.0 << 15.0 << 40.0 << 600.0 << 600 << 32400;
+    QTest::newRow("55 frames of 40, the widest taken")
+        << 2200.0 << 15.0 << 40.0 << 600.0 << 600 << 32400;
     QTest::newRow("one frame") << 40.0 << 15.0 << 40.0 << 600.0 << 600 << 0;
     QTest::newRow("narrower than a frame") << 30.0 << 15.0 << 40.0 << 600.0 << 600 << -600;
     QTest::newRow("frame width 12 is not stepped") << 400.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
     QTest::newRow("frame width 13 is stepped") << 130.0 << 15.0 << 13.0 << 195.0 << 195 << 1755;
-    QTest::newRow("fraction, half rounds up to even") << 1020.0 << 15.0 << 254.9 << 3823.5 << 3824 << 11470;
-    QTest::newRow("fraction, half rounds down to even") << 400.0 << 15.0 << 40.3 << 604.5 << 604 << 4836;
+    QTest::newRow("fraction, half rounds up to even")
+        << 1020.0 << 15.0 << 254.9 << 3823.5 << 3824 << 11470;
+    QTest::newRow("fraction, half rounds down to even")
+        << 400.0 << 15.0 << 40.3 << 604.5 << 604 << 4836;
     QTest::newRow("120 dpi screen") << 400.0 << 12.0 << 40.0 << 480.0 << 480 << 4320;
     // (N - 1) x FW = 182 x 180 = 32760 fits before narrow frames get 0.
-    QTest::newRow("frame width 12, the widest strip taken") << 2207.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
+    QTest::newRow("frame width 12, the widest strip taken")
+        << 2207.0 << 15.0 << 12.0 << 180.0 << 180 << 0;
     // An opened gesture may hold a frame width of 0.
     QTest::newRow("frame width 0") << 400.0 << 15.0 << 0.0 << 0.0 << 0 << 0;
 }

@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
-#include "tests/support/error_number.h"
 #include "platform/fake_platform.h"
 #include "platform/platform.h"
+#include "tests/support/error_number.h"
 
 using namespace mimecraft;
 
@@ -31,23 +31,34 @@ void TestCommonDialog::qtNameFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("gif") << "Gif Files (*.gif)|*.gif|" << "Gif Files (*.gif)";
-    QTest::newRow("button gif") << "Gif Files 20x20 (*.gif)|*.gif|" << "Gif Files 20x20 (*.gif)";
-    QTest::newRow("wav") << "Sound Files (*.wav)|*.wav|" << "Sound Files (*.wav)";
-    QTest::newRow("gesture") << "VP Gesture File (*.vpa)|*.vpa|" << "VP Gesture File (*.vpa)";
-    QTest::newRow("no trailing bar") << "Gif Files (*.gif)|*.gif" << "Gif Files (*.gif)";
+    QTest::newRow("gif") << "Gif Files (*.gif)|*.gif|"
+                         << "Gif Files (*.gif)";
+    QTest::newRow("button gif") << "Gif Files 20x20 (*.gif)|*.gif|"
+                                << "Gif Files 20x20 (*.gif)";
+    QTest::newRow("wav") << "Sound Files (*.wav)|*.wav|"
+                         << "Sound Files (*.wav)";
+    QTest::newRow("gesture") << "VP Gesture File (*.vpa)|*.vpa|"
+                             << "VP Gesture File (*.vpa)";
+    QTest::newRow("no trailing bar") << "Gif Files (*.gif)|*.gif"
+                                     << "Gif Files (*.gif)";
     QTest::newRow("two pairs") << "Gif Files (*.gif)|*.gif|All Files (*.*)|*.*|"
                                << "Gif Files (*.gif);;All Files (*.*)";
     // Qt reads the patterns from the parentheses: a description without them
     // gets the patterns added, several patterns separated by blanks.
-    QTest::newRow("description without patterns") << "Pictures|*.gif|" << "Pictures (*.gif)";
-    QTest::newRow("several patterns") << "Pictures|*.gif;*.bmp|" << "Pictures (*.gif *.bmp)";
-    QTest::newRow("patterns differ from description")
-        << "Pictures (*.gif)|*.gif;*.bmp|" << "Pictures (*.gif) (*.gif *.bmp)";
-    QTest::newRow("empty description") << "|*.gif|" << "*.gif";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("description only") << "Gif Files (*.gif)" << "";
-    QTest::newRow("empty pattern") << "Gif Files (*.gif)||" << "";
+    QTest::newRow("description without patterns") << "Pictures|*.gif|"
+                                                  << "Pictures (*.gif)";
+    QTest::newRow("several patterns") << "Pictures|*.gif;*.bmp|"
+                                      << "Pictures (*.gif *.bmp)";
+    QTest::newRow("patterns differ from description") << "Pictures (*.gif)|*.gif;*.bmp|"
+                                                      << "Pictures (*.gif) (*.gif *.bmp)";
+    QTest::newRow("empty description") << "|*.gif|"
+                                       << "*.gif";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("description only") << "Gif Files (*.gif)"
+                                      << "";
+    QTest::newRow("empty pattern") << "Gif Files (*.gif)||"
+                                   << "";
 }
 
 void TestCommonDialog::qtNameFilter()
@@ -148,10 +159,14 @@ void TestCommonDialog::choiceSetsFileNameAndTitle_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain") << "/home/user/anim.gif" << "anim.gif";
-    QTest::newRow("blanks") << "/home/user/my files/wave one.wav" << "wave one.wav";
-    QTest::newRow("no extension") << "/tmp/gesture" << "gesture";
-    QTest::newRow("two dots") << "/tmp/a.b.vpa" << "a.b.vpa";
+    QTest::newRow("plain") << "/home/user/anim.gif"
+                           << "anim.gif";
+    QTest::newRow("blanks") << "/home/user/my files/wave one.wav"
+                            << "wave one.wav";
+    QTest::newRow("no extension") << "/tmp/gesture"
+                                  << "gesture";
+    QTest::newRow("two dots") << "/tmp/a.b.vpa"
+                              << "a.b.vpa";
 }
 
 void TestCommonDialog::choiceSetsFileNameAndTitle()
@@ -195,9 +210,8 @@ void TestCommonDialog::cancelWithCancelErrorThrows()
     dialog.CancelError = true;
     dialog.FileName = QStringLiteral("/old/choice.gif");
     for (bool save : {false, true}) {
-        QCOMPARE(testing::errorNumberOf([&] {
-                     save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr);
-                 }),
+        QCOMPARE(testing::errorNumberOf(
+                     [&] { save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr); }),
                  32755);
         QCOMPARE(dialog.FileName, QString());
     }

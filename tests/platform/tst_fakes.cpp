@@ -33,8 +33,10 @@ void TestFakes::unscriptedBoxAnswersDefault_data()
     QTest::newRow("ok") << MsgButtons::Ok << MsgResult::Ok << MsgResult::Ok;
     QTest::newRow("yes/no default no") << MsgButtons::YesNo << MsgResult::No << MsgResult::No;
     QTest::newRow("yes/no default yes") << MsgButtons::YesNo << MsgResult::Yes << MsgResult::Yes;
-    QTest::newRow("ok/cancel default cancel") << MsgButtons::OkCancel << MsgResult::Cancel << MsgResult::Cancel;
-    QTest::newRow("yes/no default it lacks") << MsgButtons::YesNo << MsgResult::Ok << MsgResult::Yes;
+    QTest::newRow("ok/cancel default cancel")
+        << MsgButtons::OkCancel << MsgResult::Cancel << MsgResult::Cancel;
+    QTest::newRow("yes/no default it lacks")
+        << MsgButtons::YesNo << MsgResult::Ok << MsgResult::Yes;
 }
 
 void TestFakes::unscriptedBoxAnswersDefault()
@@ -101,8 +103,8 @@ void TestFakes::logKeepsOrderAcrossServices()
     platform.sound.playWavFile(wavPath, false);
     platform.sound.stop();
 
-    QCOMPARE(fake.log.kinds(),
-             (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound, Kind::Sound, Kind::StopSound}));
+    QCOMPARE(fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound,
+                                            Kind::Sound, Kind::StopSound}));
     const auto sounds = fake.log.sounds();
     QCOMPARE(sounds.size(), std::size_t(2));
     QVERIFY((sounds[0] == PlayedSound{QByteArray("RIFF"), QString(), true}));

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
-#include "tests/support/error_number.h"
 #include "platform/picture.h"
+#include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;

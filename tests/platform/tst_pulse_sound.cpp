@@ -118,7 +118,8 @@ int loudWindows(const std::vector<double> &peaks, double level, int from, int to
 class NoSoundServer {
 public:
     NoSoundServer()
-        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")), saved_(qgetenv("PULSE_SERVER"))
+        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")),
+          saved_(qgetenv("PULSE_SERVER"))
     {
         qputenv("PULSE_SERVER", ("unix:" + dir_.path() + "/no-such.sock").toLocal8Bit());
     }
@@ -245,8 +246,8 @@ bool TestPulseSound::recorderAvailable(QString *why)
         }
     }
     QProcess probe;
-    probe.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
-                                          QStringLiteral("sinks")});
+    probe.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     if (!probe.waitForFinished(5000) || probe.exitCode() != 0) {
         *why = QStringLiteral("the sound server in PULSE_SERVER can't be reached");
         return false;
@@ -262,9 +263,9 @@ QByteArray TestPulseSound::record(const std::function<void()> &action)
 {
     QProcess recorder;
     recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"), QStringLiteral("ci.monitor"),
-                    QStringLiteral("--format=s16le"), QStringLiteral("--channels=2"),
-                    QStringLiteral("--rate=%1").arg(RecordRate)});
+                   {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"),
+                    QStringLiteral("ci.monitor"), QStringLiteral("--format=s16le"),
+                    QStringLiteral("--channels=2"), QStringLiteral("--rate=%1").arg(RecordRate)});
     QByteArray raw;
     if (!recorder.waitForStarted(5000))
         return raw;
@@ -328,7 +329,8 @@ void TestPulseSound::playbackWaitingPlayIsWholeAndEndsBeforeReturn()
 
     const Span span = loudSpan(left, level);
     QVERIFY2(span.found(), "nothing was recorded");
-    qDebug("sound: %d ms above %.3f, recorded %d ms", expectedSpan.lengthMs(), level, span.lengthMs());
+    qDebug("sound: %d ms above %.3f, recorded %d ms", expectedSpan.lengthMs(), level,
+           span.lengthMs());
     QVERIFY2(std::abs(span.lengthMs() - expectedSpan.lengthMs()) <= 10,
              qPrintable(QStringLiteral("expected %1 ms, recorded %2 ms")
                             .arg(expectedSpan.lengthMs())
@@ -368,7 +370,8 @@ void TestPulseSound::playbackNewSoundCutsPlayingOne()
     QCOMPARE(loudWindows(recorded, 0.5, loudPart.last + 1, int(recorded.size())), 0);
     const Span quietPart = loudSpan(recorded, 0.1, loudPart.last + 1);
     QVERIFY2(quietPart.found(), "the second sound was not heard");
-    QVERIFY2(std::abs(quietPart.lengthMs() - 400) <= 16, qPrintable(QString::number(quietPart.lengthMs())));
+    QVERIFY2(std::abs(quietPart.lengthMs() - 400) <= 16,
+             qPrintable(QString::number(quietPart.lengthMs())));
 }
 
 void TestPulseSound::playbackStopSilences()

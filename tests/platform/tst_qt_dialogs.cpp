@@ -30,7 +30,9 @@ namespace {
 template <typename T>
 class ModalWatcher {
 public:
-    ModalWatcher(std::function<void(T *)> check, bool *seen) : check_(std::move(check)), seen_(seen)
+    ModalWatcher(std::function<void(T *)> check, bool *seen)
+        : check_(std::move(check)),
+          seen_(seen)
     {
         *seen_ = false;
         timer_.setInterval(20);
@@ -62,14 +64,10 @@ private:
 QMessageBox::StandardButton standard(MsgResult r)
 {
     switch (r) {
-    case MsgResult::Ok:
-        return QMessageBox::Ok;
-    case MsgResult::Cancel:
-        return QMessageBox::Cancel;
-    case MsgResult::Yes:
-        return QMessageBox::Yes;
-    case MsgResult::No:
-        return QMessageBox::No;
+    case MsgResult::Ok: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
@@ -106,28 +104,34 @@ void TestQtDialogs::messageBoxShowsMessage_data()
     QTest::addColumn<QString>("shownText");
     QTest::addColumn<MsgResult>("shownDefault");
 
-    QTest::newRow("error report")
-        << "Error number: 53\r\nError description: File not found" << "Mimecraft" << MsgButtons::Ok
-        << MsgIcon::None << MsgResult::Ok << true << MsgResult::Ok
-        << "Error number: 53\nError description: File not found" << MsgResult::Ok;
+    QTest::newRow("error report") << "Error number: 53\r\nError description: File not found"
+                                  << "Mimecraft" << MsgButtons::Ok << MsgIcon::None << MsgResult::Ok
+                                  << true << MsgResult::Ok
+                                  << "Error number: 53\nError description: File not found"
+                                  << MsgResult::Ok;
     QTest::newRow("range message")
-        << "Minimum value is 1, Maximum value is 255." << "Animation Frame Width" << MsgButtons::Ok
-        << MsgIcon::Information << MsgResult::Ok << false << MsgResult::Ok
-        << "Minimum value is 1, Maximum value is 255." << MsgResult::Ok;
+        << "Minimum value is 1, Maximum value is 255."
+        << "Animation Frame Width" << MsgButtons::Ok << MsgIcon::Information << MsgResult::Ok
+        << false << MsgResult::Ok << "Minimum value is 1, Maximum value is 255." << MsgResult::Ok;
     QTest::newRow("yes/no answered no")
-        << "Replace it?" << "Mimecraft" << MsgButtons::YesNo << MsgIcon::Exclamation << MsgResult::Yes
-        << false << MsgResult::No << "Replace it?" << MsgResult::Yes;
+        << "Replace it?"
+        << "Mimecraft" << MsgButtons::YesNo << MsgIcon::Exclamation << MsgResult::Yes << false
+        << MsgResult::No << "Replace it?" << MsgResult::Yes;
     QTest::newRow("yes/no default no answered yes")
-        << "Replace it?" << "Mimecraft" << MsgButtons::YesNo << MsgIcon::Exclamation << MsgResult::No
-        << false << MsgResult::Yes << "Replace it?" << MsgResult::No;
+        << "Replace it?"
+        << "Mimecraft" << MsgButtons::YesNo << MsgIcon::Exclamation << MsgResult::No << false
+        << MsgResult::Yes << "Replace it?" << MsgResult::No;
     QTest::newRow("ok/cancel answered cancel")
-        << "Continue?" << "Mimecraft" << MsgButtons::OkCancel << MsgIcon::Information << MsgResult::Ok
-        << false << MsgResult::Cancel << "Continue?" << MsgResult::Ok;
+        << "Continue?"
+        << "Mimecraft" << MsgButtons::OkCancel << MsgIcon::Information << MsgResult::Ok << false
+        << MsgResult::Cancel << "Continue?" << MsgResult::Ok;
     QTest::newRow("markup shown as text")
-        << "<b>not bold</b> & more" << "T" << MsgButtons::Ok << MsgIcon::None << MsgResult::Ok << false
-        << MsgResult::Ok << "<b>not bold</b> & more" << MsgResult::Ok;
+        << "<b>not bold</b> & more"
+        << "T" << MsgButtons::Ok << MsgIcon::None << MsgResult::Ok << false << MsgResult::Ok
+        << "<b>not bold</b> & more" << MsgResult::Ok;
     QTest::newRow("default the box lacks falls back to first")
-        << "Q" << "T" << MsgButtons::YesNo << MsgIcon::None << MsgResult::Ok << false << MsgResult::Yes
+        << "Q"
+        << "T" << MsgButtons::YesNo << MsgIcon::None << MsgResult::Ok << false << MsgResult::Yes
         << "Q" << MsgResult::Yes;
 }
 
@@ -153,15 +157,9 @@ void TestQtDialogs::messageBoxShowsMessage()
 
     QMessageBox::StandardButtons expectedButtons;
     switch (buttons) {
-    case MsgButtons::Ok:
-        expectedButtons = QMessageBox::Ok;
-        break;
-    case MsgButtons::OkCancel:
-        expectedButtons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    case MsgButtons::YesNo:
-        expectedButtons = QMessageBox::Yes | QMessageBox::No;
-        break;
+    case MsgButtons::Ok: expectedButtons = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: expectedButtons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: expectedButtons = QMessageBox::Yes | QMessageBox::No; break;
     }
     const QMessageBox::Icon expectedIcon = icon == MsgIcon::Exclamation   ? QMessageBox::Warning
                                            : icon == MsgIcon::Information ? QMessageBox::Information
@@ -223,7 +221,8 @@ void TestQtDialogs::messageBoxEscape()
     message.buttons = buttons;
     message.defaultButton = buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     bool seen = false;
-    ModalWatcher<QMessageBox> boxWatcher([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, &seen);
+    ModalWatcher<QMessageBox> boxWatcher(
+        [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, &seen);
     QtMessageBoxService service;
     QCOMPARE(service.show(message, nullptr), answer);
     QVERIFY(seen);
@@ -237,10 +236,12 @@ void TestQtDialogs::fileDialogSetup_data()
     QTest::addColumn<int>("fileMode");
     QTest::addColumn<bool>("dontConfirm");
 
-    QTest::newRow("open, must exist") << false << true << false << int(QFileDialog::ExistingFile) << false;
+    QTest::newRow("open, must exist")
+        << false << true << false << int(QFileDialog::ExistingFile) << false;
     QTest::newRow("open, flag 2") << false << false << true << int(QFileDialog::AnyFile) << false;
     QTest::newRow("save, confirm") << true << false << true << int(QFileDialog::AnyFile) << false;
-    QTest::newRow("save, no confirm") << true << false << false << int(QFileDialog::AnyFile) << true;
+    QTest::newRow("save, no confirm")
+        << true << false << false << int(QFileDialog::AnyFile) << true;
 }
 
 void TestQtDialogs::fileDialogSetup()
@@ -333,13 +334,15 @@ void TestQtDialogs::openAcceptsMissingFileUnlessMustExist()
     QVERIFY(seen);
     QCOMPARE(stayedOpen, !accepted);
     QCOMPARE(warned, !accepted);
-    QCOMPARE(chosen, accepted ? QDir(dir.path()).absoluteFilePath(QStringLiteral("missing.vpa")) : QString());
+    QCOMPARE(chosen, accepted ? QDir(dir.path()).absoluteFilePath(QStringLiteral("missing.vpa"))
+                              : QString());
 }
 
 void TestQtDialogs::fileDialogCancel()
 {
     bool seen = false;
-    ModalWatcher<QFileDialog> dialogWatcher([](QFileDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
+    ModalWatcher<QFileDialog> dialogWatcher(
+        [](QFileDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }, &seen);
     QtFileDialogBackend backend;
     FileDialogRequest request;
     request.fileName = QStringLiteral("preset.gif");

@@ -62,10 +62,10 @@ void TestWavFormat::playable_data()
 
     const QByteArray mono8 = makeToneWav(100, 8000, 8, 1, 0.5); // 800 bytes
     QTest::newRow("8-bit mono") << mono8 << 1 << 8000 << 8 << 44 << 800;
-    QTest::newRow("16-bit stereo") << makeToneWav(100, 44100, 16, 2, 0.5) << 2 << 44100 << 16 << 44
-                                   << 4410 * 4;
-    QTest::newRow("8-bit stereo 11025") << makeToneWav(10, 11025, 8, 2, 0.5) << 2 << 11025 << 8 << 44
-                                        << 110 * 2;
+    QTest::newRow("16-bit stereo")
+        << makeToneWav(100, 44100, 16, 2, 0.5) << 2 << 44100 << 16 << 44 << 4410 * 4;
+    QTest::newRow("8-bit stereo 11025")
+        << makeToneWav(10, 11025, 8, 2, 0.5) << 2 << 11025 << 8 << 44 << 110 * 2;
 
     QByteArray cut = mono8.left(44 + 300);
     QTest::newRow("data size past the end") << cut << 1 << 8000 << 8 << 44 << 300;
@@ -79,12 +79,13 @@ void TestWavFormat::playable_data()
 
     // fmt, an odd-sized "LIST" chunk (padded), then data.
     const QByteArray header = wavHeader(0, 11025, 8, 1);
-    QByteArray withList = header.left(36) + chunk("LIST", "abc") + chunk("data", QByteArray(20, '\x80'));
+    QByteArray withList =
+        header.left(36) + chunk("LIST", "abc") + chunk("data", QByteArray(20, '\x80'));
     QTest::newRow("odd chunk padded") << withList << 1 << 11025 << 8 << 36 + 12 + 8 << 20;
 
     // data before fmt.
-    QByteArray dataFirst = QByteArray("RIFF\0\0\0\0WAVE", 12) + chunk("data", QByteArray(10, '\x80'))
-                           + header.mid(12, 24);
+    QByteArray dataFirst = QByteArray("RIFF\0\0\0\0WAVE", 12)
+                           + chunk("data", QByteArray(10, '\x80')) + header.mid(12, 24);
     QTest::newRow("data before fmt") << dataFirst << 1 << 11025 << 8 << 20 << 10;
 
     // A longer fmt chunk (with the extension size field).
@@ -140,8 +141,8 @@ void TestWavFormat::unplayable_data()
     QTest::newRow("24-bit") << with([](QByteArray &b) { putLe16(b, Bits, 24); });
     QTest::newRow("rate 0") << with([](QByteArray &b) { putLe32(b, Rate, 0); });
     QTest::newRow("rate absurd") << with([](QByteArray &b) { putLe32(b, Rate, 0x7FFFFFFF); });
-    QTest::newRow("fmt size past the end") << good.left(12) + QByteArray("fmt \xff\xff\xff\x7f", 8)
-                                                  + good.mid(20, 10);
+    QTest::newRow("fmt size past the end")
+        << good.left(12) + QByteArray("fmt \xff\xff\xff\x7f", 8) + good.mid(20, 10);
     QTest::newRow("huge chunk before data")
         << good.left(36) + QByteArray("junk\xff\xff\xff\xff", 8) + good.mid(36);
 }

@@ -44,22 +44,31 @@ public:
         if (failOnPlay)
             throw std::runtime_error("no audio device");
     }
-    void playWavFile(const QString &, bool) override { QFAIL("only in-memory sounds are expected"); }
+    void playWavFile(const QString &, bool) override
+    {
+        QFAIL("only in-memory sounds are expected");
+    }
     void stop() override {}
 };
 
 quint32 le32(const QByteArray &b, int at)
 {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-           quint32(quint8(b[at + 3])) << 24;
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8
+           | quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
 }
-quint16 le16(const QByteArray &b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+quint16 le16(const QByteArray &b, int at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
 quint32 be32(const QByteArray &b, qsizetype at)
 {
-    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
-           quint32(quint8(b[at + 3]));
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16
+           | quint32(quint8(b[at + 2])) << 8 | quint32(quint8(b[at + 3]));
 }
-quint16 be16(const QByteArray &b, qsizetype at) { return quint16(quint8(b[at]) << 8 | quint8(b[at + 1])); }
+quint16 be16(const QByteArray &b, qsizetype at)
+{
+    return quint16(quint8(b[at]) << 8 | quint8(b[at + 1]));
+}
 
 // What a standard MIDI file holds, read with bounds checks: any structural
 // fault turns into a failed QVERIFY in the caller through `error`.
@@ -164,8 +173,9 @@ MidiSummary readMidi(const QByteArray &d)
                     return m;
                 }
                 if (type == 0x51 && mlen == 3)
-                    m.tempos.emplace_back(tick, quint32(quint8(d[p])) << 16 | quint32(quint8(d[p + 1])) << 8 |
-                                                    quint8(d[p + 2]));
+                    m.tempos.emplace_back(tick, quint32(quint8(d[p])) << 16
+                                                    | quint32(quint8(d[p + 1])) << 8
+                                                    | quint8(d[p + 2]));
                 if (type == 0x2F)
                     ended = true;
                 p += mlen;
@@ -277,13 +287,13 @@ void TestResources::wavResources()
     QCOMPARE(w.left(4), QByteArray("RIFF"));
     QCOMPARE(le32(w, 4), quint32(size - 8));
     QCOMPARE(w.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(le32(w, 16), 16u);          // fmt chunk length
-    QCOMPARE(le16(w, 20), quint16(1));   // PCM
-    QCOMPARE(le16(w, 22), quint16(1));   // mono
+    QCOMPARE(le32(w, 16), 16u);        // fmt chunk length
+    QCOMPARE(le16(w, 20), quint16(1)); // PCM
+    QCOMPARE(le16(w, 22), quint16(1)); // mono
     QCOMPARE(le32(w, 24), quint32(rate));
     QCOMPARE(le32(w, 28), quint32(rate)); // bytes per second
-    QCOMPARE(le16(w, 32), quint16(1));   // block align
-    QCOMPARE(le16(w, 34), quint16(8));   // bits per sample
+    QCOMPARE(le16(w, 32), quint16(1));    // block align
+    QCOMPARE(le16(w, 34), quint16(8));    // bits per sample
     QCOMPARE(w.mid(36, 4), QByteArray("data"));
     QCOMPARE(le32(w, 40), quint32(size - 44));
 
@@ -292,7 +302,8 @@ void TestResources::wavResources()
 
     const QByteArray samples = w.mid(44);
     for (int i : {0, 1, int(samples.size()) - 2, int(samples.size()) - 1})
-        QVERIFY2(std::abs(int(quint8(samples[i])) - 128) <= 1, qPrintable(QString("sample %1").arg(i)));
+        QVERIFY2(std::abs(int(quint8(samples[i])) - 128) <= 1,
+                 qPrintable(QString("sample %1").arg(i)));
     // and it is audible: a good part of the 8-bit range is used
     const auto [lo, hi] = std::minmax_element(samples.begin(), samples.end(),
                                               [](char a, char b) { return quint8(a) < quint8(b); });
@@ -363,8 +374,10 @@ void TestResources::musicSoundsForAMinute()
         const int total = fluid_player_get_total_ticks(player);
         return total > 0 && fluid_player_get_current_tick(player) >= total;
     };
-    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !passedTheEnd() && frames < limit) {
-        QCOMPARE(fluid_synth_write_s16(synth, block, buffer.data(), 0, 2, buffer.data(), 1, 2), FLUID_OK);
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !passedTheEnd()
+           && frames < limit) {
+        QCOMPARE(fluid_synth_write_s16(synth, block, buffer.data(), 0, 2, buffer.data(), 1, 2),
+                 FLUID_OK);
         for (int i = 0; i < block; ++i) {
             const double l = buffer[2 * i] / 32768.0;
             const double r = buffer[2 * i + 1] / 32768.0;
@@ -393,7 +406,8 @@ void TestResources::musicSoundsForAMinute()
     const int windows = int(windowEnergy.size());
     qInfo("music: %.2f s, %d of %d seconds audible", seconds, loud, windows);
     QVERIFY2(windows >= 61, qPrintable(QString::number(windows)));
-    QVERIFY2(loud >= windows - 2, qPrintable(QString("%1 of %2 seconds audible").arg(loud).arg(windows)));
+    QVERIFY2(loud >= windows - 2,
+             qPrintable(QString("%1 of %2 seconds audible").arg(loud).arg(windows)));
 #endif
 }
 
@@ -557,11 +571,11 @@ void TestResources::menuPictures_data()
         const char *large, *small;
         int hue;
     } items[] = {
-        {"SaveAs", "saveasSM", blue},       {"Save", "saveSM", green},
-        {"Open", "openSM", yellow},         {"SaveAni", "saveaniSM", red},
-        {"SaveWav", "savewavSM", magenta},  {"SaveButton", "savebuttonSM", cyan},
-        {"Exit", "exitSM", yellow},         {"find", "findSM", blue},
-        {"help", "helpSM", red},            {"about", "aboutSM", yellow},
+        {"SaveAs", "saveasSM", blue},      {"Save", "saveSM", green},
+        {"Open", "openSM", yellow},        {"SaveAni", "saveaniSM", red},
+        {"SaveWav", "savewavSM", magenta}, {"SaveButton", "savebuttonSM", cyan},
+        {"Exit", "exitSM", yellow},        {"find", "findSM", blue},
+        {"help", "helpSM", red},           {"about", "aboutSM", yellow},
     };
     for (const auto &item : items) {
         QTest::newRow(item.large) << QString(item.large) << QSize(128, 32) << item.hue;

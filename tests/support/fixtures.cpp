@@ -116,14 +116,16 @@ QByteArray makeWav(int dataBytes, int rate)
 {
     QByteArray wav = wavHeader(dataBytes, rate, 8, 1);
     for (int i = 0; i < dataBytes; ++i)
-        wav.append(char(int(std::lround(128.0 + 64.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / rate)))));
+        wav.append(char(
+            int(std::lround(128.0 + 64.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / rate)))));
     return wav;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString &path)
@@ -136,8 +138,8 @@ QByteArray readFile(const QString &path)
 
 QStringList everythingIn(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace mimecraft::testing

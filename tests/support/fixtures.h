@@ -22,8 +22,8 @@ QByteArray makeWav(int dataBytes, int rate = 11025);
 
 // A PCM WAV with a tone of the given length, format and loudness (0..1 of
 // full scale), framed by no silence.
-QByteArray makeToneWav(int milliseconds, int rate, int bitsPerSample, int channels,
-                       double level, double frequency = 440.0);
+QByteArray makeToneWav(int milliseconds, int rate, int bitsPerSample, int channels, double level,
+                       double frequency = 440.0);
 
 // The 44-byte header of a PCM WAV with a data chunk of dataBytes bytes.
 QByteArray wavHeader(int dataBytes, int rate, int bitsPerSample, int channels);

@@ -61,7 +61,8 @@ void iconComputer(QPainter &p)
     // stand and keyboard
     p.setPen(outline(QColor(90, 90, 96)));
     p.setBrush(QColor(160, 160, 170));
-    p.drawPolygon(QPolygonF({QPointF(13, 22), QPointF(19, 22), QPointF(20.5, 25), QPointF(11.5, 25)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(13, 22), QPointF(19, 22), QPointF(20.5, 25), QPointF(11.5, 25)}));
     p.setBrush(vertical(25, 30, QColor(225, 225, 230), QColor(150, 150, 160)));
     p.drawRoundedRect(QRectF(4, 25, 24, 5), 1.5, 1.5);
 }
@@ -81,7 +82,10 @@ void drawFolder(QPainter &p, const QRectF &r)
     p.drawLine(QPointF(r.left() + 2, r.top() + 2.2), QPointF(r.right() - 2, r.top() + 2.2));
 }
 
-void iconFolder(QPainter &p) { drawFolder(p, QRectF(2.5, 9, 27, 19)); }
+void iconFolder(QPainter &p)
+{
+    drawFolder(p, QRectF(2.5, 9, 27, 19));
+}
 
 void iconOpenFolder(QPainter &p)
 {
@@ -133,7 +137,8 @@ void iconSpeaker(QPainter &p)
     p.setBrush(QColor(170, 170, 180));
     p.drawRect(QRectF(2.5, 11.5, 6, 9));
     p.setBrush(vertical(4, 28, QColor(235, 235, 240), QColor(140, 140, 150)));
-    p.drawPolygon(QPolygonF({QPointF(8.5, 11.5), QPointF(16.5, 4), QPointF(16.5, 28), QPointF(8.5, 20.5)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(8.5, 11.5), QPointF(16.5, 4), QPointF(16.5, 28), QPointF(8.5, 20.5)}));
     // sound waves
     p.setBrush(Qt::NoBrush);
     p.setPen(outline(QColor(255, 255, 255), 2.2));
@@ -335,7 +340,8 @@ QImage menuPicture(const MenuItem &item, bool large)
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                     | QPainter::SmoothPixmapTransform);
 
     // the icon in a square at the left end
     const double iconSize = size.height() - 4;
@@ -366,8 +372,8 @@ QImage menuPicture(const MenuItem &item, bool large)
     }
     p.end();
 
-    QTextStream(stdout) << item.large << (large ? "" : " (small)") << ": \"" << layout.lines.join(" / ")
-                        << "\" at " << layout.font.pixelSize() << " px"
+    QTextStream(stdout) << item.large << (large ? "" : " (small)") << ": \""
+                        << layout.lines.join(" / ") << "\" at " << layout.font.pixelSize() << " px"
                         << (layout.font.stretch() == QFont::Condensed ? " condensed" : "") << "\n";
     return img;
 }
@@ -572,7 +578,8 @@ QImage splash()
     const QSize size(241, 318);
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                     | QPainter::SmoothPixmapTransform);
 
     // the dark stage and a warm spotlight behind the mime
     p.fillRect(img.rect(), QColor(18, 6, 20));
@@ -583,7 +590,8 @@ QImage splash()
     p.fillRect(img.rect(), spot);
     // stage floor boards
     const double floorTop = 262;
-    p.fillRect(QRectF(0, floorTop, 241, 318 - floorTop), vertical(floorTop, 318, QColor(120, 70, 35), QColor(40, 20, 10)));
+    p.fillRect(QRectF(0, floorTop, 241, 318 - floorTop),
+               vertical(floorTop, 318, QColor(120, 70, 35), QColor(40, 20, 10)));
     p.setPen(outline(QColor(60, 30, 15), 1));
     for (int i = -6; i <= 6; ++i)
         p.drawLine(QPointF(120.5 + i * 14, floorTop), QPointF(120.5 + i * 40, 318));
@@ -825,8 +833,10 @@ int main(int argc, char **argv)
     }
     bool ok = true;
     for (const MenuItem &item : MenuItems) {
-        ok &= save(menuPicture(item, true), out.filePath(QStringLiteral("menu/%1.png").arg(item.large)));
-        ok &= save(menuPicture(item, false), out.filePath(QStringLiteral("menu/%1.png").arg(item.small)));
+        ok &= save(menuPicture(item, true),
+                   out.filePath(QStringLiteral("menu/%1.png").arg(item.large)));
+        ok &= save(menuPicture(item, false),
+                   out.filePath(QStringLiteral("menu/%1.png").arg(item.small)));
     }
     ok &= save(splash(), out.filePath(QStringLiteral("splash.png")));
     ok &= save(programIcon(32), out.filePath(QStringLiteral("icon32.png")));

@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
 
     Form2 splash(fake.platform(), [] {});
     splash.Form_Load();
-    splash.Timer1->stop();   // the pictures are taken without ending the splash
+    splash.Timer1->stop(); // the pictures are taken without ending the splash
     splash.show();
     settle();
     ok &= save(splash.grab().toImage(), dir + QStringLiteral("/splash.png"));
@@ -92,10 +92,13 @@ int main(int argc, char *argv[])
     Form1 form(fake.platform());
     form.Form_Load();
     settle();
-    const QString set = form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
+    const QString set =
+        form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
     ok &= save(form.grab().toImage(), dir + QStringLiteral("/main-window.png"));
-    ok &= save(windowWithMenu(form, form.mnuFile), dir + QStringLiteral("/menu-file-%1.png").arg(set));
-    ok &= save(windowWithMenu(form, form.mnuHelp), dir + QStringLiteral("/menu-help-%1.png").arg(set));
+    ok &= save(windowWithMenu(form, form.mnuFile),
+               dir + QStringLiteral("/menu-file-%1.png").arg(set));
+    ok &= save(windowWithMenu(form, form.mnuHelp),
+               dir + QStringLiteral("/menu-help-%1.png").arg(set));
 
     // No exit question: the pictures are taken, the program just ends.
     form.hide();
