@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include <sys/stat.h>
+#include "posix_file.h"
 
 namespace mimecraft {
 
@@ -101,8 +101,9 @@ MimeError errorFromErrno(int errnoValue, const std::string &path)
         // A missing name inside an existing folder is a missing file; a
         // missing folder on the way to it is a missing path.
         const std::string folder = parentFolder(path);
-        struct stat st {};
-        if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+        posix::EntryStatus st;
+        if (!folder.empty()
+            && (posix::statusOf(folder, st) != 0 || st.type != posix::EntryType::Directory)) {
             MimeError e = errorFromErrno(ENOENT);
             return MimeError(ErrPathNotFound, e.description());
         }

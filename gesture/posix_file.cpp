@@ -1,0 +1,192 @@
+// The thin layer over the POSIX file calls: retries on interruption, close on
+// every path, errno values handed back as they are.
+#include "posix_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mimecraft::posix {
+
+namespace {
+
+int lastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+void fill(const struct stat &st, EntryStatus &status)
+{
+    if (S_ISREG(st.st_mode))
+        status.type = EntryType::Regular;
+    else if (S_ISDIR(st.st_mode))
+        status.type = EntryType::Directory;
+    else if (S_ISLNK(st.st_mode))
+        status.type = EntryType::Link;
+    else
+        status.type = EntryType::Other;
+    status.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    status.mode = static_cast<unsigned>(st.st_mode & 07777);
+}
+
+int openRetrying(const char *path, int flags, unsigned mode, FileHandle &file)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    file = FileHandle(fd);
+    return 0;
+}
+
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileHandle::FileHandle(FileHandle &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{}
+
+FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+int FileHandle::close()
+{
+    const int fd = std::exchange(fd_, -1);
+    if (fd < 0)
+        return EBADF;
+    return ::close(fd) == 0 ? 0 : lastError();
+}
+
+int statusOf(const std::string &path, EntryStatus &status, bool followLinks)
+{
+    status = EntryStatus{};
+    struct stat st {};
+    const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0)
+        return lastError();
+    fill(st, status);
+    return 0;
+}
+
+int statusOf(const FileHandle &file, EntryStatus &status)
+{
+    status = EntryStatus{};
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return lastError();
+    fill(st, status);
+    return 0;
+}
+
+int openForReading(const std::string &path, FileHandle &file)
+{
+    return openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0, file);
+}
+
+int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std::size_t &got)
+{
+    got = 0;
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, size);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return lastError();
+    }
+}
+
+int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int createNew(const std::string &path, unsigned mode, FileHandle &file)
+{
+    return openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode,
+                        file);
+}
+
+int createOrTruncate(const std::string &path, unsigned mode, FileHandle &file)
+{
+    return openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode,
+                        file);
+}
+
+int changeMode(const FileHandle &file, unsigned mode)
+{
+    return ::fchmod(file.get(), static_cast<mode_t>(mode)) == 0 ? 0 : lastError();
+}
+
+int syncFile(const FileHandle &file)
+{
+    return ::fsync(file.get()) == 0 ? 0 : lastError();
+}
+
+int renameEntry(const std::string &from, const std::string &to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
+}
+
+int removeEntry(const std::string &path)
+{
+    return ::unlink(path.c_str()) == 0 ? 0 : lastError();
+}
+
+int openFolder(const std::string &path, FileHandle &folder)
+{
+    return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
+}
+
+std::string resolvedPath(const std::string &path)
+{
+    std::string result;
+    if (char *resolved = ::realpath(path.c_str(), nullptr)) {
+        result = resolved;
+        std::free(resolved);
+    }
+    return result;
+}
+
+int writeAccess(const std::string &path)
+{
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : lastError();
+}
+
+long processId()
+{
+    return static_cast<long>(::getpid());
+}
+
+} // namespace mimecraft::posix
