@@ -1,7 +1,7 @@
 // Mimecraft: builds, previews and takes apart gesture files.
 #include <QApplication>
 
-#include "app/module1.h"
+#include "app/startup.h"
 #include "media-resources/resources.h"
 #include "platform/qt_platform.h"
 
@@ -22,9 +22,9 @@ int main(int argc, char *argv[])
         mimecraft::PulseSoundService sound;
         mimecraft::Platform platform{messages, dialogs, sound, folder};
 
-        mimecraft::Module1::Main(platform, QApplication::arguments());
+        mimecraft::startup::start(platform, QApplication::arguments());
         result = QApplication::exec();
-        mimecraft::Module1::Shutdown();
+        mimecraft::startup::shutdown();
     }
     return result;
 }

@@ -24,11 +24,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 namespace {
 
@@ -57,14 +59,16 @@ int main(int argc, char **argv)
 
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     Platform services = fake.platform();
-    Form1 form(services);
+    MainWindow form(services);
     form.show();
     form.setWindowHeightTwips(5700);
-    form.txtAnWidth->setText(QString::number(FrameWidth));
-    form.Text1->setText(strip);
+    control<QLineEdit>(form, "txtAnWidth")->setText(QString::number(FrameWidth));
+    control<QLineEdit>(form, "Text1")->setText(strip);
     form.LoadAnimationStrip(strip, FrameWidth);
-    if (form.HScroll1->maximum() != (frames - 1) * FrameWidth * form.twipsPerPixel()) {
-        std::fprintf(stderr, "unexpected slider maximum %d\n", form.HScroll1->maximum());
+    if (control<QScrollBar>(form, "HScroll1")->maximum()
+        != (frames - 1) * FrameWidth * form.twipsPerPixel()) {
+        std::fprintf(stderr, "unexpected slider maximum %d\n",
+                     control<QScrollBar>(form, "HScroll1")->maximum());
         return 1;
     }
 
@@ -76,9 +80,9 @@ int main(int argc, char **argv)
     qint64 wallEnd = 0;
 
     // Runs after the window's own tick handler (connected first).
-    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
+    QObject::connect(control<QTimer>(form, "Timer1"), &QTimer::timeout, &form, [&] {
         at.push_back(clock.nsecsElapsed());
-        if (!form.Timer1->isActive()) {
+        if (!control<QTimer>(form, "Timer1")->isActive()) {
             cpuEnd = processCpuMs();
             wallEnd = clock.nsecsElapsed();
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
@@ -87,7 +91,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(200, &form, [&] {
         clock.start();
         cpuStart = processCpuMs();
-        form.Command5->click();
+        control<QPushButton>(form, "Command5")->click();
     });
     // A guard against a preview that never ends.
     QTimer::singleShot(ticks * 200 + 10000, &app, [] { QCoreApplication::exit(1); });
@@ -126,7 +130,8 @@ int main(int argc, char **argv)
 
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("ticks: %zu (strip of %d frames, frame %d shown at the end)\n", at.size(), frames,
-                form.HScroll1->value() / (FrameWidth * int(form.twipsPerPixel())));
+                control<QScrollBar>(form, "HScroll1")->value()
+                    / (FrameWidth * int(form.twipsPerPixel())));
     std::printf(
         "interval: median %.2f ms, mean %.2f ms, 95th percentile %.2f ms, shortest %.2f ms\n",
         median, sum / double(intervals.size()), p95, sorted.front());
@@ -143,12 +148,12 @@ int main(int argc, char **argv)
     QElapsedTimer handler;
     handler.start();
     while (done < calls) {
-        form.HScroll1->setValue(0);
-        form.Timer1->start();
+        control<QScrollBar>(form, "HScroll1")->setValue(0);
+        control<QTimer>(form, "Timer1")->start();
         for (int k = 0; k < ticks && done < calls; ++k, ++done)
-            form.Timer1_Timer();
+            form.onForwardTick();
     }
-    form.Timer1->stop();
+    control<QTimer>(form, "Timer1")->stop();
     const double perTickUs = double(handler.nsecsElapsed()) / 1e3 / calls;
     std::printf("tick handler: %.2f us per tick (%d calls, %.1f ms CPU)\n", perTickUs, calls,
                 processCpuMs() - cpuBefore);

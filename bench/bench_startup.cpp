@@ -36,9 +36,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/module1.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/startup.h"
 #include "platform/qt_platform.h"
 
 using namespace mimecraft;
@@ -123,8 +123,8 @@ void printFigures(const Figures &f)
     std::fflush(stdout);
 }
 
-// The program's own start: Module1 shows the splash; ending it shows the
-// main window (Form_Load: music file, menu pictures, centring, ...).
+// The program's own start: the start-up shows the splash; ending it shows the
+// main window (its load: music file, menu pictures, centring, ...).
 int childProgram(Clock::time_point t0, int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -139,14 +139,14 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
     Figures f;
     Clock::time_point splashEnd;
     std::unique_ptr<FirstPaint> watchMain;
-    Module1::Main(platform, {QStringLiteral("mimecraft")});
-    FirstPaint watchSplash(Module1::SplashWindow(), [&] {
+    startup::start(platform, {QStringLiteral("mimecraft")});
+    FirstPaint watchSplash(startup::splashWindow(), [&] {
         f.splashMs = msSince(t0);
         f.splashRssKb = peakRssKb();
         // End the splash as its timer would, and watch for the main window.
         splashEnd = Clock::now();
-        Module1::SplashWindow()->Image1_Click();
-        Form1 *main = Module1::MainWindow();
+        startup::splashWindow()->end();
+        MainWindow *main = startup::mainWindow();
         f.widgets = int(main->findChildren<QWidget *>().size());
         watchMain = std::make_unique<FirstPaint>(main, [&] {
             f.mainMs = msSince(splashEnd);
@@ -155,7 +155,7 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
         });
     });
     QApplication::exec();
-    Module1::Shutdown();
+    startup::shutdown();
     printFigures(f);
     return 0;
 }

@@ -213,10 +213,10 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         {"--sound-frame", &inputs.soundFrame},
     };
     const std::map<std::string_view, int *> checkBoxes = {
-        {"--loop", &inputs.chkLoop},
-        {"--reverse", &inputs.chkReverse},
-        {"--transparent", &inputs.chkTrans},
-        {"--one-time", &inputs.chkOneTimeOnly},
+        {"--loop", &inputs.loop},
+        {"--reverse", &inputs.reverse},
+        {"--transparent", &inputs.transparent},
+        {"--one-time", &inputs.oneTimeOnly},
     };
     bool force = false;
     std::optional<std::string> output;

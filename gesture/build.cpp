@@ -54,8 +54,9 @@ std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
     return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
-// Steps 1 to 12. Returns Built with the image in `image`, or the outcome that
-// ends the command. Throws MimeError for run-time errors.
+// The checks in their order, the overwrite question, the button's size and
+// the composition. Returns Built with the image in `image`, or the outcome
+// that ends the command. Throws MimeError for run-time errors.
 BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &askOverwrite,
                              Bytes &image, const std::string &outputPath)
 {
@@ -110,15 +111,15 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
                            outputPath);
 
     std::uint8_t flags = 0;
-    if (in.chkLoop == 1)
+    if (in.loop == 1)
         flags |= FlagLoop;
-    if (in.chkReverse == 1)
+    if (in.reverse == 1)
         flags |= FlagReverse;
-    if (in.chkTrans == 1)
+    if (in.transparent == 1)
         flags |= FlagTrans;
     if (withSound)
         flags |= FlagSound;
-    if (in.chkOneTimeOnly == 1)
+    if (in.oneTimeOnly == 1)
         flags |= FlagOneTimeOnly;
     g.Flags = flags;
 

@@ -13,18 +13,20 @@ namespace mimecraft {
 
 inline constexpr const char *CaptionPrefix = "Mimecraft - ";
 
-// What the window's controls hold when Make is pressed (texts in UTF-8).
+// The values a build is made from, as the user gave them (texts in UTF-8):
+// the numbers are still the typed texts, read by the build itself.
 struct BuildInputs {
-    std::string tagLine;                                               // Text4
-    std::string anWidth;                                               // txtAnWidth
-    std::string animationPath;                                         // Text1
-    std::string soundPath;                                             // Text2 (empty: no sound)
-    std::string buttonPath;                                            // Text3
-    std::string red, green, blue;                                      // txtRed, txtGreen, txtBlue
-    std::string loopTo;                                                // txtLoopTo
-    std::string soundFrame;                                            // txtSoundFrame
-    int chkLoop = 0, chkReverse = 0, chkTrans = 0, chkOneTimeOnly = 0; // 1 = checked
-    std::string caption;                                               // the window caption
+    std::string tagLine;
+    std::string anWidth; // the frame width in pixels
+    std::string animationPath;
+    std::string soundPath; // empty: no sound
+    std::string buttonPath;
+    std::string red, green, blue; // the transparent colour
+    std::string loopTo;           // the frame the loop goes back to
+    std::string soundFrame;       // the frame the sound starts on
+    // The settings: 1 is on, anything else (a greyed box, 2) counts as off.
+    int loop = 0, reverse = 0, transparent = 0, oneTimeOnly = 0;
+    std::string caption; // the window caption
 };
 
 // Where the input focus goes after a failed check.

@@ -51,16 +51,16 @@ bool setPosition(PreviewState &s, PreviewActions &out, std::int16_t p)
     return changed;
 }
 
-void setTimer1(PreviewState &s, PreviewActions &out, bool on)
+void setForwardTimer(PreviewState &s, PreviewActions &out, bool on)
 {
-    s.timer1 = on;
-    out.push_back({on ? PreviewStep::StartTimer1 : PreviewStep::StopTimer1});
+    s.forwardTimer = on;
+    out.push_back({on ? PreviewStep::StartForwardTimer : PreviewStep::StopForwardTimer});
 }
 
-void setTimer2(PreviewState &s, PreviewActions &out, bool on)
+void setReverseTimer(PreviewState &s, PreviewActions &out, bool on)
 {
-    s.timer2 = on;
-    out.push_back({on ? PreviewStep::StartTimer2 : PreviewStep::StopTimer2});
+    s.reverseTimer = on;
+    out.push_back({on ? PreviewStep::StartReverseTimer : PreviewStep::StopReverseTimer});
 }
 
 void replayInto(PreviewState &s, PreviewActions &out)
@@ -73,7 +73,7 @@ void replayInto(PreviewState &s, PreviewActions &out)
         out.push_back({PreviewStep::PlaySound});
     if (s.animationNamed) {
         setPosition(s, out, 0);
-        setTimer1(s, out, true);
+        setForwardTimer(s, out, true);
     }
 }
 
@@ -104,7 +104,7 @@ PreviewActions previewStart(PreviewState &state)
     if (state.soundNamed)
         out.push_back({PreviewStep::PlaySound});
     if (state.animationNamed && state.frameWidth > MinAnimatedFrameWidth)
-        setTimer1(state, out, true);
+        setForwardTimer(state, out, true);
     if (state.scrollVisible)
         out.push_back({PreviewStep::FocusScrollBar});
     return out;
@@ -131,12 +131,12 @@ PreviewActions previewForwardTick(PreviewState &state)
 
     // End of strip, and the reverse run from there.
     if (state.position == state.maximum)
-        setTimer1(state, out, false);
+        setForwardTimer(state, out, false);
     if (state.position == state.maximum && state.reverse)
-        setTimer2(state, out, true);
+        setReverseTimer(state, out, true);
 
     // Loop: replay from frame 0, counting the replays.
-    if (state.loop && !state.timer1 && !state.oneTimeOnly && frames > state.loopCount) {
+    if (state.loop && !state.forwardTimer && !state.oneTimeOnly && frames > state.loopCount) {
         replayInto(state, out);
         if (state.loopCount < std::numeric_limits<std::int16_t>::max())
             ++state.loopCount;
@@ -144,7 +144,7 @@ PreviewActions previewForwardTick(PreviewState &state)
 
     // Loop limit: the last run has ended.
     if (frames == state.loopCount && state.position == state.maximum) {
-        setTimer1(state, out, false);
+        setForwardTimer(state, out, false);
         state.loopCount = 0;
     }
     return out;
@@ -157,7 +157,7 @@ PreviewActions previewReverseTick(PreviewState &state)
     if (previewCanStep(state) && state.position != 0)
         drawn = setPosition(state, out, reverseTarget(state));
     if (state.position == 0)
-        setTimer2(state, out, false);
+        setReverseTimer(state, out, false);
     else if (!drawn)
         out.push_back({PreviewStep::DrawFrame});
     return out;

@@ -1,12 +1,12 @@
 // The tick rules of the animation preview, free of any window: the forward
-// timer (Timer1, every 200 ms), the reverse timer (Timer2, every 250 ms), the
-// replay of the "Press to Test !" button and the start of a test. Each rule
+// timer (every 200 ms), the reverse timer (every 250 ms), the replay of the
+// "Press to Test !" button face and the start of a test. Each rule
 // reads and updates a PreviewState and returns, in order, what the window
 // must do: set the scroll position, draw the frame, start or stop a timer,
 // start the sound, move the focus. A whole test can so be played through
 // without a clock or a window.
 //
-// Positions are the frame scroll bar's values in twips: frame k lies at
+// Positions are the frame slider's values in twips: frame k lies at
 // k x LC, the end of the strip at the scroll maximum M. Steps never leave the
 // frame boundaries nor the range 0 to M: a forward step goes to the next
 // frame boundary and stops on M when it would pass it, a reverse step goes to
@@ -21,39 +21,40 @@
 
 namespace mimecraft {
 
-// The preview's state as the window's controls hold it.
+// The preview's state: the frame slider, the strip it was fitted to, the
+// timers, the loop count and the settings of the gesture being previewed.
 struct PreviewState {
-    std::int16_t position = 0;    // P, HScroll1's value
-    std::int16_t maximum = 0;     // M, HScroll1's maximum
+    std::int16_t position = 0;    // P, the frame slider's value
+    std::int16_t maximum = 0;     // M, the slider's maximum
     std::int16_t largeChange = 0; // LC, one frame in twips
-    double stripWidth = 0.0;      // PW, the strip view's width in twips
+    double stripWidth = 0.0;      // PW, the strip's width in twips
     float frameViewWidth = 0.0F;  // FW, the frame view's width in twips
     double frameWidth = 0.0;      // w, the typed frame width in pixels
 
-    bool timer1 = false;        // forward timer on
-    bool timer2 = false;        // reverse timer on
+    bool forwardTimer = false;  // forward timer on
+    bool reverseTimer = false;  // reverse timer on
     std::int16_t loopCount = 0; // replays made by the loop rule
 
-    bool loop = false;        // chkLoop set
-    bool reverse = false;     // chkReverse set
-    bool oneTimeOnly = false; // chkOneTimeOnly set
+    bool loop = false;        // the animation loops
+    bool reverse = false;     // the animation runs back at its end
+    bool oneTimeOnly = false; // the sound starts one time only
 
-    bool animationNamed = false; // Text1 not empty
-    bool soundNamed = false;     // Text2 not empty
-    bool stripVisible = false;   // Picture1 shown
-    bool scrollVisible = false;  // HScroll1 shown
+    bool animationNamed = false; // an animation file is named
+    bool soundNamed = false;     // a sound file is named
+    bool stripVisible = false;   // the strip is shown
+    bool scrollVisible = false;  // the frame slider is shown
 };
 
 // What the window does, in the order given.
 enum class PreviewStep {
-    SetPosition, // HScroll1 := position; its change event draws the frame when the value changes
-    DrawFrame,   // draw the frame at the current position (HScroll1_Change)
-    StartTimer1, // turn the forward timer on (no effect when it is on)
-    StopTimer1,
-    StartTimer2, // turn the reverse timer on (no effect when it is on)
-    StopTimer2,
+    SetPosition,       // move the slider to position; a change of its value draws the frame
+    DrawFrame,         // draw the frame at the current position
+    StartForwardTimer, // turn the forward timer on (no effect when it is on)
+    StopForwardTimer,
+    StartReverseTimer, // turn the reverse timer on (no effect when it is on)
+    StopReverseTimer,
     PlaySound,      // start the named sound, cutting any still playing, when its file exists
-    FocusScrollBar, // move the input focus to HScroll1
+    FocusScrollBar, // move the input focus to the frame slider
 };
 
 struct PreviewAction {
@@ -82,17 +83,17 @@ bool previewCanStep(const PreviewState &state);
 // is shown.
 PreviewActions previewStart(PreviewState &state);
 
-// Command6_Click: when a sound is named or the strip is shown, the focus goes
+// A press on the button face: when a sound is named or the strip is shown, the focus goes
 // to the scroll bar (when shown), the sound restarts, and with an animation
 // the run starts again from frame 0 with the forward timer on. Otherwise
 // nothing happens.
 PreviewActions previewReplay(PreviewState &state);
 
-// Timer1_Timer: one frame forward, draw, end of strip, reverse, loop and loop
+// A tick of the forward timer: one frame forward, draw, end of strip, reverse, loop and loop
 // limit, in that order.
 PreviewActions previewForwardTick(PreviewState &state);
 
-// Timer2_Timer: one frame back; at frame 0 the reverse timer stops.
+// A tick of the reverse timer: one frame back; at frame 0 the reverse timer stops.
 PreviewActions previewReverseTick(PreviewState &state);
 
 } // namespace mimecraft

@@ -1,6 +1,6 @@
-// The size total shown beside the size labels: a running estimate of the
-// gesture being assembled, recomputed by UpdateSizeTotal after every change
-// of a size label, a name box or the tag line.
+// The size total: a running estimate of the gesture being assembled,
+// recomputed by UpdateSizeTotal after every change of a file, its size or
+// the tag line.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +9,16 @@
 
 namespace mimecraft {
 
-// What the total is made of, as the window shows it.
+// What the total is made of, the sizes as they are shown.
 struct SizeTotalInputs {
-    std::string_view animationSize;     // Label2: digits, or empty
-    std::string_view soundSize;         // Label3
-    std::string_view buttonSize;        // Label4
-    bool soundNamed = false;            // Text2 holds a path
-    std::int64_t tagLineCharacters = 0; // characters in Text4
+    std::string_view animationSize;     // the animation's size: digits, or empty
+    std::string_view soundSize;         // the sound's size
+    std::string_view buttonSize;        // the button's size
+    bool soundNamed = false;            // a sound file is named
+    std::int64_t tagLineCharacters = 0; // characters in the tag line
 };
 
-// The word that starts the total label, followed by two blanks.
+// The word that starts the total, followed by two blanks.
 inline constexpr std::string_view SizeTotalPrefix = "Total  ";
 
 // a + s + b + k + 2 x n in double precision: the three sizes read with the
@@ -31,7 +31,7 @@ double sizeTotal(const SizeTotalInputs &inputs);
 // significant digits.
 std::string formatTotalNumber(double total);
 
-// The text of the total label: "Total  " followed by the number.
+// The total as shown: "Total  " followed by the number.
 std::string sizeTotalText(const SizeTotalInputs &inputs);
 
 } // namespace mimecraft

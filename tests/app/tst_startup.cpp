@@ -8,13 +8,15 @@
 
 #include <memory>
 
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/module1.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/startup.h"
 #include "media-resources/resources.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -28,21 +30,21 @@ private:
     int shown_ = 0;
     size_t soundsWhenShown_ = 0;
     bool splashHiddenWhenShown_ = false;
-    // Time from the splash's Form_Load (which starts its timer) to the main window.
+    // Time from the splash's load (which starts its timer) to the main window.
     QElapsedTimer splashClock_;
     qint64 msWhenShown_ = -1;
-    std::unique_ptr<Form2> splash_;
+    std::unique_ptr<SplashWindow> splash_;
 
     void makeSplash()
     {
-        splash_ = std::make_unique<Form2>(fake_->platform(), [this] {
+        splash_ = std::make_unique<SplashWindow>(fake_->platform(), [this] {
             ++shown_;
             soundsWhenShown_ = fake_->log.sounds().size();
             splashHiddenWhenShown_ = !splash_->isVisible();
             msWhenShown_ = splashClock_.elapsed();
         });
         splashClock_.start();
-        splash_->Form_Load();
+        splash_->load();
         splash_->show();
         QVERIFY(QTest::qWaitForWindowExposed(splash_.get()));
     }
@@ -57,7 +59,7 @@ private:
         QCOMPARE(sounds[0].wav, loadResource(SoundSplash, QStringLiteral("SOUND")));
         QVERIFY(!sounds[0].wav.isEmpty());
         QVERIFY(sounds[0].wait);
-        QVERIFY(!splash_->Timer1->isActive());
+        QVERIFY(!control<QTimer>(*splash_, "Timer1")->isActive());
     }
 
 private slots:
@@ -77,7 +79,7 @@ private slots:
     void cleanup()
     {
         splash_.reset();
-        Module1::Shutdown();
+        startup::shutdown();
         fake_.reset();
         folder_.reset();
     }
@@ -97,7 +99,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, text);
-        QCOMPARE(Module1::commandLineText(arguments), text);
+        QCOMPARE(startup::commandLineText(arguments), text);
     }
 
     void splashLooks()
@@ -107,10 +109,11 @@ private slots:
         const int dpi = splash_->logicalDpiY();
         const double tpp = 1440.0 / dpi;
         QCOMPARE(splash_->size(), QSize(qRound(2400 / tpp), qRound(3024 / tpp)));
-        QCOMPARE(splash_->Image1->geometry(), QRect(0, 0, qRound(2405 / tpp), qRound(3025 / tpp)));
-        QVERIFY(splash_->Image1->stretch());
-        QCOMPARE(splash_->Timer1->interval(), 1500);
-        QVERIFY(splash_->Timer1->isActive());
+        QCOMPARE(control<PictureBox>(*splash_, "Image1")->geometry(),
+                 QRect(0, 0, qRound(2405 / tpp), qRound(3025 / tpp)));
+        QVERIFY(control<PictureBox>(*splash_, "Image1")->stretch());
+        QCOMPARE(control<QTimer>(*splash_, "Timer1")->interval(), 1500);
+        QVERIFY(control<QTimer>(*splash_, "Timer1")->isActive());
         // Centred on its screen.
         const QRect screen = splash_->screen()->geometry();
         QVERIFY(qAbs(splash_->frameGeometry().center().x() - screen.center().x()) <= 1);
@@ -131,11 +134,13 @@ private slots:
     void splashEndsByClickAndTimerStaysQuiet()
     {
         makeSplash();
-        QTest::mouseClick(splash_->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(control<PictureBox>(*splash_, "Image1"), Qt::LeftButton, {},
+                          QPoint(50, 50));
         QCOMPARE(shown_, 1);
         verifySplashSoundThenMain();
         // A second click and the time of the timer change nothing.
-        QTest::mouseClick(splash_->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(control<PictureBox>(*splash_, "Image1"), Qt::LeftButton, {},
+                          QPoint(50, 50));
         QTest::qWait(1800);
         QCOMPARE(shown_, 1);
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
@@ -144,21 +149,23 @@ private slots:
     void startUpShowsSplashThenMainWindow()
     {
         Platform platform = fake_->platform();
-        Module1::Main(platform, {QStringLiteral("mimecraft")});
-        QVERIFY(Module1::CommandLine.isEmpty());
-        Form2 *splash = Module1::SplashWindow();
+        startup::start(platform, {QStringLiteral("mimecraft")});
+        QVERIFY(startup::CommandLine.isEmpty());
+        SplashWindow *splash = startup::splashWindow();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
-        QVERIFY(!Module1::MainWindow());
+        QVERIFY(!startup::mainWindow());
 
-        QTest::mouseClick(splash->Image1, Qt::LeftButton, {}, QPoint(10, 10));
-        Form1 *main = Module1::MainWindow();
+        QTest::mouseClick(control<PictureBox>(*splash, "Image1"), Qt::LeftButton, {},
+                          QPoint(10, 10));
+        MainWindow *main = startup::mainWindow();
         QVERIFY(main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->windowTitle(), QStringLiteral("Mimecraft"));
-        QCOMPARE(main->Command3->text(), QStringLiteral("Make\r\nGesture"));
+        QCOMPARE(control<QToolButton>(*main, "Command3")->text(),
+                 QStringLiteral("Make\r\nGesture"));
         // The splash is gone once its handler has returned.
-        QTRY_VERIFY(!Module1::SplashWindow());
+        QTRY_VERIFY(!startup::splashWindow());
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
         QVERIFY(QFile::exists(folder_->filePath(QStringLiteral("Ruvazoz.mid"))));
     }

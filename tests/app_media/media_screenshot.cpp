@@ -11,11 +11,13 @@
 
 #include <cstdio>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 int main(int argc, char **argv)
 {
@@ -28,8 +30,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     Platform services = fake.platform();
-    Form1 form(services);
-    form.Form_Load();
+    MainWindow form(services);
+    form.load();
 
     // Names relative to a scratch folder, so that the picture shows no
     // machine's folders.
@@ -42,19 +44,19 @@ int main(int argc, char **argv)
     testing::writeFile(sound, testing::makeWav(20000));
     testing::writeGif(button, 20, 20, 5);
 
-    form.Text4->setText(QStringLiteral("Waves hello to everyone"));
-    form.txtAnWidth->setText(QStringLiteral("40"));
+    control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Waves hello to everyone"));
+    control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("40"));
     fake.fileDialogs.choose(animation);
-    form.Command1->click();
+    control<QPushButton>(form, "Command1")->click();
     fake.fileDialogs.choose(sound);
-    form.Command2->click();
+    control<QPushButton>(form, "Command2")->click();
     fake.fileDialogs.choose(button);
-    form.Command4->click();
-    form.chkLoop->click();
-    form.txtLoopTo->setText(QStringLiteral("2"));
-    form.txtSoundFrame->setText(QStringLiteral("0"));
-    form.chkTrans->click();
-    form.chkTrans->click();
+    control<QPushButton>(form, "Command4")->click();
+    control<QCheckBox>(form, "chkLoop")->click();
+    control<QLineEdit>(form, "txtLoopTo")->setText(QStringLiteral("2"));
+    control<QLineEdit>(form, "txtSoundFrame")->setText(QStringLiteral("0"));
+    control<QCheckBox>(form, "chkTrans")->click();
+    control<QCheckBox>(form, "chkTrans")->click();
 
     app.processEvents();
     if (!form.grab().save(output)) {

@@ -16,13 +16,15 @@
 
 #include <memory>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 using mimecraft::testing::makeGif;
 using mimecraft::testing::makeWav;
 using mimecraft::testing::writeFile;
@@ -57,7 +59,7 @@ struct Harness {
     QTemporaryDir dir;
     FakePlatform fake;
     Platform services;
-    Form1 form;
+    MainWindow form;
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
@@ -92,19 +94,19 @@ struct Harness {
 
     void chooseAnimation(const QString &file, const QString &frameWidth = QStringLiteral("40"))
     {
-        form.txtAnWidth->setText(frameWidth);
+        control<QLineEdit>(form, "txtAnWidth")->setText(frameWidth);
         fake.fileDialogs.choose(file);
-        form.Command1->click();
+        control<QPushButton>(form, "Command1")->click();
     }
     void chooseSound(const QString &file)
     {
         fake.fileDialogs.choose(file);
-        form.Command2->click();
+        control<QPushButton>(form, "Command2")->click();
     }
     void chooseButton(const QString &file)
     {
         fake.fileDialogs.choose(file);
-        form.Command4->click();
+        control<QPushButton>(form, "Command4")->click();
     }
 
     // Everything the media commands may touch, to prove that nothing did.
@@ -113,21 +115,23 @@ struct Harness {
         QStringList s;
         for (const QLineEdit *box : form.findChildren<QLineEdit *>())
             s << box->objectName() + QLatin1Char('=') + box->text()
-                     + QLatin1Char(box->isEnabled() ? '+' : '-') + Form1::backColor(box).name();
+                     + QLatin1Char(box->isEnabled() ? '+' : '-')
+                     + MainWindow::backColor(box).name();
         for (const QCheckBox *box : form.findChildren<QCheckBox *>())
             s << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked())
                      + QLatin1Char(box->isEnabled() ? '+' : '-');
         for (const QLabel *label : form.findChildren<QLabel *>())
             s << label->objectName() + QLatin1Char('=') + label->text();
-        s << QStringLiteral("Picture1=%1").arg(form.Picture1->hasPicture());
+        s << QStringLiteral("Picture1=%1").arg(control<PictureBox>(form, "Picture1")->hasPicture());
         s << QStringLiteral("Picture2=%1x%2")
-                 .arg(form.Picture2->width())
-                 .arg(form.Picture2->height());
+                 .arg(control<PictureBox>(form, "Picture2")->width())
+                 .arg(control<PictureBox>(form, "Picture2")->height());
         s << QStringLiteral("HScroll1=%1..%2/%3")
-                 .arg(form.HScroll1->minimum())
-                 .arg(form.HScroll1->maximum())
-                 .arg(form.HScroll1->pageStep());
-        s << QStringLiteral("Command6=%1").arg(form.Command6->icon().isNull());
+                 .arg(control<QScrollBar>(form, "HScroll1")->minimum())
+                 .arg(control<QScrollBar>(form, "HScroll1")->maximum())
+                 .arg(control<QScrollBar>(form, "HScroll1")->pageStep());
+        s << QStringLiteral("Command6=%1")
+                 .arg(control<QToolButton>(form, "Command6")->icon().isNull());
         return s;
     }
 };
@@ -208,10 +212,10 @@ void TestMediaWindow::frameWidthGate()
     Harness h;
     h.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.form));
-    h.form.Text4->setFocus();
-    h.form.txtAnWidth->setText(text);
+    control<QLineEdit>(h.form, "Text4")->setFocus();
+    control<QLineEdit>(h.form, "txtAnWidth")->setText(text);
     h.fake.fileDialogs.cancel();
-    h.form.Command1->click();
+    control<QPushButton>(h.form, "Command1")->click();
 
     const auto &events = h.fake.log.events();
     QCOMPARE(events.size(), std::size_t(1));
@@ -223,16 +227,16 @@ void TestMediaWindow::frameWidthGate()
         QCOMPARE(r.nameFilter, QStringLiteral("Gif Files (*.gif)"));
         QVERIFY(r.mustExist);
         QVERIFY(!r.confirmOverwrite);
-        QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Gif Files (*.gif)|*.gif|"));
-        QCOMPARE(h.form.CommonDialog1->Flags, 4096);
-        QVERIFY(h.form.CommonDialog1->CancelError);
-        QCOMPARE(h.form.txtAnWidth->text(), text);
+        QCOMPARE(h.form.fileDialog().Filter, QStringLiteral("Gif Files (*.gif)|*.gif|"));
+        QCOMPARE(h.form.fileDialog().Flags, 4096);
+        QVERIFY(h.form.fileDialog().CancelError);
+        QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), text);
     } else {
         QCOMPARE(events[0].kind, Kind::Message);
         QCOMPARE(events[0].message, infoBox(RangeText, "Animation Frame Width"));
-        QCOMPARE(h.form.txtAnWidth->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), h.form.txtAnWidth);
-        QVERIFY(!h.form.CommonDialog1->CancelError);
+        QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(h.form, "txtAnWidth"));
+        QVERIFY(!h.form.fileDialog().CancelError);
     }
 }
 
@@ -262,28 +266,31 @@ void TestMediaWindow::stripFitsFrameWidth()
     QFETCH(int, maximum);
 
     Harness h;
-    h.form.HScroll1->setValue(7);
+    control<QScrollBar>(h.form, "HScroll1")->setValue(7);
     const QString file = h.strip(frames, stripFrameWidth);
     h.chooseAnimation(file, typedWidth);
 
     QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
-    QCOMPARE(h.form.Text1->text(), file);
-    QCOMPARE(h.form.Label2->text(), QString::number(QFileInfo(file).size()));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
-    QCOMPARE(h.form.CommonDialog1->FileName, QString());
+    QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), file);
+    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString::number(QFileInfo(file).size()));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+             QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
+    QCOMPARE(h.form.fileDialog().FileName, QString());
 
     // The strip view shows the picture at its natural size.
-    QCOMPARE(h.form.Picture1->picture().size(), QSize(frames * stripFrameWidth, StripHeight));
-    QCOMPARE(h.form.Picture1->innerWidth(), frames * stripFrameWidth);
+    QCOMPARE(control<PictureBox>(h.form, "Picture1")->picture().size(),
+             QSize(frames * stripFrameWidth, StripHeight));
+    QCOMPARE(control<PictureBox>(h.form, "Picture1")->innerWidth(), frames * stripFrameWidth);
     // The frame view shows one whole frame and is as high as the strip view.
-    QCOMPARE(h.form.Picture2->innerWidth(), frameViewPixels);
-    QCOMPARE(h.form.Picture2->height(), h.form.Picture1->height());
-    QCOMPARE(h.form.HScroll1->minimum(), 0);
-    QCOMPARE(h.form.HScroll1->singleStep(), 1);
-    QCOMPARE(h.form.HScroll1->pageStep(), largeChange);
-    QCOMPARE(h.form.HScroll1->maximum(), maximum);
+    QCOMPARE(control<PictureBox>(h.form, "Picture2")->innerWidth(), frameViewPixels);
+    QCOMPARE(control<PictureBox>(h.form, "Picture2")->height(),
+             control<PictureBox>(h.form, "Picture1")->height());
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->minimum(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->singleStep(), 1);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->pageStep(), largeChange);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->maximum(), maximum);
     // The position is left where it was (as far as the new range allows).
-    QCOMPARE(h.form.HScroll1->value(), std::min(7, maximum));
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), std::min(7, maximum));
 }
 
 void TestMediaWindow::animationErrors_data()
@@ -302,7 +309,7 @@ void TestMediaWindow::animationErrors()
     QFETCH(int, errorNumber);
 
     Harness h;
-    h.form.Text4->setText(QStringLiteral("hi"));
+    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("hi"));
     QString file;
     if (kind == QLatin1String("overflow")) {
         file = h.strip(56, 40);
@@ -315,24 +322,26 @@ void TestMediaWindow::animationErrors()
 
     // At the report the name and size are still shown.
     QString textAtReport;
-    h.fake.messages.onShow = [&](const Message &) { textAtReport = h.form.Text1->text(); };
+    h.fake.messages.onShow = [&](const Message &) {
+        textAtReport = control<QLineEdit>(h.form, "Text1")->text();
+    };
     h.chooseAnimation(file);
 
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
     QCOMPARE(h.fake.log.messages().at(0), errorBox(errorNumber));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
     QCOMPARE(textAtReport, file);
-    QCOMPARE(h.form.Text1->text(), QString());
-    QCOMPARE(h.form.Label2->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+    QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
 
     if (kind == QLatin1String("overflow")) {
         // What was done before the overflow stays done.
-        QCOMPARE(h.form.Picture1->picture().width(), 56 * 40);
-        QCOMPARE(h.form.Picture2->innerWidth(), 40);
-        QCOMPARE(h.form.HScroll1->pageStep(), 600);
+        QCOMPARE(control<PictureBox>(h.form, "Picture1")->picture().width(), 56 * 40);
+        QCOMPARE(control<PictureBox>(h.form, "Picture2")->innerWidth(), 40);
+        QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->pageStep(), 600);
     } else {
-        QVERIFY(!h.form.Picture1->hasPicture());
+        QVERIFY(!control<PictureBox>(h.form, "Picture1")->hasPicture());
     }
 }
 
@@ -358,7 +367,9 @@ void TestMediaWindow::animationSizeNotice()
     Harness h;
     const QString file = h.strip(frames, 40, fileBytes);
     QString totalAtNotice;
-    h.fake.messages.onShow = [&](const Message &) { totalAtNotice = h.form.Label5->text(); };
+    h.fake.messages.onShow = [&](const Message &) {
+        totalAtNotice = control<QLabel>(h.form, "Label5")->text();
+    };
     h.chooseAnimation(file);
 
     QCOMPARE(h.fake.log.kinds(), kinds);
@@ -366,8 +377,8 @@ void TestMediaWindow::animationSizeNotice()
         QCOMPARE(h.fake.log.messages().at(0), infoBox(AnimationWarning));
         // Shown once the size and the total are displayed; the animation stays.
         QCOMPARE(totalAtNotice, QStringLiteral("Total  63049"));
-        QCOMPARE(h.form.Text1->text(), file);
-        QCOMPARE(h.form.Label2->text(), QStringLiteral("63001"));
+        QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), file);
+        QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("63001"));
     } else if (kinds.size() == 3) {
         QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrOverflow));
     }
@@ -385,10 +396,10 @@ void TestMediaWindow::cancelChangesNothing()
     QFETCH(bool, afterAnimation);
 
     Harness h;
-    h.form.txtAnWidth->setText(QStringLiteral("40"));
+    control<QLineEdit>(h.form, "txtAnWidth")->setText(QStringLiteral("40"));
     if (afterAnimation) {
         h.chooseAnimation(h.strip(10, 40));
-        QVERIFY(h.form.CommonDialog1->CancelError);
+        QVERIFY(h.form.fileDialog().CancelError);
     }
     const QStringList before = h.state();
     h.fake.log.clear();
@@ -396,11 +407,14 @@ void TestMediaWindow::cancelChangesNothing()
     // Until the animation dialog has closed a cancel comes back as an empty
     // name (the sound and button dialogs don't change that); afterwards as
     // error 32755. Either way nothing changes.
-    for (QPushButton *command : {h.form.Command2, h.form.Command4, h.form.Command1}) {
+    for (QPushButton *command :
+         {control<QPushButton>(h.form, "Command2"), control<QPushButton>(h.form, "Command4"),
+          control<QPushButton>(h.form, "Command1")}) {
         h.fake.fileDialogs.cancel();
         command->click();
-        QCOMPARE(h.form.CommonDialog1->FileName, QString());
-        QCOMPARE(h.form.CommonDialog1->CancelError, afterAnimation || command == h.form.Command1);
+        QCOMPARE(h.form.fileDialog().FileName, QString());
+        QCOMPARE(h.form.fileDialog().CancelError,
+                 afterAnimation || command == control<QPushButton>(h.form, "Command1"));
     }
     QCOMPARE(h.fake.log.kinds(),
              (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
@@ -423,17 +437,19 @@ void TestMediaWindow::soundWarning()
     Harness h;
     const QString file = h.sound(fileBytes);
     QString totalAtWarning = QStringLiteral("<none>");
-    h.fake.messages.onShow = [&](const Message &) { totalAtWarning = h.form.Label5->text(); };
+    h.fake.messages.onShow = [&](const Message &) {
+        totalAtWarning = control<QLabel>(h.form, "Label5")->text();
+    };
     h.chooseSound(file);
 
     const FileDialogRequest r = h.fake.log.fileDialogs().at(0);
     QCOMPARE(r.title, QStringLiteral(" Select WAV file"));
     QCOMPARE(r.nameFilter, QStringLiteral("Sound Files (*.wav)"));
     QVERIFY(r.mustExist);
-    QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Sound Files (*.wav)|*.wav|"));
-    QCOMPARE(h.form.CommonDialog1->Flags, 4096);
+    QCOMPARE(h.form.fileDialog().Filter, QStringLiteral("Sound Files (*.wav)|*.wav|"));
+    QCOMPARE(h.form.fileDialog().Flags, 4096);
     // Only the animation dialog turns on the cancel error.
-    QVERIFY(!h.form.CommonDialog1->CancelError);
+    QVERIFY(!h.form.fileDialog().CancelError);
 
     if (warns) {
         QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
@@ -443,10 +459,11 @@ void TestMediaWindow::soundWarning()
     } else {
         QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
     }
-    QCOMPARE(h.form.Text2->text(), file);
-    QCOMPARE(h.form.Label3->text(), QString::number(fileBytes));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(fileBytes + 52));
-    QCOMPARE(h.form.CommonDialog1->FileName, QString());
+    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), file);
+    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString::number(fileBytes));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+             QStringLiteral("Total  %1").arg(fileBytes + 52));
+    QCOMPARE(h.form.fileDialog().FileName, QString());
 }
 
 void TestMediaWindow::soundErrorTurnsSettingsOff()
@@ -463,12 +480,13 @@ void TestMediaWindow::soundErrorTurnsSettingsOff()
     report.text = errorBox(ErrFileNotFound).text;
     QCOMPARE(report, errorBox(ErrFileNotFound));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
-    QCOMPARE(h.form.Text2->text(), QString());
-    QCOMPARE(h.form.Label3->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
-    QVERIFY(!h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), h.form.buttonFaceColor());
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
+    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+             h.form.buttonFaceColor());
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 }
 
 void TestMediaWindow::buttonFace()
@@ -482,16 +500,18 @@ void TestMediaWindow::buttonFace()
     QCOMPARE(r.title, QStringLiteral(" Select Button GIF file"));
     QCOMPARE(r.nameFilter, QStringLiteral("Gif Files 20x20 (*.gif)"));
     QVERIFY(r.mustExist);
-    QCOMPARE(h.form.CommonDialog1->Filter, QStringLiteral("Gif Files 20x20 (*.gif)|*.gif|"));
-    QCOMPARE(h.form.CommonDialog1->Flags, 4096);
-    QVERIFY(!h.form.CommonDialog1->CancelError);
-    QCOMPARE(h.form.CommonDialog1->FileName, QString());
-    QCOMPARE(h.form.Text3->text(), file);
-    QCOMPARE(h.form.Label4->text(), QString::number(QFileInfo(file).size()));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
+    QCOMPARE(h.form.fileDialog().Filter, QStringLiteral("Gif Files 20x20 (*.gif)|*.gif|"));
+    QCOMPARE(h.form.fileDialog().Flags, 4096);
+    QVERIFY(!h.form.fileDialog().CancelError);
+    QCOMPARE(h.form.fileDialog().FileName, QString());
+    QCOMPARE(control<QLineEdit>(h.form, "Text3")->text(), file);
+    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString::number(QFileInfo(file).size()));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+             QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
 
     // The face shows the button's pixels (stripes of 5: black, then red).
-    const QImage face = h.form.Command6->icon().pixmap(QSize(20, 20)).toImage();
+    const QImage face =
+        control<QToolButton>(h.form, "Command6")->icon().pixmap(QSize(20, 20)).toImage();
     QCOMPARE(face.size(), QSize(20, 20));
     QCOMPARE(face.pixel(1, 0), qRgb(0, 0, 0));
     QCOMPARE(face.pixel(6, 0), qRgb(255, 0, 0));
@@ -507,61 +527,61 @@ void TestMediaWindow::buttonErrors()
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
     QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrBadPicture));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
-    QCOMPARE(h.form.Text3->text(), QString());
-    QCOMPARE(h.form.Label4->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
-    QVERIFY(h.form.Command6->icon().isNull());
+    QCOMPARE(control<QLineEdit>(h.form, "Text3")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
+    QVERIFY(control<QToolButton>(h.form, "Command6")->icon().isNull());
 }
 
 void TestMediaWindow::sizeTotals()
 {
     Harness h;
-    QCOMPARE(h.form.Label5->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QString());
 
-    h.form.Text4->setText(QStringLiteral("abc"));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  54"));
-    h.form.Text4->clear();
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  48"));
+    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("abc"));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  54"));
+    control<QLineEdit>(h.form, "Text4")->clear();
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
 
-    h.form.Label2->setText(QStringLiteral("1000"));
-    h.form.Label3->setText(QStringLiteral("2000"));
-    h.form.Label4->setText(QStringLiteral("300"));
-    h.form.Text2->setText(QStringLiteral("sound.wav"));
-    h.form.Text4->setText(QStringLiteral("0123456789"));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  3372"));
+    control<QLabel>(h.form, "Label2")->setText(QStringLiteral("1000"));
+    control<QLabel>(h.form, "Label3")->setText(QStringLiteral("2000"));
+    control<QLabel>(h.form, "Label4")->setText(QStringLiteral("300"));
+    control<QLineEdit>(h.form, "Text2")->setText(QStringLiteral("sound.wav"));
+    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("0123456789"));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  3372"));
 
-    h.form.Text2->clear();
-    QCOMPARE(h.form.Label3->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  1368"));
+    control<QLineEdit>(h.form, "Text2")->clear();
+    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  1368"));
 
     // Emptying a name box drops its size from the total.
-    h.form.Text1->setText(QStringLiteral("a.gif"));
-    h.form.Text1->clear();
-    QCOMPARE(h.form.Label2->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  368"));
-    h.form.Text3->setText(QStringLiteral("b.gif"));
-    QCOMPARE(h.form.Label4->text(), QStringLiteral("300"));
-    h.form.Text3->clear();
-    QCOMPARE(h.form.Label4->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  68"));
+    control<QLineEdit>(h.form, "Text1")->setText(QStringLiteral("a.gif"));
+    control<QLineEdit>(h.form, "Text1")->clear();
+    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  368"));
+    control<QLineEdit>(h.form, "Text3")->setText(QStringLiteral("b.gif"));
+    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QStringLiteral("300"));
+    control<QLineEdit>(h.form, "Text3")->clear();
+    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  68"));
 }
 
 void TestMediaWindow::soundTypedByHand()
 {
     Harness h;
-    h.form.Text4->setText(QStringLiteral("hi"));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("hi"));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
 
-    QTest::keyClicks(h.form.Text2, QStringLiteral("typed.wav"));
-    QVERIFY(h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
-    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
-    QCOMPARE(h.form.Label3->text(), QString());
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  52"));
+    QTest::keyClicks(control<QLineEdit>(h.form, "Text2"), QStringLiteral("typed.wav"));
+    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
+    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
 
     // The next change elsewhere counts the named sound.
-    QTest::keyClicks(h.form.Text3, QStringLiteral("b"));
-    QCOMPARE(h.form.Label5->text(), QStringLiteral("Total  56"));
+    QTest::keyClicks(control<QLineEdit>(h.form, "Text3"), QStringLiteral("b"));
+    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  56"));
     QVERIFY(h.fake.log.events().empty());
 }
 
@@ -570,25 +590,27 @@ void TestMediaWindow::tagLineLimit()
     Harness h;
     const Message full{"Maximum characters allowed is 140."};
 
-    h.form.Text4->setText(QString(138, QLatin1Char('x')));
-    QTest::keyClick(h.form.Text4, Qt::Key_Y); // the 139th
+    control<QLineEdit>(h.form, "Text4")->setText(QString(138, QLatin1Char('x')));
+    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_Y); // the 139th
     QVERIFY(h.fake.log.events().empty());
 
     // The total is shown before the notice.
     QString totalAtNotice;
-    h.fake.messages.onShow = [&](const Message &) { totalAtNotice = h.form.Label5->text(); };
-    QTest::keyClick(h.form.Text4, Qt::Key_Z); // the 140th
+    h.fake.messages.onShow = [&](const Message &) {
+        totalAtNotice = control<QLabel>(h.form, "Label5")->text();
+    };
+    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_Z); // the 140th
     QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
     QCOMPARE(totalAtNotice, QStringLiteral("Total  328"));
 
-    QTest::keyClick(h.form.Text4, Qt::Key_W); // a 141st is refused
-    QCOMPARE(h.form.Text4->text().size(), 140);
+    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_W); // a 141st is refused
+    QCOMPARE(control<QLineEdit>(h.form, "Text4")->text().size(), 140);
     QCOMPARE(h.fake.log.messages().size(), std::size_t(1));
 
     // A pasted tag line of exactly 140 characters: one notice.
-    h.form.Text4->clear();
+    control<QLineEdit>(h.form, "Text4")->clear();
     h.fake.log.clear();
-    h.form.Text4->setText(QString(140, QLatin1Char('p')));
+    control<QLineEdit>(h.form, "Text4")->setText(QString(140, QLatin1Char('p')));
     QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
 }
 
@@ -596,53 +618,55 @@ void TestMediaWindow::loopEnabling()
 {
     Harness h;
     const QColor face = h.form.buttonFaceColor();
-    QVERIFY(face != Form1::LightGrey && face != Form1::White);
-    QCOMPARE(Form1::backColor(h.form.txtLoopTo), Form1::LightGrey);
+    QVERIFY(face != MainWindow::LightGrey && face != MainWindow::White);
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), MainWindow::LightGrey);
 
-    h.form.txtLoopTo->setText(QStringLiteral("3"));
-    h.form.chkLoop->click();
-    QVERIFY(h.form.txtLoopTo->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtLoopTo), Form1::White);
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled()); // no sound named
+    control<QLineEdit>(h.form, "txtLoopTo")->setText(QStringLiteral("3"));
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(control<QLineEdit>(h.form, "txtLoopTo")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), MainWindow::White);
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled()); // no sound named
 
-    h.form.chkLoop->click();
-    QVERIFY(!h.form.txtLoopTo->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtLoopTo), face);
-    QCOMPARE(h.form.txtLoopTo->text(), QStringLiteral("3"));
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(!control<QLineEdit>(h.form, "txtLoopTo")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), face);
+    QCOMPARE(control<QLineEdit>(h.form, "txtLoopTo")->text(), QStringLiteral("3"));
     // The sound's start frame box goes off with the loop.
-    QVERIFY(!h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), face);
+    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), face);
 
     // With a sound named, the loop also turns "one time only" on.
-    h.form.Text2->setText(QStringLiteral("s.wav"));
-    h.form.chkLoop->click();
-    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
-    h.form.chkLoop->click();
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    control<QLineEdit>(h.form, "Text2")->setText(QStringLiteral("s.wav"));
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 }
 
 void TestMediaWindow::transEnabling()
 {
     Harness h;
-    const QList<QLineEdit *> boxes{h.form.txtRed, h.form.txtGreen, h.form.txtBlue};
+    const QList<QLineEdit *> boxes{control<QLineEdit>(h.form, "txtRed"),
+                                   control<QLineEdit>(h.form, "txtGreen"),
+                                   control<QLineEdit>(h.form, "txtBlue")};
     for (QLineEdit *box : boxes) {
         QVERIFY(!box->isEnabled());
-        QCOMPARE(Form1::backColor(box), Form1::LightGrey);
+        QCOMPARE(MainWindow::backColor(box), MainWindow::LightGrey);
     }
 
-    h.form.chkTrans->click();
+    control<QCheckBox>(h.form, "chkTrans")->click();
     int value = 10;
     for (QLineEdit *box : boxes) {
         QVERIFY(box->isEnabled());
-        QCOMPARE(Form1::backColor(box), Form1::White);
+        QCOMPARE(MainWindow::backColor(box), MainWindow::White);
         box->setText(QString::number(value += 10));
     }
 
-    h.form.chkTrans->click();
+    control<QCheckBox>(h.form, "chkTrans")->click();
     value = 10;
     for (QLineEdit *box : boxes) {
         QVERIFY(!box->isEnabled());
-        QCOMPARE(Form1::backColor(box), h.form.buttonFaceColor());
+        QCOMPARE(MainWindow::backColor(box), h.form.buttonFaceColor());
         QCOMPARE(box->text(), QString::number(value += 10));
     }
 }
@@ -652,38 +676,40 @@ void TestMediaWindow::soundEnabling()
     Harness h;
     const QString file = h.sound(1000);
     // At start the start frame box is enabled in light grey.
-    QVERIFY(h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::LightGrey);
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+             MainWindow::LightGrey);
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 
     // Choosing a sound with the loop clear still turns "one time only" on.
     h.chooseSound(file);
-    QVERIFY(h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
-    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
+    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 
     // Loop on and off: the start frame box goes off although the sound stays.
-    h.form.chkLoop->click();
-    h.form.chkLoop->click();
-    QVERIFY(!h.form.txtSoundFrame->isEnabled());
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
-    QCOMPARE(h.form.Text2->text(), file);
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), file);
 
     // Choosing the same sound again turns the start frame box back on;
     // "one time only" waits for the loop.
     h.chooseSound(file);
-    QVERIFY(h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), Form1::White);
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
-    h.form.chkLoop->click();
+    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    control<QCheckBox>(h.form, "chkLoop")->click();
     h.chooseSound(file);
-    QVERIFY(h.form.chkOneTimeOnly->isEnabled());
+    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 
     // Removing the sound turns them off.
-    h.form.Text2->clear();
-    QVERIFY(!h.form.txtSoundFrame->isEnabled());
-    QCOMPARE(Form1::backColor(h.form.txtSoundFrame), h.form.buttonFaceColor());
-    QVERIFY(!h.form.chkOneTimeOnly->isEnabled());
+    control<QLineEdit>(h.form, "Text2")->clear();
+    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+             h.form.buttonFaceColor());
+    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
 }
 
 QTEST_MAIN(TestMediaWindow)

@@ -27,10 +27,12 @@
 
 #include <gif_lib.h>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 namespace {
 
@@ -173,28 +175,29 @@ int main(int argc, char **argv)
 
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     Platform services = fake.platform();
-    Form1 form(services);
-    form.Form_Load();
+    MainWindow form(services);
+    form.load();
 
     // What a user does: the frame width first, then the three files.
-    form.txtAnWidth->setText(QString::number(FrameWidth));
+    control<QLineEdit>(form, "txtAnWidth")->setText(QString::number(FrameWidth));
     fake.fileDialogs.choose(strip);
-    form.Command1_Click();
+    control<QPushButton>(form, "Command1")->click();
     fake.fileDialogs.choose(sound);
-    form.Command2_Click();
+    control<QPushButton>(form, "Command2")->click();
     fake.fileDialogs.choose(button);
-    form.Command4_Click();
-    form.Text4->setText(QStringLiteral("Bounce!"));
-    form.chkReverse->setChecked(true);
+    control<QPushButton>(form, "Command4")->click();
+    control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Bounce!"));
+    control<QCheckBox>(form, "chkReverse")->setChecked(true);
 
     auto grab = [&](const char *name) {
         const QString path = out + QLatin1Char('/') + QLatin1String(name);
         if (!form.grab().save(path))
             std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
-        std::printf("%s: frame at %d twips\n", name, form.HScroll1->value());
+        std::printf("%s: frame at %d twips\n", name,
+                    control<QScrollBar>(form, "HScroll1")->value());
     };
 
-    QTimer::singleShot(300, &form, [&] { form.Command5->click(); });
+    QTimer::singleShot(300, &form, [&] { control<QPushButton>(form, "Command5")->click(); });
     QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });        // frame 2
     QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });       // frame 6
     QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3.png"); }); // on the way back

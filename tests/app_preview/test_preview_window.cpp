@@ -15,12 +15,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "gesture/number.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 namespace {
 
@@ -47,7 +49,7 @@ public:
     QTemporaryDir dir;
     FakePlatform fake;
     Platform services;
-    Form1 form;
+    MainWindow form;
 
     int now = 0;
     int due1 = 0;
@@ -76,8 +78,8 @@ public:
     // animation named and loaded into the strip view.
     void chooseAnimation(const QString &path, const QString &width)
     {
-        form.txtAnWidth->setText(width);
-        form.Text1->setText(path);
+        control<QLineEdit>(form, "txtAnWidth")->setText(width);
+        control<QLineEdit>(form, "Text1")->setText(path);
         form.LoadAnimationStrip(path, lenientParse(width.toStdString()));
     }
 
@@ -85,7 +87,7 @@ public:
     // (strips here have at most 8 frames); -1 for anything else.
     int shownFrame() const
     {
-        const QPixmap &image = form.Picture2->picture();
+        const QPixmap &image = control<PictureBox>(form, "Picture2")->picture();
         if (image.isNull())
             return -1;
         const QRgb c = image.toImage().pixel(1, 0) | 0xFF000000u;
@@ -103,12 +105,12 @@ public:
     void at(int t, F handler)
     {
         now = t;
-        const bool on1 = form.Timer1->isActive();
-        const bool on2 = form.Timer2->isActive();
+        const bool on1 = control<QTimer>(form, "Timer1")->isActive();
+        const bool on2 = control<QTimer>(form, "Timer2")->isActive();
         handler();
-        if (form.Timer1->isActive() && (!on1 || due1 <= now))
+        if (control<QTimer>(form, "Timer1")->isActive() && (!on1 || due1 <= now))
             due1 = now + 200;
-        if (form.Timer2->isActive() && (!on2 || due2 <= now))
+        if (control<QTimer>(form, "Timer2")->isActive() && (!on2 || due2 <= now))
             due2 = now + 250;
         const auto sounds = fake.log.sounds();
         for (; soundsSeen < sounds.size(); ++soundsSeen)
@@ -118,7 +120,7 @@ public:
 
     void click5(int t = 0)
     {
-        at(t, [this] { form.Command5_Click(); });
+        at(t, [this] { control<QPushButton>(form, "Command5")->click(); });
     }
 
     // Delivers the timers' ticks until both are off or the time limit; the
@@ -126,8 +128,8 @@ public:
     void runUntil(int limit)
     {
         for (;;) {
-            const bool on1 = form.Timer1->isActive();
-            const bool on2 = form.Timer2->isActive();
+            const bool on1 = control<QTimer>(form, "Timer1")->isActive();
+            const bool on2 = control<QTimer>(form, "Timer2")->isActive();
             if (!on1 && !on2)
                 return;
             const bool first = on1 && (!on2 || due1 <= due2);
@@ -135,9 +137,9 @@ public:
             if (next > limit)
                 return;
             if (first)
-                at(next, [this] { form.Timer1_Timer(); });
+                at(next, [this] { form.onForwardTick(); });
             else
-                at(next, [this] { form.Timer2_Timer(); });
+                at(next, [this] { form.onReverseTick(); });
         }
     }
 
@@ -221,21 +223,21 @@ void TestPreviewWindow::wholeTest()
     Harness h;
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
     if (!retyped.isEmpty())
-        h.form.txtAnWidth->setText(retyped);
-    h.form.Text2->setText(h.writeSound());
-    h.form.chkLoop->setChecked(loop);
-    h.form.chkReverse->setChecked(reverse);
-    h.form.chkOneTimeOnly->setChecked(oneTimeOnly);
+        control<QLineEdit>(h.form, "txtAnWidth")->setText(retyped);
+    control<QLineEdit>(h.form, "Text2")->setText(h.writeSound());
+    control<QCheckBox>(h.form, "chkLoop")->setChecked(loop);
+    control<QCheckBox>(h.form, "chkReverse")->setChecked(reverse);
+    control<QCheckBox>(h.form, "chkOneTimeOnly")->setChecked(oneTimeOnly);
 
     h.click5(0);
     h.runUntil(60000);
 
     QCOMPARE(h.text(), trace);
-    QVERIFY(!h.form.Timer1->isActive());
-    QVERIFY(!h.form.Timer2->isActive());
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Done"));
-    QCOMPARE(h.form.LoopCount, 0);
-    QCOMPARE(h.form.HScroll1->value(), reverse ? 0 : 4 * 300);
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
+    QVERIFY(!control<QTimer>(h.form, "Timer2")->isActive());
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Done"));
+    QCOMPARE(h.form.loopCount(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), reverse ? 0 : 4 * 300);
     for (const PlayedSound &s : h.fake.log.sounds())
         QVERIFY(!s.wait);
     QVERIFY(h.fake.log.messages().empty());
@@ -247,52 +249,56 @@ void TestPreviewWindow::startShowsTheViewsAndStopHidesThem()
     QVERIFY(QTest::qWaitForWindowExposed(&h.form));
     QApplication::setActiveWindow(&h.form);
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
-    h.form.Text3->setText(h.dir.filePath(QStringLiteral("button.gif")));
+    control<QLineEdit>(h.form, "Text3")->setText(h.dir.filePath(QStringLiteral("button.gif")));
     const double tpp = h.form.twipsPerPixel();
 
-    h.form.HScroll1->setValue(600); // left over from an earlier test
+    control<QScrollBar>(h.form, "HScroll1")->setValue(600); // left over from an earlier test
     h.click5();
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Done"));
-    QCOMPARE(h.form.Command5->toolTip(),
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Done"));
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->toolTip(),
              QStringLiteral("Use PageUp and PageDown to change frames."));
-    for (QWidget *w :
-         {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
-          static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
-          static_cast<QWidget *>(h.form.Command6)})
+    for (QWidget *w : {static_cast<QWidget *>(control<PictureBox>(h.form, "Picture1")),
+                       static_cast<QWidget *>(control<PictureBox>(h.form, "Picture2")),
+                       static_cast<QWidget *>(control<QScrollBar>(h.form, "HScroll1")),
+                       static_cast<QWidget *>(control<QLabel>(h.form, "Label15")),
+                       static_cast<QWidget *>(control<QToolButton>(h.form, "Command6"))})
         QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
-    QCOMPARE(h.form.HScroll1->value(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 0);
     QCOMPARE(h.shownFrame(), 0);
-    QVERIFY(h.form.Timer1->isActive());
-    QVERIFY(!h.form.Timer2->isActive());
-    QVERIFY(h.form.HScroll1->hasFocus());
+    QVERIFY(control<QTimer>(h.form, "Timer1")->isActive());
+    QVERIFY(!control<QTimer>(h.form, "Timer2")->isActive());
+    QVERIFY(control<QScrollBar>(h.form, "HScroll1")->hasFocus());
 
     // The window grows by the strip's height and the margins; the slider
     // sits 100 twips below the strip.
-    const double stripH = h.form.Picture1->innerHeight() * tpp;
+    const double stripH = control<PictureBox>(h.form, "Picture1")->innerHeight() * tpp;
     QCOMPARE(stripH, StripHeight * tpp);
     QVERIFY2(qAbs(h.form.windowHeightTwips() - (stripH + 5700 + 150)) <= tpp,
              qPrintable(QString::number(h.form.windowHeightTwips())));
-    QVERIFY(qAbs(h.form.HScroll1->y() * tpp - (h.form.Picture1->y() * tpp + stripH + 100)) <= tpp);
+    QVERIFY(qAbs(control<QScrollBar>(h.form, "HScroll1")->y() * tpp
+                 - (control<PictureBox>(h.form, "Picture1")->y() * tpp + stripH + 100))
+            <= tpp);
 
     // Stop: everything hides, the window shrinks back, the timer runs on.
     h.click5(100);
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
-    QCOMPARE(h.form.Command5->toolTip(), QString());
-    for (QWidget *w :
-         {static_cast<QWidget *>(h.form.Picture1), static_cast<QWidget *>(h.form.Picture2),
-          static_cast<QWidget *>(h.form.HScroll1), static_cast<QWidget *>(h.form.Label15),
-          static_cast<QWidget *>(h.form.Command6)})
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Test !"));
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->toolTip(), QString());
+    for (QWidget *w : {static_cast<QWidget *>(control<PictureBox>(h.form, "Picture1")),
+                       static_cast<QWidget *>(control<PictureBox>(h.form, "Picture2")),
+                       static_cast<QWidget *>(control<QScrollBar>(h.form, "HScroll1")),
+                       static_cast<QWidget *>(control<QLabel>(h.form, "Label15")),
+                       static_cast<QWidget *>(control<QToolButton>(h.form, "Command6"))})
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
     QVERIFY(qAbs(h.form.windowHeightTwips() - 5700) <= tpp);
-    QVERIFY(h.form.Timer1->isActive());
+    QVERIFY(control<QTimer>(h.form, "Timer1")->isActive());
 
     // The hidden run goes on to its end; a new start begins at frame 0.
     h.runUntil(60000);
-    QCOMPARE(h.form.HScroll1->value(), 1200);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 1200);
     h.click5(2000);
-    QCOMPARE(h.form.HScroll1->value(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 0);
     QCOMPARE(h.shownFrame(), 0);
-    QVERIFY(h.form.Timer1->isActive());
+    QVERIFY(control<QTimer>(h.form, "Timer1")->isActive());
 }
 
 void TestPreviewWindow::narrowFramesAreNotAnimated()
@@ -302,12 +308,12 @@ void TestPreviewWindow::narrowFramesAreNotAnimated()
     Harness h;
     h.chooseAnimation(h.writeStrip(5, 12), QStringLiteral("12"));
     h.click5();
-    QVERIFY(!h.form.Picture1->isHidden());
+    QVERIFY(!control<PictureBox>(h.form, "Picture1")->isHidden());
     QCOMPARE(h.shownFrame(), 0);
-    QVERIFY(!h.form.Timer1->isActive());
-    QCOMPARE(h.form.HScroll1->maximum(), 0);
-    h.form.HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(h.form.HScroll1->value(), 0);
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->maximum(), 0);
+    control<QScrollBar>(h.form, "HScroll1")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 0);
     QCOMPARE(h.shownFrame(), 0);
 }
 
@@ -316,10 +322,10 @@ void TestPreviewWindow::oneFrameStripStopsOnFirstTick()
     Harness h;
     h.chooseAnimation(h.writeStrip(1, 20), QStringLiteral("20"));
     h.click5();
-    QVERIFY(h.form.Timer1->isActive());
+    QVERIFY(control<QTimer>(h.form, "Timer1")->isActive());
     h.runUntil(60000);
     QCOMPARE(h.text(), QStringLiteral("0@0 0@200"));
-    QVERIFY(!h.form.Timer1->isActive());
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
 }
 
 void TestPreviewWindow::frameWidthBetween12And13()
@@ -331,13 +337,13 @@ void TestPreviewWindow::frameWidthBetween12And13()
     const QString path = h.dir.filePath(QStringLiteral("narrow.gif"));
     QVERIFY(testing::writeGif(path, 63, StripHeight, 13));
     h.chooseAnimation(path, QStringLiteral("12.5"));
-    h.form.chkReverse->setChecked(true);
-    QCOMPARE(h.form.HScroll1->maximum(), 0);
+    control<QCheckBox>(h.form, "chkReverse")->setChecked(true);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->maximum(), 0);
     h.click5();
-    QVERIFY(h.form.Timer1->isActive());
+    QVERIFY(control<QTimer>(h.form, "Timer1")->isActive());
     h.runUntil(60000);
     QCOMPARE(h.text(), QStringLiteral("0@0 0@200 0@450"));
-    QCOMPARE(h.form.HScroll1->value(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 0);
 }
 
 void TestPreviewWindow::stoppedLoopingRun_data()
@@ -362,26 +368,26 @@ void TestPreviewWindow::stoppedLoopingRun()
     Harness h;
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
     if (sound)
-        h.form.Text2->setText(h.writeSound());
-    h.form.chkLoop->setChecked(true);
+        control<QLineEdit>(h.form, "Text2")->setText(h.writeSound());
+    control<QCheckBox>(h.form, "chkLoop")->setChecked(true);
     h.click5(0);
     h.runUntil(500);
     h.click5(500);
-    QVERIFY(h.form.Picture1->isHidden());
+    QVERIFY(control<PictureBox>(h.form, "Picture1")->isHidden());
     h.runUntil(60000);
 
     QCOMPARE(h.soundCount(), sounds);
-    QCOMPARE(h.form.LoopCount, loopCount);
-    QVERIFY(!h.form.Timer1->isActive());
-    QCOMPARE(h.form.HScroll1->value(), 1200);
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
+    QCOMPARE(h.form.loopCount(), loopCount);
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 1200);
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Test !"));
 
     // The next test makes only the replays that are left.
     if (!sound) {
         h.trace.clear();
         h.click5(60000);
         h.runUntil(120000);
-        QCOMPARE(h.form.LoopCount, 0);
+        QCOMPARE(h.form.loopCount(), 0);
         // The first run and N - 1 = 4 replays, resting on the last frame.
         QCOMPARE(h.trace.filter(QRegularExpression(QStringLiteral("^0@"))).size(), 5);
         QVERIFY(h.trace.last().startsWith(QStringLiteral("4@")));
@@ -394,54 +400,54 @@ void TestPreviewWindow::pageKeysStepOneFrame()
     QVERIFY(QTest::qWaitForWindowExposed(&h.form));
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
     h.click5();
-    h.form.Timer1->stop();
+    control<QTimer>(h.form, "Timer1")->stop();
     QCOMPARE(h.shownFrame(), 0);
 
-    h.form.HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(h.form.HScroll1->value(), 300);
+    control<QScrollBar>(h.form, "HScroll1")->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 300);
     QCOMPARE(h.shownFrame(), 1);
-    h.form.HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+    control<QScrollBar>(h.form, "HScroll1")->triggerAction(QAbstractSlider::SliderPageStepSub);
     QCOMPARE(h.shownFrame(), 0);
 
     // The keys themselves, on the focused slider.
-    QTest::keyClick(h.form.HScroll1, Qt::Key_PageDown);
+    QTest::keyClick(control<QScrollBar>(h.form, "HScroll1"), Qt::Key_PageDown);
     QCOMPARE(h.shownFrame(), 1);
-    QTest::keyClick(h.form.HScroll1, Qt::Key_PageDown);
+    QTest::keyClick(control<QScrollBar>(h.form, "HScroll1"), Qt::Key_PageDown);
     QCOMPARE(h.shownFrame(), 2);
-    QTest::keyClick(h.form.HScroll1, Qt::Key_PageUp);
+    QTest::keyClick(control<QScrollBar>(h.form, "HScroll1"), Qt::Key_PageUp);
     QCOMPARE(h.shownFrame(), 1);
-    QCOMPARE(h.form.HScroll1->value(), 300);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 300);
 
     // The arrow keys move one twip only: Right on, Left back.
-    QTest::keyClick(h.form.HScroll1, Qt::Key_Right);
-    QCOMPARE(h.form.HScroll1->value(), 301);
-    h.form.HScroll1->setValue(300);
-    QTest::keyClick(h.form.HScroll1, Qt::Key_Left);
-    QCOMPARE(h.form.HScroll1->value(), 299);
+    QTest::keyClick(control<QScrollBar>(h.form, "HScroll1"), Qt::Key_Right);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 301);
+    control<QScrollBar>(h.form, "HScroll1")->setValue(300);
+    QTest::keyClick(control<QScrollBar>(h.form, "HScroll1"), Qt::Key_Left);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 299);
 
     // Dragging the thumb draws as well.
-    h.form.HScroll1->setSliderDown(true);
-    h.form.HScroll1->setSliderPosition(900);
-    h.form.HScroll1->setSliderDown(false);
+    control<QScrollBar>(h.form, "HScroll1")->setSliderDown(true);
+    control<QScrollBar>(h.form, "HScroll1")->setSliderPosition(900);
+    control<QScrollBar>(h.form, "HScroll1")->setSliderDown(false);
     QCOMPARE(h.shownFrame(), 3);
 }
 
 void TestPreviewWindow::onlyAButton()
 {
     Harness h;
-    h.form.Text3->setText(h.dir.filePath(QStringLiteral("button.gif")));
+    control<QLineEdit>(h.form, "Text3")->setText(h.dir.filePath(QStringLiteral("button.gif")));
     h.click5();
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Done"));
-    QVERIFY(!h.form.Label15->isHidden());
-    QVERIFY(!h.form.Command6->isHidden());
-    QVERIFY(h.form.Picture1->isHidden());
-    QCOMPARE(h.form.Command5->toolTip(), QString());
-    QVERIFY(!h.form.Timer1->isActive());
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Done"));
+    QVERIFY(!control<QLabel>(h.form, "Label15")->isHidden());
+    QVERIFY(!control<QToolButton>(h.form, "Command6")->isHidden());
+    QVERIFY(control<PictureBox>(h.form, "Picture1")->isHidden());
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->toolTip(), QString());
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
 
     // The button face replays nothing: no sound is named, no strip shown.
-    h.form.Command6->click();
+    control<QToolButton>(h.form, "Command6")->click();
     QCOMPARE(h.soundCount(), 0);
-    QVERIFY(!h.form.Timer1->isActive());
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
     QVERIFY(h.fake.log.events().empty());
 }
 
@@ -456,15 +462,15 @@ void TestPreviewWindow::onlyASound()
 {
     QFETCH(bool, exists);
     Harness h;
-    h.form.txtAnWidth->setText(QStringLiteral("20"));
+    control<QLineEdit>(h.form, "txtAnWidth")->setText(QStringLiteral("20"));
     const QString sound = exists ? h.writeSound() : h.dir.filePath(QStringLiteral("missing.wav"));
-    h.form.Text2->setText(sound);
+    control<QLineEdit>(h.form, "Text2")->setText(sound);
     h.click5();
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
-    QVERIFY(h.form.Picture1->isHidden());
-    QVERIFY(h.form.Command6->isHidden());
-    QVERIFY(!h.form.Timer1->isActive());
-    QCOMPARE(h.form.txtAnWidth->text(), QStringLiteral("20"));
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Test !"));
+    QVERIFY(control<PictureBox>(h.form, "Picture1")->isHidden());
+    QVERIFY(control<QToolButton>(h.form, "Command6")->isHidden());
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
+    QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), QStringLiteral("20"));
     QVERIFY(h.fake.log.messages().empty());
     QCOMPARE(h.soundCount(), exists ? 1 : 0);
     if (exists) {
@@ -476,32 +482,32 @@ void TestPreviewWindow::onlyASound()
 void TestPreviewWindow::nothingNamed()
 {
     Harness h;
-    h.form.txtAnWidth->setText(QStringLiteral("20"));
+    control<QLineEdit>(h.form, "txtAnWidth")->setText(QStringLiteral("20"));
     h.click5();
     QCOMPARE(h.fake.log.messageTexts(), QStringList{QStringLiteral("Enter filename(s).")});
     const Message m = h.fake.log.messages().front();
     QCOMPARE(m.icon, MsgIcon::Information);
     QCOMPARE(m.title, std::string("Mimecraft"));
     QCOMPARE(m.buttons, MsgButtons::Ok);
-    QCOMPARE(h.form.txtAnWidth->text(), QString());
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
+    QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), QString());
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Test !"));
 }
 
 void TestPreviewWindow::animationWithoutFrameWidth()
 {
     Harness h;
     const QString strip = h.writeStrip(5, 20);
-    h.form.Text1->setText(strip);
-    h.form.Text3->setText(h.dir.filePath(QStringLiteral("button.gif")));
+    control<QLineEdit>(h.form, "Text1")->setText(strip);
+    control<QLineEdit>(h.form, "Text3")->setText(h.dir.filePath(QStringLiteral("button.gif")));
     h.click5();
     QCOMPARE(h.fake.log.messageTexts(),
              QStringList{QStringLiteral("Fill in the Animation Width first.")});
     QCOMPARE(h.fake.log.messages().front().icon, MsgIcon::Exclamation);
-    QCOMPARE(h.form.Command5->text(), QStringLiteral("Test !"));
-    QVERIFY(h.form.Picture1->isHidden());
-    QVERIFY(!h.form.Timer1->isActive());
+    QCOMPARE(control<QPushButton>(h.form, "Command5")->text(), QStringLiteral("Test !"));
+    QVERIFY(control<PictureBox>(h.form, "Picture1")->isHidden());
+    QVERIFY(!control<QTimer>(h.form, "Timer1")->isActive());
     // The button face shown before the check stays shown.
-    QVERIFY(!h.form.Command6->isHidden());
+    QVERIFY(!control<QToolButton>(h.form, "Command6")->isHidden());
 }
 
 void TestPreviewWindow::missingSoundFileIsNotPlayed()
@@ -510,25 +516,25 @@ void TestPreviewWindow::missingSoundFileIsNotPlayed()
     // loop still replays (a sound is named).
     Harness h;
     h.chooseAnimation(h.writeStrip(3, 20), QStringLiteral("20"));
-    h.form.Text2->setText(h.dir.filePath(QStringLiteral("gone.wav")));
-    h.form.chkLoop->setChecked(true);
+    control<QLineEdit>(h.form, "Text2")->setText(h.dir.filePath(QStringLiteral("gone.wav")));
+    control<QCheckBox>(h.form, "chkLoop")->setChecked(true);
     h.click5();
     h.runUntil(60000);
     QCOMPARE(h.soundCount(), 0);
-    QCOMPARE(h.form.LoopCount, 0);
+    QCOMPARE(h.form.loopCount(), 0);
     // The first run and N = 3 replays, resting on the last frame.
     QCOMPARE(h.trace.filter(QRegularExpression(QStringLiteral("^0@"))).size(), 4);
-    QCOMPARE(h.form.HScroll1->value(), 600);
+    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), 600);
 }
 
 void TestPreviewWindow::replayRestartsSoundAndRun()
 {
     Harness h;
     h.chooseAnimation(h.writeStrip(5, 20), QStringLiteral("20"));
-    h.form.Text2->setText(h.writeSound());
+    control<QLineEdit>(h.form, "Text2")->setText(h.writeSound());
     h.click5(0);
     h.runUntil(450);
-    h.at(450, [&] { h.form.Command6_Click(); });
+    h.at(450, [&] { control<QToolButton>(h.form, "Command6")->click(); });
     h.runUntil(60000);
     QCOMPARE(h.text(), run(3, 0, true) + QStringLiteral(" S@450 0@450 1@600 2@800 3@1000 4@1200"));
 }

@@ -103,8 +103,8 @@ struct Fixture {
         in.blue = "0";
         in.loopTo = "0";
         in.soundFrame = "0";
-        in.chkLoop = 1;
-        in.chkTrans = 1;
+        in.loop = 1;
+        in.transparent = 1;
         in.caption = "Mimecraft - " + s(out());
         return in;
     }
@@ -244,42 +244,40 @@ void BuildTest::eachCheck_data()
                             << true;
     };
 
-    check("1 tag line empty", "tagLine", "", "Tag Line not entered.", excl,
-          int(BuildFocus::TagLine));
-    check("2 frame width empty", "anWidth", "", "Animation Width not entered.", excl,
+    check("tag line empty", "tagLine", "", "Tag Line not entered.", excl, int(BuildFocus::TagLine));
+    check("frame width empty", "anWidth", "", "Animation Width not entered.", excl,
           int(BuildFocus::AnWidth));
-    check("3 animation empty", "animation", "", "Animation File not found or invalid.");
-    check("3 animation missing", "animation", "@missing.gif",
-          "Animation File not found or invalid.");
-    check("3 animation hidden", "animation", "@.anim.gif", "Animation File not found or invalid.");
-    check("3 animation is a folder", "animation", "@adir", "Animation File not found or invalid.");
-    check("4 animation 65002 bytes", "animation", "@anim65002.gif", "Animation File is too big.",
+    check("animation empty", "animation", "", "Animation File not found or invalid.");
+    check("animation missing", "animation", "@missing.gif", "Animation File not found or invalid.");
+    check("animation hidden", "animation", "@.anim.gif", "Animation File not found or invalid.");
+    check("animation is a folder", "animation", "@adir", "Animation File not found or invalid.");
+    check("animation 65002 bytes", "animation", "@anim65002.gif", "Animation File is too big.",
           none);
-    check("5 sound missing", "sound", "@missing.wav", "WAV file does not exist.");
-    check("5 sound hidden", "sound", "@.sound.wav", "WAV file does not exist.");
-    check("5 sound is a folder", "sound", "@adir", "WAV file does not exist.");
-    check("5 sound 65002 bytes", "sound", "@wav65002.wav", "Wav file is too big.");
-    check("6 button empty", "button", "", "Button file not found or invalid.");
-    check("6 button missing", "button", "@missing.gif", "Button file not found or invalid.");
-    check("6 button hidden", "button", "@.button.gif", "Button file not found or invalid.");
-    check("6 button is a folder", "button", "@adir", "Button file not found or invalid.");
-    check("7 bare caption", "caption", "Mimecraft",
+    check("sound missing", "sound", "@missing.wav", "WAV file does not exist.");
+    check("sound hidden", "sound", "@.sound.wav", "WAV file does not exist.");
+    check("sound is a folder", "sound", "@adir", "WAV file does not exist.");
+    check("sound 65002 bytes", "sound", "@wav65002.wav", "Wav file is too big.");
+    check("button empty", "button", "", "Button file not found or invalid.");
+    check("button missing", "button", "@missing.gif", "Button file not found or invalid.");
+    check("button hidden", "button", "@.button.gif", "Button file not found or invalid.");
+    check("button is a folder", "button", "@adir", "Button file not found or invalid.");
+    check("bare caption", "caption", "Mimecraft",
           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
-    check("7 prefix only", "caption", "Mimecraft - ",
+    check("prefix only", "caption", "Mimecraft - ",
           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
-    check("9 button 21 x 20", "button", "@button21x20.gif",
+    check("button 21 x 20", "button", "@button21x20.gif", "the Button GIF must be 20 x 20 pixels.",
+          excl, noFocus, true);
+    check("button 20 x 276", "button", "@button20x276.gif",
           "the Button GIF must be 20 x 20 pixels.", excl, noFocus, true);
-    check("9 button 20 x 276", "button", "@button20x276.gif",
-          "the Button GIF must be 20 x 20 pixels.", excl, noFocus, true);
-    fails("9 button of 9 bytes", "button", "@button9.gif", ErrInvalidArgument);
-    fails("12 red 300", "red", "300", ErrInvalidArgument);
-    fails("12 red -1", "red", "-1", ErrInvalidArgument);
-    fails("12 loop-back 256", "loopTo", "256", ErrInvalidArgument);
-    fails("12 frame width 1e10", "anWidth", "1e10", ErrOverflow);
-    fails("12 sound frame 1e309", "soundFrame", "1e309", ErrOverflow);
-    fails("12 tag line outside the code page", "tagLine", "\xE4\xB8\x80", ErrInvalidArgument);
-    fails("12 sound of 5 bytes", "sound", "@tiny.wav", ErrInvalidArgument);
-    fails("12 button over 65535 bytes", "button", "@button65536.gif", ErrInvalidArgument);
+    fails("button of 9 bytes", "button", "@button9.gif", ErrInvalidArgument);
+    fails("red 300", "red", "300", ErrInvalidArgument);
+    fails("red -1", "red", "-1", ErrInvalidArgument);
+    fails("loop-back 256", "loopTo", "256", ErrInvalidArgument);
+    fails("frame width 1e10", "anWidth", "1e10", ErrOverflow);
+    fails("sound frame 1e309", "soundFrame", "1e309", ErrOverflow);
+    fails("tag line outside the code page", "tagLine", "\xE4\xB8\x80", ErrInvalidArgument);
+    fails("sound of 5 bytes", "sound", "@tiny.wav", ErrInvalidArgument);
+    fails("button over 65535 bytes", "button", "@button65536.gif", ErrInvalidArgument);
 }
 
 void BuildTest::eachCheck()
@@ -545,10 +543,10 @@ void BuildTest::flags()
     QFETCH(int, flags);
     Fixture fx;
     BuildInputs in = fx.inputs();
-    in.chkLoop = loop;
-    in.chkReverse = reverse;
-    in.chkTrans = trans;
-    in.chkOneTimeOnly = oneTime;
+    in.loop = loop;
+    in.reverse = reverse;
+    in.transparent = trans;
+    in.oneTimeOnly = oneTime;
     in.loopTo = "3"; // carried whatever the loop box says
     if (sound)
         in.soundPath = s(fx.path("sound.wav"));

@@ -62,8 +62,8 @@ public:
         s.stripWidth = stripWidth;
         s.frameViewWidth = frameViewWidth;
         s.frameWidth = w_;
-        s.timer1 = timer1;
-        s.timer2 = timer2;
+        s.forwardTimer = timer1;
+        s.reverseTimer = timer2;
         s.loopCount = loopCount;
         s.loop = opt.loop;
         s.reverse = opt.reverse;
@@ -107,20 +107,20 @@ public:
             switch (a.step) {
             case PreviewStep::SetPosition: setValue(a.position); break;
             case PreviewStep::DrawFrame: record(shown()); break;
-            case PreviewStep::StartTimer1:
+            case PreviewStep::StartForwardTimer:
                 if (!timer1) {
                     timer1 = true;
                     due1 = now + 200;
                 }
                 break;
-            case PreviewStep::StopTimer1: timer1 = false; break;
-            case PreviewStep::StartTimer2:
+            case PreviewStep::StopForwardTimer: timer1 = false; break;
+            case PreviewStep::StartReverseTimer:
                 if (!timer2) {
                     timer2 = true;
                     due2 = now + 250;
                 }
                 break;
-            case PreviewStep::StopTimer2: timer2 = false; break;
+            case PreviewStep::StopReverseTimer: timer2 = false; break;
             case PreviewStep::PlaySound: record("S"); break;
             case PreviewStep::FocusScrollBar: ++focusMoves; break;
             }
@@ -350,11 +350,11 @@ void TestPreviewRules::stepsStayOnFramesInRange()
     Bench b(100.0, 20.0, {});
     b.value = std::int16_t(from);
     PreviewState s = b.state();
-    s.timer1 = forward;
-    s.timer2 = !forward;
+    s.forwardTimer = forward;
+    s.reverseTimer = !forward;
     const PreviewActions actions = forward ? previewForwardTick(s) : previewReverseTick(s);
     QCOMPARE(int(s.position), to);
-    QCOMPARE(forward ? !s.timer1 : !s.timer2, timerStops);
+    QCOMPARE(forward ? !s.forwardTimer : !s.reverseTimer, timerStops);
     for (const PreviewAction &a : actions)
         if (a.step == PreviewStep::SetPosition)
             QVERIFY(a.position >= 0 && a.position <= 1200);

@@ -18,11 +18,13 @@
 
 #include <cstdio>
 
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 
 namespace {
 
@@ -42,7 +44,7 @@ bool save(const QImage &image, const QString &path)
 
 // The window (menu bar and client area) with an open menu drawn where it
 // stands on the screen.
-QImage windowWithMenu(Form1 &form, QMenu *menu)
+QImage windowWithMenu(MainWindow &form, QMenu *menu)
 {
     const QRect titleRect = form.menuBar()->actionGeometry(menu->menuAction());
     menu->popup(form.menuBar()->mapToGlobal(titleRect.bottomLeft() + QPoint(0, 1)));
@@ -81,23 +83,23 @@ int main(int argc, char *argv[])
     FakePlatform fake(folder.path());
     bool ok = true;
 
-    Form2 splash(fake.platform(), [] {});
-    splash.Form_Load();
-    splash.Timer1->stop(); // the pictures are taken without ending the splash
+    SplashWindow splash(fake.platform(), [] {});
+    splash.load();
+    control<QTimer>(splash, "Timer1")->stop(); // the pictures are taken without ending the splash
     splash.show();
     settle();
     ok &= save(splash.grab().toImage(), dir + QStringLiteral("/splash.png"));
     splash.hide();
 
-    Form1 form(fake.platform());
-    form.Form_Load();
+    MainWindow form(fake.platform());
+    form.load();
     settle();
     const QString set =
         form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
     ok &= save(form.grab().toImage(), dir + QStringLiteral("/main-window.png"));
-    ok &= save(windowWithMenu(form, form.mnuFile),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuFile")),
                dir + QStringLiteral("/menu-file-%1.png").arg(set));
-    ok &= save(windowWithMenu(form, form.mnuHelp),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuHelp")),
                dir + QStringLiteral("/menu-help-%1.png").arg(set));
 
     // No exit question: the pictures are taken, the program just ends.

@@ -1,4 +1,4 @@
-// The main window on the scripted platform: its initial state, Form_Load, the
+// The main window on the scripted platform: its initial state, loading, the
 // picture menus, the Make command through every check, the tag line box and
 // the exit question.
 #include <QtTest>
@@ -21,14 +21,16 @@
 
 #include <memory>
 
-#include "app/form1.h"
-#include "app/module1.h"
+#include "app/main_window.h"
 #include "app/picture_menu.h"
+#include "app/startup.h"
 #include "media-resources/resources.h"
 #include "platform/fake_platform.h"
+#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::control;
 using mimecraft::testing::makeGif;
 using mimecraft::testing::makeWav;
 using mimecraft::testing::writeFile;
@@ -42,7 +44,7 @@ QByteArray readAll(const QString &path)
 }
 
 // Every text a window field holds, and the caption: Make must leave them alone.
-QStringList fieldTexts(const Form1 &form)
+QStringList fieldTexts(const MainWindow &form)
 {
     QStringList texts;
     for (const QLineEdit *box : form.findChildren<QLineEdit *>())
@@ -74,30 +76,30 @@ void typeText(QWidget *box, const QString &text)
 Q_DECLARE_METATYPE(mimecraft::MsgIcon)
 Q_DECLARE_METATYPE(mimecraft::MsgResult)
 
-class TestForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir media_;                   // the user's media files
     std::unique_ptr<QTemporaryDir> folder_; // the program folder of one test
     std::unique_ptr<FakePlatform> fake_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MainWindow> form_;
 
     QString media(const QString &name) const { return media_.filePath(name); }
     QString outputPath() const { return folder_->filePath(QStringLiteral("out.vpa")); }
 
     // A window whose fields make a valid gesture written to outputPath().
-    void fillValid(Form1 &form)
+    void fillValid(MainWindow &form)
     {
-        form.Text4->setText(QStringLiteral("Hello there"));
-        form.txtAnWidth->setText(QStringLiteral("40"));
-        form.Text1->setText(media(QStringLiteral("anim.gif")));
-        form.Text2->setText(media(QStringLiteral("sound.wav")));
-        form.Text3->setText(media(QStringLiteral("button.gif")));
+        control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Hello there"));
+        control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("40"));
+        control<QLineEdit>(form, "Text1")->setText(media(QStringLiteral("anim.gif")));
+        control<QLineEdit>(form, "Text2")->setText(media(QStringLiteral("sound.wav")));
+        control<QLineEdit>(form, "Text3")->setText(media(QStringLiteral("button.gif")));
         form.setWindowTitle(QStringLiteral("Mimecraft - ") + outputPath());
     }
 
-    void activate(Form1 &form)
+    void activate(MainWindow &form)
     {
         form.show();
         form.activateWindow();
@@ -121,11 +123,11 @@ private slots:
 
     void init()
     {
-        Module1::CommandLine.clear();
+        startup::CommandLine.clear();
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         fake_ = std::make_unique<FakePlatform>(folder_->path());
-        form_ = std::make_unique<Form1>(fake_->platform());
+        form_ = std::make_unique<MainWindow>(fake_->platform());
         form_->screenWidthPixels = [] { return 1024; };
     }
 
@@ -134,7 +136,7 @@ private slots:
         form_.reset();
         fake_.reset();
         folder_.reset();
-        Module1::MenuBitmap = 0;
+        startup::MenuBitmap = 0;
     }
 
     // ---- the window as it is made ----
@@ -250,36 +252,43 @@ private slots:
     {
         // A control inside a frame lies relative to the frame, the others to
         // the client area below the menu bar.
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const double tpp = f.twipsPerPixel();
         QVERIFY(tpp > 0);
         auto px = [tpp](double twips) { return qRound(twips / tpp); };
-        QCOMPARE(f.Text4->parentWidget(), f.Frame1);
-        QCOMPARE(f.Text4->geometry(), QRect(px(240), px(1320), px(4452), px(300)));
-        QCOMPARE(f.txtAnWidth->parentWidget(), f.Frame2);
-        QCOMPARE(f.txtAnWidth->geometry(), QRect(px(5640), px(1030), px(732), px(288)));
-        QCOMPARE(f.chkOneTimeOnly->parentWidget(), f.Frame3);
-        QCOMPARE(f.Command3->parentWidget(), f.client);
-        QCOMPARE(f.Command3->geometry(), QRect(px(7100), px(3792), px(972), px(972)));
-        QCOMPARE(f.Command6->size(), QSize(px(300), px(300)));
-        QCOMPARE(f.Command6->toolTip(), QStringLiteral("Press to Test !"));
-        QCOMPARE(f.Timer1->interval(), 200);
-        QCOMPARE(f.Timer2->interval(), 250);
-        QVERIFY(!f.Timer1->isActive() && !f.Timer2->isActive());
-        QCOMPARE(f.HScroll1->orientation(), Qt::Horizontal);
+        QCOMPARE(control<QLineEdit>(f, "Text4")->parentWidget(), control<QGroupBox>(f, "Frame1"));
+        QCOMPARE(control<QLineEdit>(f, "Text4")->geometry(),
+                 QRect(px(240), px(1320), px(4452), px(300)));
+        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->parentWidget(),
+                 control<QGroupBox>(f, "Frame2"));
+        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->geometry(),
+                 QRect(px(5640), px(1030), px(732), px(288)));
+        QCOMPARE(control<QCheckBox>(f, "chkOneTimeOnly")->parentWidget(),
+                 control<QGroupBox>(f, "Frame3"));
+        QCOMPARE(control<QToolButton>(f, "Command3")->parentWidget(),
+                 control<QWidget>(f, "client"));
+        QCOMPARE(control<QToolButton>(f, "Command3")->geometry(),
+                 QRect(px(7100), px(3792), px(972), px(972)));
+        QCOMPARE(control<QToolButton>(f, "Command6")->size(), QSize(px(300), px(300)));
+        QCOMPARE(control<QToolButton>(f, "Command6")->toolTip(), QStringLiteral("Press to Test !"));
+        QCOMPARE(control<QTimer>(f, "Timer1")->interval(), 200);
+        QCOMPARE(control<QTimer>(f, "Timer2")->interval(), 250);
+        QVERIFY(!control<QTimer>(f, "Timer1")->isActive()
+                && !control<QTimer>(f, "Timer2")->isActive());
+        QCOMPARE(control<QScrollBar>(f, "HScroll1")->orientation(), Qt::Horizontal);
     }
 
     void tabOrder()
     {
         // Top to bottom, left to right; disabled and hidden controls are passed over.
-        Form1 &f = *form_;
-        f.Form_Load();
+        MainWindow &f = *form_;
+        f.load();
         activate(f);
-        f.Text1->setFocus();
+        control<QLineEdit>(f, "Text1")->setFocus();
         QStringList visited{f.focusWidget()->objectName()};
         for (int i = 0; i < 30; ++i) {
             QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
-            if (f.focusWidget() == f.Text1)
+            if (f.focusWidget() == control<QLineEdit>(f, "Text1"))
                 break;
             visited << f.focusWidget()->objectName();
         }
@@ -295,9 +304,9 @@ private slots:
         QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
         QCOMPARE(bar[1]->text(), QStringLiteral("&Help"));
         QStringList file, help;
-        for (QAction *a : form_->mnuFile->actions())
+        for (QAction *a : control<QMenu>(*form_, "mnuFile")->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        for (QAction *a : form_->mnuHelp->actions())
+        for (QAction *a : control<QMenu>(*form_, "mnuHelp")->actions())
             help << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(file, (QStringList{"&Save as", "&Save", "&Open", "-", "Save Animation as",
                                     "Save WAV as", "Save Button as", "-", "E&xit"}));
@@ -307,13 +316,13 @@ private slots:
         QCOMPARE(f1->key(), QKeySequence(Qt::Key_F1));
     }
 
-    // ---- Form_Load ----
+    // ---- loading ----
 
     void formLoadWritesMusicWhenMissing()
     {
         const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
         QVERIFY(!QFile::exists(music));
-        form_->Form_Load();
+        form_->load();
         QCOMPARE(readAll(music), loadResource(SoundMusic, QStringLiteral("SOUND")));
         QVERIFY(!readAll(music).isEmpty());
     }
@@ -322,18 +331,18 @@ private slots:
     {
         const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
         QVERIFY(writeFile(music, "mine"));
-        form_->Form_Load();
+        form_->load();
         QCOMPARE(readAll(music), QByteArray("mine"));
     }
 
     void formLoadState()
     {
-        Form1 &f = *form_;
-        f.LoopCount = 7;
-        f.Form_Load();
+        MainWindow &f = *form_;
+        f.setLoopCount(7);
+        f.load();
         QVERIFY(f.isVisible());
-        QCOMPARE(f.Command3->text(), QStringLiteral("Make\r\nGesture"));
-        QCOMPARE(f.LoopCount, 0);
+        QCOMPARE(control<QToolButton>(f, "Command3")->text(), QStringLiteral("Make\r\nGesture"));
+        QCOMPARE(f.loopCount(), 0);
         QCOMPARE(f.windowTitle(), QStringLiteral("Mimecraft"));
         // 5700 twips high (within a pixel), centred for that height.
         QVERIFY2(qAbs(f.windowHeightTwips() - 5700) <= f.twipsPerPixel(),
@@ -342,7 +351,7 @@ private slots:
         const QRect frame = f.frameGeometry();
         QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
         QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
-        QCOMPARE(f.focusWidget(), f.txtAnWidth);
+        QCOMPARE(f.focusWidget(), control<QLineEdit>(f, "txtAnWidth"));
         // Nothing was asked or played.
         QVERIFY(fake_->log.events().empty());
     }
@@ -350,9 +359,9 @@ private slots:
     void formLoadOpensCommandLine()
     {
         // The Open command takes the name from the command line and clears it.
-        Module1::CommandLine = folder_->filePath(QStringLiteral("none.vpa"));
-        form_->Form_Load();
-        QVERIFY(Module1::CommandLine.isEmpty());
+        startup::CommandLine = folder_->filePath(QStringLiteral("none.vpa"));
+        form_->load();
+        QVERIFY(startup::CommandLine.isEmpty());
         QVERIFY(form_->isVisible());
     }
 
@@ -375,13 +384,13 @@ private slots:
         if (menuPicture(QStringLiteral("SaveAs")).isNull())
             QSKIP("the menu pictures are not in the resources yet");
         form_->screenWidthPixels = [screenWidth] { return screenWidth; };
-        form_->Form_Load();
+        form_->load();
         QCOMPARE(form_->largeMenuPictures(), large);
         QCOMPARE(form_->menuPictureCount(), 10);
-        QVERIFY(Module1::MenuBitmap != 0);
+        QVERIFY(startup::MenuBitmap != 0);
 
         int pictures = 0;
-        for (QMenu *menu : {form_->mnuFile, form_->mnuHelp}) {
+        for (QMenu *menu : {control<QMenu>(*form_, "mnuFile"), control<QMenu>(*form_, "mnuHelp")}) {
             for (QAction *a : menu->actions()) {
                 const QPixmap picture = menuPictureOf(a);
                 if (a->isSeparator()) {
@@ -401,20 +410,22 @@ private slots:
         }
         QCOMPARE(pictures, 10);
         // The last picture made is the About item's.
-        QCOMPARE(Module1::MenuBitmap, menuPictureOf(form_->mnuAbout).cacheKey());
+        QCOMPARE(startup::MenuBitmap,
+                 menuPictureOf(control<QAction>(*form_, "mnuAbout")).cacheKey());
     }
 
     void menuPictureIsDrawnInPlaceOfText()
     {
         if (menuPicture(QStringLiteral("SaveAs")).isNull())
             QSKIP("the menu pictures are not in the resources yet");
-        form_->Form_Load();
-        QMenu *menu = form_->mnuFile;
+        form_->load();
+        QMenu *menu = control<QMenu>(*form_, "mnuFile");
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QImage shot = menu->grab().toImage();
-        const QImage picture = menuPictureOf(form_->mnuOpen).toImage();
-        const QRect item = form_->mnuFile->actionGeometry(form_->mnuOpen);
+        const QImage picture = menuPictureOf(control<QAction>(*form_, "mnuOpen")).toImage();
+        const QRect item =
+            control<QMenu>(*form_, "mnuFile")->actionGeometry(control<QAction>(*form_, "mnuOpen"));
         const QPoint origin =
             item.topLeft() + QPoint(PictureMenuStyle::Margin, PictureMenuStyle::Margin);
         int same = 0, total = 0;
@@ -431,11 +442,11 @@ private slots:
 
     void menuItemsTriggerByKeyboard()
     {
-        form_->Form_Load();
+        form_->load();
         activate(*form_);
         // File menu: Down, Down, Enter chooses the second item, Save.
-        QSignalSpy save(form_->mnuSave, &QAction::triggered);
-        QMenu *menu = form_->mnuFile;
+        QSignalSpy save(control<QAction>(*form_, "mnuSave"), &QAction::triggered);
+        QMenu *menu = control<QMenu>(*form_, "mnuFile");
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QTest::keyClick(menu, Qt::Key_Down);
@@ -446,20 +457,21 @@ private slots:
 
         // Help on F1 from the window.
         activate(*form_);
-        QSignalSpy help(form_->mnutheHelp, &QAction::triggered);
-        QTest::keyClick(form_->txtAnWidth, Qt::Key_F1);
+        QSignalSpy help(control<QAction>(*form_, "mnutheHelp"), &QAction::triggered);
+        QTest::keyClick(control<QLineEdit>(*form_, "txtAnWidth"), Qt::Key_F1);
         QCOMPARE(help.count(), 1);
     }
 
     void menuItemTriggersByMouse()
     {
-        form_->Form_Load();
+        form_->load();
         activate(*form_);
-        QSignalSpy about(form_->mnuAbout, &QAction::triggered);
-        QMenu *menu = form_->mnuHelp;
+        QSignalSpy about(control<QAction>(*form_, "mnuAbout"), &QAction::triggered);
+        QMenu *menu = control<QMenu>(*form_, "mnuHelp");
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->mnuAbout).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(control<QAction>(*form_, "mnuAbout")).center());
         QCOMPARE(about.count(), 1);
     }
 
@@ -532,7 +544,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(bool, asked);
 
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         activate(f);
         fillValid(f);
         value.replace(QStringLiteral("$M"), media_.path());
@@ -540,7 +552,7 @@ private slots:
             f.setWindowTitle(value);
         else
             f.findChild<QLineEdit *>(field)->setText(value);
-        f.Command5->setFocus();
+        control<QPushButton>(f, "Command5")->setFocus();
         QVERIFY(writeFile(outputPath(), "old gesture"));
         // The overwrite question comes after the checks of the inputs; answer
         // it Yes so that the button check is reached.
@@ -549,7 +561,7 @@ private slots:
         fake_->log.clear();
         const QStringList before = fieldTexts(f);
 
-        f.Command3_Click();
+        control<QToolButton>(f, "Command3")->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QCOMPARE(shown.size(), size_t(asked ? 2 : 1));
@@ -567,13 +579,13 @@ private slots:
 
     void makeBuildsNewFile()
     {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         fillValid(f);
-        f.chkLoop->setChecked(true);
-        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+        control<QCheckBox>(f, "chkLoop")->setChecked(true);
+        f.fileDialog().FileName = QStringLiteral("chosen.vpa");
         const QStringList before = fieldTexts(f);
 
-        f.Command3_Click();
+        control<QToolButton>(f, "Command3")->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QCOMPARE(shown.size(), size_t(1));
@@ -581,7 +593,7 @@ private slots:
                  outputPath() + QStringLiteral(" has been created."));
         QCOMPARE(shown[0].icon, MsgIcon::Information);
         QCOMPARE(shown[0].buttons, MsgButtons::Ok);
-        QVERIFY(f.CommonDialog1->FileName.isEmpty());
+        QVERIFY(f.fileDialog().FileName.isEmpty());
         const QByteArray written = readAll(outputPath());
         QVERIFY(written.startsWith("VPAG0100"));
         QVERIFY(written.contains("Hello there"));
@@ -598,13 +610,13 @@ private slots:
     void makeOverwriteQuestion()
     {
         QFETCH(MsgResult, answer);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         fillValid(f);
         QVERIFY(writeFile(outputPath(), QByteArray(200000, 'x')));
-        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+        f.fileDialog().FileName = QStringLiteral("chosen.vpa");
         fake_->messages.answer(answer);
 
-        f.Command3_Click();
+        control<QToolButton>(f, "Command3")->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QVERIFY(!shown.empty());
@@ -619,7 +631,7 @@ private slots:
         if (answer == MsgResult::No) {
             QCOMPARE(shown.size(), size_t(1));
             QCOMPARE(readAll(outputPath()), QByteArray(200000, 'x'));
-            QCOMPARE(f.CommonDialog1->FileName, QStringLiteral("chosen.vpa"));
+            QCOMPARE(f.fileDialog().FileName, QStringLiteral("chosen.vpa"));
         } else {
             QCOMPARE(shown.size(), size_t(2));
             QCOMPARE(QString::fromStdString(shown[1].text),
@@ -627,7 +639,7 @@ private slots:
             const QByteArray written = readAll(outputPath());
             QVERIFY(written.startsWith("VPAG0100"));
             QVERIFY(written.size() < 200000);
-            QVERIFY(f.CommonDialog1->FileName.isEmpty());
+            QVERIFY(f.fileDialog().FileName.isEmpty());
         }
     }
 
@@ -649,12 +661,12 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(int, number);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         fillValid(f);
         f.findChild<QLineEdit *>(field)->setText(value);
-        f.CommonDialog1->FileName = QStringLiteral("chosen.vpa");
+        f.fileDialog().FileName = QStringLiteral("chosen.vpa");
 
-        f.Command3_Click();
+        control<QToolButton>(f, "Command3")->click();
 
         // The report first, then the error sound (waited for), then the
         // dialog's file name is cleared; nothing is written.
@@ -674,7 +686,7 @@ private slots:
         QCOMPARE(QString::fromStdString(report.title), QStringLiteral("Mimecraft"));
         QCOMPARE(events[1].sound.wav, loadResource(SoundMakeError, QStringLiteral("SOUND")));
         QVERIFY(events[1].sound.wait);
-        QVERIFY(f.CommonDialog1->FileName.isEmpty());
+        QVERIFY(f.fileDialog().FileName.isEmpty());
         QVERIFY(!QFile::exists(outputPath()));
     }
 
@@ -682,7 +694,7 @@ private slots:
 
     void tagLineHoldsAtMost140()
     {
-        QLineEdit *box = form_->Text4;
+        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
         activate(*form_);
         box->setFocus();
         QTest::keyClicks(box, QString(150, QLatin1Char('a')));
@@ -710,7 +722,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        QLineEdit *box = form_->Text4;
+        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
         activate(*form_);
         box->setFocus();
         typeText(box, QStringLiteral("ab"));
@@ -739,8 +751,8 @@ private slots:
     {
         QFETCH(bool, byMenu);
         QFETCH(MsgResult, answer);
-        Form1 &f = *form_;
-        f.Form_Load();
+        MainWindow &f = *form_;
+        f.load();
         fillValid(f);
         const QStringList before = fieldTexts(f);
         const int pictures = f.menuPictureCount();
@@ -748,7 +760,7 @@ private slots:
         fake_->messages.answer(answer);
 
         if (byMenu)
-            f.mnuExit->trigger();
+            control<QAction>(f, "mnuExit")->trigger();
         else
             f.close();
 
@@ -767,8 +779,8 @@ private slots:
         } else {
             QVERIFY(!f.isVisible());
             QCOMPARE(f.menuPictureCount(), 0);
-            QCOMPARE(Module1::MenuBitmap, qint64(0));
-            for (QMenu *menu : {f.mnuFile, f.mnuHelp})
+            QCOMPARE(startup::MenuBitmap, qint64(0));
+            for (QMenu *menu : {control<QMenu>(f, "mnuFile"), control<QMenu>(f, "mnuHelp")})
                 for (QAction *a : menu->actions())
                     QVERIFY(menuPictureOf(a).isNull());
         }
@@ -776,8 +788,8 @@ private slots:
 
     void closeEventAcceptedOnlyOnYes()
     {
-        Form1 &f = *form_;
-        f.Form_Load();
+        MainWindow &f = *form_;
+        f.load();
         fake_->messages.answer({MsgResult::No, MsgResult::Yes});
         QCloseEvent first;
         QApplication::sendEvent(&f, &first);
@@ -788,5 +800,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -8,10 +8,10 @@
 namespace mimecraft {
 
 struct Platform;
-class Form1;
-class Form2;
+class MainWindow;
+class SplashWindow;
 
-namespace Module1 {
+namespace startup {
 
 // The arguments after the program's own name, joined with single blanks and
 // otherwise unchanged. Cleared by the association step when it asks its
@@ -28,19 +28,18 @@ QString commandLineText(const QStringList &arguments);
 
 // The start: stores the command line and shows the splash window, which
 // shows the main window when it ends. Returns at once.
-void Main(Platform &platform, const QStringList &arguments);
+void start(Platform &platform, const QStringList &arguments);
 
-// Loads the main window on first use (running its Form_Load, which shows
-// it) and shows it.
-void ShowMainWindow();
+// Loads the main window on first use (which shows it) and shows it.
+void showMainWindow();
 
-// The windows of the start; null before they are made or after Shutdown.
-Form1 *MainWindow();
-Form2 *SplashWindow();
+// The windows of the start; null before they are made or after shutdown.
+MainWindow *mainWindow();
+SplashWindow *splashWindow();
 
 // Deletes the windows and the program-wide pictures (before the application
 // object goes).
-void Shutdown();
+void shutdown();
 
-} // namespace Module1
+} // namespace startup
 } // namespace mimecraft

@@ -13,19 +13,19 @@ class QTimer;
 
 namespace mimecraft {
 
-class Form2 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     // showMain shows the main window; it runs once, when the splash ends.
-    Form2(const Platform &platform, std::function<void()> showMain, QWidget *parent = nullptr);
-    ~Form2() override;
+    SplashWindow(const Platform &platform, std::function<void()> showMain,
+                 QWidget *parent = nullptr);
+    ~SplashWindow() override;
 
-    PictureBox *Image1 = nullptr; // the portrait, stretched over the window
-    QTimer *Timer1 = nullptr;     // 1500 ms
-
-    void Form_Load();
-    void Image1_Click();
-    void Timer1_Timer();
+    // Centres the window and starts its 1500 ms timer.
+    void load();
+    // Ends the splash: the splash sound, then the main window. Runs once,
+    // by the timer or by a click on the portrait.
+    void end();
 
     // True once the splash has ended (unloaded itself).
     bool ended() const { return ended_; }
@@ -33,6 +33,8 @@ public:
 private:
     Platform platform_;
     std::function<void()> showMain_;
+    PictureBox *portrait_ = nullptr; // the portrait ("Image1"), stretched over the window
+    QTimer *endTimer_ = nullptr;     // 1500 ms ("Timer1")
     bool ended_ = false;
 };
 

@@ -1,19 +1,19 @@
-#include "app/module1.h"
+#include "app/startup.h"
 
 #include <memory>
 
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
 
-namespace mimecraft::Module1 {
+namespace mimecraft::startup {
 
 QString CommandLine;
 qint64 MenuBitmap = 0;
 
 namespace {
 Platform *services = nullptr;
-std::unique_ptr<Form2> splash;
-std::unique_ptr<Form1> mainWindow;
+std::unique_ptr<SplashWindow> splash;
+std::unique_ptr<MainWindow> window;
 } // namespace
 
 QString commandLineText(const QStringList &arguments)
@@ -21,48 +21,48 @@ QString commandLineText(const QStringList &arguments)
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-void Main(Platform &platform, const QStringList &arguments)
+void start(Platform &platform, const QStringList &arguments)
 {
     services = &platform;
     CommandLine = commandLineText(arguments);
-    splash = std::make_unique<Form2>(platform, [] {
+    splash = std::make_unique<SplashWindow>(platform, [] {
         // The splash has unloaded itself; free it once its handler is over.
         if (splash)
             splash.release()->deleteLater();
-        ShowMainWindow();
+        showMainWindow();
     });
-    splash->Form_Load();
+    splash->load();
     splash->show();
 }
 
-void ShowMainWindow()
+void showMainWindow()
 {
-    if (!mainWindow) {
+    if (!window) {
         if (!services)
             return;
-        mainWindow = std::make_unique<Form1>(*services);
-        mainWindow->Form_Load();
+        window = std::make_unique<MainWindow>(*services);
+        window->load();
     } else {
-        mainWindow->show();
+        window->show();
     }
 }
 
-Form1 *MainWindow()
+MainWindow *mainWindow()
 {
-    return mainWindow.get();
+    return window.get();
 }
 
-Form2 *SplashWindow()
+SplashWindow *splashWindow()
 {
     return splash.get();
 }
 
-void Shutdown()
+void shutdown()
 {
-    mainWindow.reset();
+    window.reset();
     splash.reset();
     MenuBitmap = 0;
     services = nullptr;
 }
 
-} // namespace mimecraft::Module1
+} // namespace mimecraft::startup

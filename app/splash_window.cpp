@@ -1,4 +1,4 @@
-#include "app/form2.h"
+#include "app/splash_window.h"
 
 #include <QTimer>
 
@@ -11,7 +11,8 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 }
 
-Form2::Form2(const Platform &platform, std::function<void()> showMain, QWidget *parent)
+SplashWindow::SplashWindow(const Platform &platform, std::function<void()> showMain,
+                           QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       platform_(platform),
       showMain_(std::move(showMain))
@@ -27,43 +28,38 @@ Form2::Form2(const Platform &platform, std::function<void()> showMain, QWidget *
 
     setFixedSize(px(2400), px(3024));
 
-    Image1 = new PictureBox(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setBorder(false);
-    Image1->setStretch(true);
-    Image1->setPicture(splashPortrait());
-    Image1->setGeometry(0, 0, px(2405), px(3025));
-    connect(Image1, &PictureBox::clicked, this, &Form2::Image1_Click);
+    portrait_ = new PictureBox(this);
+    portrait_->setObjectName(QStringLiteral("Image1"));
+    portrait_->setBorder(false);
+    portrait_->setStretch(true);
+    portrait_->setPicture(splashPortrait());
+    portrait_->setGeometry(0, 0, px(2405), px(3025));
+    connect(portrait_, &PictureBox::clicked, this, &SplashWindow::end);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1500);
+    endTimer_ = new QTimer(this);
+    endTimer_->setObjectName(QStringLiteral("Timer1"));
+    endTimer_->setInterval(1500);
     // A coarse timer may fire up to 5% early; the splash stays its full time.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
+    endTimer_->setTimerType(Qt::PreciseTimer);
+    connect(endTimer_, &QTimer::timeout, this, &SplashWindow::end);
 }
 
-Form2::~Form2() = default;
+SplashWindow::~SplashWindow() = default;
 
-void Form2::Form_Load()
+void SplashWindow::load()
 {
     CenterForm(this);
-    Timer1->start();
+    endTimer_->start();
 }
 
-void Form2::Timer1_Timer()
-{
-    Image1_Click();
-}
-
-void Form2::Image1_Click()
+void SplashWindow::end()
 {
     // The sound blocks; a click or a tick while it plays must not end the
     // splash a second time.
     if (ended_)
         return;
     ended_ = true;
-    Timer1->stop();
+    endTimer_->stop();
 
     PlayResourceSound(platform_.sound, SoundSplash, QStringLiteral("SOUND"), true);
 

@@ -1,0 +1,686 @@
+// The main window: construction, load, the exit question and Make.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "app/picture_button.h"
+#include "app/picture_menu.h"
+#include "app/startup.h"
+#include "app/tagline_validator.h"
+#include "gesture/build.h"
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "media-resources/resources.h"
+
+namespace mimecraft {
+
+namespace {
+
+// Design size of the client_ area, in twips.
+constexpr double ClientWidthTwips = 8412;
+constexpr double ClientHeightTwips = 7896;
+// The window's outer height after loading (frames, buttons and size labels
+// show; the preview area below stays out of sight).
+constexpr double LoadedHeightTwips = 5700;
+
+std::string utf8(const QLineEdit *box)
+{
+    return box->text().toStdString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Platform &services, QWidget *parent)
+    : QMainWindow(parent),
+      platform_(services),
+      fileDialog_(std::make_unique<CommonDialog>(services.fileDialogs))
+{
+    const int dpi = logicalDpiY();
+    tpp_ = dpi > 0 ? 1440.0 / dpi : 15.0;
+
+    setWindowTitle(QString::fromLatin1(AppTitle));
+    setWindowIcon(programIcon());
+    screenWidthPixels = [this] {
+        const QScreen *s = screen();
+        return s ? s->geometry().width() : 0;
+    };
+
+    createControls();
+    fitFont();
+    createMenus();
+    connectHandlers();
+    setTabOrderTopToBottom();
+
+    resize(toPixels(ClientWidthTwips),
+           menuBar()->sizeHint().height() + toPixels(ClientHeightTwips));
+}
+
+MainWindow::~MainWindow() = default;
+
+int MainWindow::toPixels(double twips) const
+{
+    return qRound(twips / tpp_);
+}
+
+void MainWindow::setTwips(QWidget *control, double left, double top, double width,
+                          double height) const
+{
+    control->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+}
+
+void MainWindow::setWindowHeightTwips(double twips)
+{
+    // Qt sizes the window without the frame the window manager draws around
+    // it; take that frame off (none before the window is first shown, and
+    // none without a window manager). The menu bar belongs to the window.
+    const int frame = frameGeometry().height() - geometry().height();
+    resize(width(), qMax(1, toPixels(twips) - frame));
+}
+
+double MainWindow::windowHeightTwips() const
+{
+    return toTwips(frameGeometry().height());
+}
+
+QColor MainWindow::buttonFaceColor() const
+{
+    return palette().color(QPalette::Active, QPalette::Button);
+}
+
+void MainWindow::setBackColor(QWidget *box, const QColor &colour)
+{
+    QPalette p = box->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+QColor MainWindow::backColor(const QWidget *box)
+{
+    return box->palette().color(QPalette::Active, QPalette::Base);
+}
+
+// Gives a new control its historic id and its place in twips.
+template <typename Control>
+Control *MainWindow::place(Control *control, const char *id, double left, double top, double width,
+                           double height) const
+{
+    control->setObjectName(QLatin1String(id));
+    setTwips(control, left, top, width, height);
+    return control;
+}
+
+void MainWindow::createControls()
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+
+    auto text = [](const char *caption) { return QString::fromLatin1(caption); };
+    auto label = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
+                     double w, double h) {
+        auto *lab = place(new QLabel(text(caption), parent), id, l, t, w, h);
+        lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return lab;
+    };
+    auto button = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
+                      double w, double h) {
+        auto *b = place(new QPushButton(text(caption), parent), id, l, t, w, h);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto edit = [&](QWidget *parent, const char *id, double l, double t, double w, double h) {
+        return place(new QLineEdit(parent), id, l, t, w, h);
+    };
+    auto check = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
+                     double w, double h) {
+        return place(new QCheckBox(text(caption), parent), id, l, t, w, h);
+    };
+    auto frame = [&](const char *id, const char *caption, double l, double t, double w, double h) {
+        return place(new QGroupBox(text(caption), client_), id, l, t, w, h);
+    };
+
+    // Choose Files
+    QWidget *files = frame("Frame1", "Choose Files", 120, 120, 6600, 1790);
+    animationPathEdit_ = edit(files, "Text1", 240, 240, 4452, 300);
+    animationFileButton_ = button(files, "Command1", "Animation File", 4920, 240, 1452, 300);
+    soundPathEdit_ = edit(files, "Text2", 240, 600, 4452, 300);
+    soundFileButton_ = button(files, "Command2", "Wav File", 4920, 600, 1452, 300);
+    buttonPathEdit_ = edit(files, "Text3", 240, 960, 4452, 300);
+    buttonFileButton_ = button(files, "Command4", "Button File", 4920, 960, 1452, 300);
+    tagLineEdit_ = edit(files, "Text4", 240, 1320, 4452, 300);
+    tagLineEdit_->setMaxLength(140);
+    tagLineEdit_->setValidator(new TagLineValidator(tagLineEdit_));
+    label(files, "Label6", "Tag Line", 4920, 1356, 1332, 300);
+
+    // Size column
+    label(client_, "Label1", "Size in Bytes:", 6840, 0, 1332, 252);
+    animationSizeLabel_ = label(client_, "Label2", "", 7200, 384, 972, 300);
+    soundSizeLabel_ = label(client_, "Label3", "", 7200, 744, 972, 300);
+    buttonSizeLabel_ = label(client_, "Label4", "", 7200, 1104, 972, 300);
+    sizeTotalLabel_ = label(client_, "Label5", "", 6840, 1464, 1332, 252);
+
+    // Pictures
+    QWidget *pictures = frame("Frame2", "Pictures", 120, 2040, 6612, 1500);
+    transparentCheck_ = check(pictures, "chkTrans", "Transparent Color", 240, 240, 1692, 300);
+    label(pictures, "Label7", "Red:", 2040, 276, 612, 300);
+    redEdit_ = edit(pictures, "txtRed", 2760, 240, 732, 300);
+    label(pictures, "Label9", "Green:", 3500, 276, 612, 300);
+    greenEdit_ = edit(pictures, "txtGreen", 4200, 240, 732, 300);
+    label(pictures, "Label10", "Blue:", 4950, 276, 612, 300);
+    blueEdit_ = edit(pictures, "txtBlue", 5640, 240, 732, 300);
+    loopCheck_ = check(pictures, "chkLoop", "Animation Loop", 240, 650, 1572, 300);
+    label(pictures, "Label8", "Loop back to Frame #", 2280, 690, 1812, 300);
+    loopToEdit_ = edit(pictures, "txtLoopTo", 4200, 650, 732, 288);
+    label(pictures, "Label11", "<--- First frame is 0", 5040, 696, 1332, 300);
+    reverseCheck_ =
+        check(pictures, "chkReverse", "Animation reverse at end ", 240, 1060, 2532, 300);
+    label(pictures, "Label12", "Animation Frame Width:", 3360, 1080, 2172, 300);
+    frameWidthEdit_ = edit(pictures, "txtAnWidth", 5640, 1030, 732, 288);
+
+    for (QLineEdit *box : {loopToEdit_, redEdit_, greenEdit_, blueEdit_}) {
+        setBackColor(box, LightGrey);
+        box->setEnabled(false);
+    }
+    setBackColor(frameWidthEdit_, White);
+
+    // The button face and its label (shown by the preview)
+    buttonFaceLabel_ = label(client_, "Label15", "Button", 6960, 2400, 612, 252);
+    buttonFaceLabel_->hide();
+    buttonFace_ = place(new PictureButton(client_), "Command6", 7440, 2880, 300, 300);
+    buttonFace_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    buttonFace_->setIconSize(QSize(20, 20));
+    buttonFace_->setToolTip(QStringLiteral("Press to Test !"));
+    buttonFace_->hide();
+
+    // Sound
+    QWidget *sound = frame("Frame3", "Sound", 120, 3672, 5292, 1092);
+    label(sound, "Label13", "Start Sound on Frame #", 220, 276, 1932, 300);
+    soundFrameEdit_ = edit(sound, "txtSoundFrame", 2280, 240, 732, 300);
+    setBackColor(soundFrameEdit_, LightGrey);
+    label(sound, "Label14", "<--- First frame is 0", 3120, 288, 1812, 300);
+    oneTimeOnlyCheck_ =
+        check(sound, "chkOneTimeOnly", "Start Sound one time Only", 240, 600, 2772, 300);
+    oneTimeOnlyCheck_->setEnabled(false);
+
+    // Test and Make
+    testButton_ = button(client_, "Command5", "Test !", 5760, 3792, 972, 972);
+    makeButton_ = place(new PictureButton(client_), "Command3", 7100, 3792, 972, 972);
+    makeButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    makeButton_->setIcon(QIcon(makeButtonIcon()));
+    makeButton_->setIconSize(QSize(32, 32));
+
+    // Preview views and slider (shown by the preview)
+    frameView_ = place(new PictureBox(client_), "Picture2", 120, 4920, 2772, 1692);
+    frameView_->hide();
+    stripView_ = place(new PictureBox(client_), "Picture1", 3480, 4920, 4812, 1692);
+    stripView_->hide();
+    frameSlider_ = place(new QScrollBar(Qt::Horizontal, client_), "HScroll1", 120, 7560, 8172, 132);
+    frameSlider_->hide();
+    // Qt's horizontal scroll bar runs its arrow keys backwards (Left adds);
+    // the filter below makes Left step back and Right step on, while PageUp
+    // and PageDown keep stepping one frame back and on.
+    frameSlider_->installEventFilter(this);
+
+    auto timer = [this](const char *id, int ms) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QLatin1String(id));
+        t->setInterval(ms);
+        t->setTimerType(Qt::PreciseTimer);
+        return t;
+    };
+    forwardTimer_ = timer("Timer1", 200);
+    reverseTimer_ = timer("Timer2", 250);
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    // The pictures are drawn by our own menus, so keep the menu bar in the
+    // window even where the desktop offers a global one.
+    bar->setNativeMenuBar(false);
+
+    menuStyle_ = new PictureMenuStyle();
+    menuStyle_->setParent(this);
+
+    auto menu = [&](const char *id, const char *title) {
+        auto *m = new PictureMenu(QString::fromLatin1(title), bar);
+        m->setObjectName(QLatin1String(id));
+        m->setStyle(menuStyle_);
+        bar->addMenu(m);
+        return m;
+    };
+    auto item = [](QMenu *m, const char *id, const char *caption) {
+        QAction *a = caption ? m->addAction(QString::fromLatin1(caption)) : m->addSeparator();
+        a->setObjectName(QLatin1String(id));
+        return a;
+    };
+
+    fileMenu_ = menu("mnuFile", "&File");
+    saveAsAction_ = item(fileMenu_, "mnuSaveAs", "&Save as");
+    saveAction_ = item(fileMenu_, "mnuSave", "&Save");
+    openAction_ = item(fileMenu_, "mnuOpen", "&Open");
+    item(fileMenu_, "mnuSep2", nullptr);
+    saveAnimationAction_ = item(fileMenu_, "mnuSaveAnimation", "Save Animation as");
+    saveSoundAction_ = item(fileMenu_, "mnuSaveWAV", "Save WAV as");
+    saveButtonAction_ = item(fileMenu_, "mnuSaveButton", "Save Button as");
+    item(fileMenu_, "mnuSep1", nullptr);
+    exitAction_ = item(fileMenu_, "mnuExit", "E&xit");
+
+    helpMenu_ = menu("mnuHelp", "&Help");
+    findAction_ = item(helpMenu_, "mnuFind", "&Find");
+    helpAction_ = item(helpMenu_, "mnutheHelp", "&Help");
+    // F1 is the Help item's key. It is held by the window rather than by the
+    // item, so that the menu doesn't reserve room for a key text beside the
+    // item's picture.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setObjectName(QStringLiteral("mnutheHelpKey"));
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, helpAction_, &QAction::trigger);
+    item(helpMenu_, "mnusep3", nullptr);
+    aboutAction_ = item(helpMenu_, "mnuAbout", "&About");
+}
+
+void MainWindow::connectHandlers()
+{
+    connect(animationFileButton_, &QPushButton::clicked, this, &MainWindow::onAnimationFileClicked);
+    connect(soundFileButton_, &QPushButton::clicked, this, &MainWindow::onSoundFileClicked);
+    connect(buttonFileButton_, &QPushButton::clicked, this, &MainWindow::onButtonFileClicked);
+    connect(testButton_, &QPushButton::clicked, this, &MainWindow::onTestClicked);
+    connect(makeButton_, &QToolButton::clicked, this, &MainWindow::onMakeClicked);
+    connect(buttonFace_, &QToolButton::clicked, this, &MainWindow::onButtonFaceClicked);
+
+    connect(animationPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onAnimationPathChanged);
+    connect(soundPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onSoundPathChanged);
+    connect(buttonPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onButtonPathChanged);
+    connect(tagLineEdit_, &QLineEdit::textChanged, this, &MainWindow::onTagLineChanged);
+
+    connect(loopCheck_, &QCheckBox::toggled, this, &MainWindow::onLoopToggled);
+    connect(transparentCheck_, &QCheckBox::toggled, this, &MainWindow::onTransparentToggled);
+
+    // A change of the slider's value (keys, clicks, the preview) and a drag
+    // of its thumb both draw the frame at the new position.
+    connect(frameSlider_, &QScrollBar::valueChanged, this, &MainWindow::drawFrame);
+    connect(frameSlider_, &QScrollBar::sliderMoved, this, &MainWindow::drawFrame);
+    connect(forwardTimer_, &QTimer::timeout, this, &MainWindow::onForwardTick);
+    connect(reverseTimer_, &QTimer::timeout, this, &MainWindow::onReverseTick);
+
+    const std::pair<QAction *, void (MainWindow::*)()> menuHandlers[] = {
+        {saveAsAction_, &MainWindow::onSaveAsTriggered},
+        {saveAction_, &MainWindow::onSaveTriggered},
+        {openAction_, &MainWindow::onOpenTriggered},
+        {saveAnimationAction_, &MainWindow::onSaveAnimationTriggered},
+        {saveSoundAction_, &MainWindow::onSaveSoundTriggered},
+        {saveButtonAction_, &MainWindow::onSaveButtonTriggered},
+        {exitAction_, &MainWindow::onExitTriggered},
+        {findAction_, &MainWindow::onFindTriggered},
+        {helpAction_, &MainWindow::onHelpTriggered},
+        {aboutAction_, &MainWindow::onAboutTriggered},
+    };
+    for (const auto &[action, handler] : menuHandlers)
+        connect(action, &QAction::triggered, this, handler);
+}
+
+void MainWindow::setTabOrderTopToBottom()
+{
+    const QList<QWidget *> order = {
+        animationPathEdit_, animationFileButton_, soundPathEdit_,  soundFileButton_,
+        buttonPathEdit_,    buttonFileButton_,    tagLineEdit_,    transparentCheck_,
+        redEdit_,           greenEdit_,           blueEdit_,       loopCheck_,
+        loopToEdit_,        reverseCheck_,        frameWidthEdit_, buttonFace_,
+        soundFrameEdit_,    oneTimeOnlyCheck_,    testButton_,     makeButton_,
+        frameSlider_,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+// The controls have fixed sizes; desktop fonts differ. Take the largest font
+// (the desktop's, else smaller, else semi-condensed) in which every caption
+// fits. A label or check box may run on into the free space to its right (up
+// to the next control of its row or the edge of its frame), as its text
+// would on the desktop the window was drawn for.
+int MainWindow::roomRightOf(const QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    const QRect r = control->geometry();
+    int right = parent->width() - (qobject_cast<const QGroupBox *>(parent) ? 4 : 2);
+    for (const QObject *o : parent->children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (!w || w == control || w->isWindow())
+            continue;
+        const QRect g = w->geometry();
+        if (g.left() > r.left() && g.top() < r.bottom() && g.bottom() > r.top())
+            right = qMin(right, g.left() - 2);
+    }
+    return qMax(r.width(), right - r.left());
+}
+
+bool MainWindow::captionsFit(const QFont &font) const
+{
+    const QFontMetrics fm(font);
+    const QStyle *s = style();
+    for (const QLabel *l : client_->findChildren<QLabel *>()) {
+        if (fm.horizontalAdvance(l->text()) > roomRightOf(l))
+            return false;
+    }
+    const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
+                          + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    for (const QCheckBox *c : client_->findChildren<QCheckBox *>()) {
+        if (indicator + fm.horizontalAdvance(c->text()) > roomRightOf(c))
+            return false;
+    }
+    const int margins =
+        2
+        * (s->pixelMetric(QStyle::PM_ButtonMargin) + s->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    for (const QPushButton *b : client_->findChildren<QPushButton *>()) {
+        if (margins + fm.horizontalAdvance(b->text()) > b->width())
+            return false;
+    }
+    // A text box one line high: the text and its frame.
+    return fm.height() + 4 <= animationPathEdit_->height();
+}
+
+void MainWindow::fitFont()
+{
+    const QFont base = font();
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
+    auto variant = [&base](qreal pt, int stretch) {
+        QFont f = base;
+        f.setPointSizeF(pt);
+        f.setStretch(stretch);
+        return f;
+    };
+    QList<QFont> candidates;
+    for (qreal pt = size; pt >= 8.0 - 1e-9; pt -= 0.5)
+        candidates << variant(pt, QFont::Unstretched);
+    for (qreal pt = size; pt >= 7.5 - 1e-9; pt -= 0.5)
+        candidates << variant(pt, QFont::SemiCondensed);
+    candidates << variant(7.5, QFont::Unstretched) << variant(7.0, QFont::Unstretched)
+               << variant(7.0, QFont::SemiCondensed);
+
+    QFont chosen = candidates.back();
+    for (const QFont &f : std::as_const(candidates)) {
+        if (captionsFit(f)) {
+            chosen = f;
+            break;
+        }
+    }
+    if (chosen != base)
+        setFont(chosen);
+
+    // Let the captions that need it run on to the right.
+    const QFontMetrics fm(chosen);
+    const QStyle *s = style();
+    const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
+                          + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    for (QLabel *l : client_->findChildren<QLabel *>()) {
+        const int need = fm.horizontalAdvance(l->text());
+        if (need > l->width())
+            l->resize(qMin(need, roomRightOf(l)), l->height());
+    }
+    for (QCheckBox *c : client_->findChildren<QCheckBox *>()) {
+        const int need = indicator + fm.horizontalAdvance(c->text());
+        if (need > c->width())
+            c->resize(qMin(need, roomRightOf(c)), c->height());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// load
+
+void MainWindow::load()
+{
+    // The About-box music is written once, into the program folder.
+    const QString folder = platform_.folder.path();
+    const QString music = folder + QLatin1Char('/') + QLatin1String(MusicFileName);
+    if (!fileExists(music.toStdString()))
+        WriteMidiResource(folder, SoundMusic, QStringLiteral("SOUND"));
+
+    AssociationStep();
+
+    makeButton_->setText(QStringLiteral("Make\r\nGesture"));
+
+    // Only the form shows; the preview area below stays out of sight.
+    setWindowHeightTwips(LoadedHeightTwips);
+    CenterForm(this);
+    loopCount_ = 0;
+    applyMenuPictures();
+
+    // The window manager's frame is known once the window is shown, or only
+    // once it is on screen: fit the outer height at both points.
+    winId();
+    fitOnExpose_ = true;
+    windowHandle()->installEventFilter(this);
+    show();
+    fitOuterHeight();
+
+    // A gesture file named on the command line opens at once.
+    if (!startup::CommandLine.isEmpty())
+        onOpenTriggered();
+
+    // The frame width comes first: the animation is cut by it.
+    frameWidthEdit_->setFocus();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frameSlider_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            frameSlider_->triggerAction(key->key() == Qt::Key_Left
+                                            ? QAbstractSlider::SliderSingleStepSub
+                                            : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
+    }
+    if (fitOnExpose_ && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        fitOnExpose_ = false;
+        windowHandle()->removeEventFilter(this);
+        fitOuterHeight();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitOuterHeight()
+{
+    // Sized and centred before the window manager had framed the window:
+    // with the frame known, give the window its outer height and centre it
+    // again for that height.
+    if (frameGeometry().height() != geometry().height()
+        && qAbs(windowHeightTwips() - LoadedHeightTwips) >= tpp_) {
+        setWindowHeightTwips(LoadedHeightTwips);
+        CenterForm(this);
+    }
+}
+
+QPixmap MainWindow::MenuBitmapFromPicture(const QPixmap &picture)
+{
+    // A new picture of the same size and depth holding a plain copy of the
+    // pixels, owned by the menu from now on.
+    return picture.copy();
+}
+
+void MainWindow::applyMenuPictures()
+{
+    const int pixels = screenWidthPixels ? screenWidthPixels() : 0;
+    // The width as a 16-bit number.
+    const int width = std::clamp(pixels, int(std::numeric_limits<qint16>::min()),
+                                 int(std::numeric_limits<qint16>::max()));
+    largeMenuPictures_ = width >= 800;
+
+    struct Item {
+        QAction *action;
+        const char *large;
+        const char *small;
+    };
+    const Item items[] = {
+        {saveAsAction_, "SaveAs", "saveasSM"},
+        {saveAction_, "Save", "saveSM"},
+        {openAction_, "Open", "openSM"},
+        {saveAnimationAction_, "SaveAni", "saveaniSM"},
+        {saveSoundAction_, "SaveWav", "savewavSM"},
+        {saveButtonAction_, "SaveButton", "savebuttonSM"},
+        {exitAction_, "Exit", "exitSM"},
+        {findAction_, "find", "findSM"},
+        {helpAction_, "help", "helpSM"},
+        {aboutAction_, "about", "aboutSM"},
+    };
+    for (const Item &item : items) {
+        const QPixmap source =
+            menuPicture(QString::fromLatin1(largeMenuPictures_ ? item.large : item.small));
+        QPixmap bitmap = MenuBitmapFromPicture(source);
+        startup::MenuBitmap = bitmap.cacheKey();
+        menuBitmaps_.append(bitmap);
+        setMenuPicture(item.action, bitmap);
+    }
+}
+
+void MainWindow::releaseMenuPictures()
+{
+    if (startup::MenuBitmap == 0 && menuBitmaps_.isEmpty())
+        return;
+    for (QAction *action :
+         {saveAsAction_, saveAction_, openAction_, saveAnimationAction_, saveSoundAction_,
+          saveButtonAction_, exitAction_, findAction_, helpAction_, aboutAction_})
+        setMenuPicture(action, QPixmap());
+    menuBitmaps_.clear();
+    startup::MenuBitmap = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+bool MainWindow::confirmExit()
+{
+    Message question;
+    question.text = "Exiting, are you sure ?";
+    question.title = "Bu-Bye";
+    question.buttons = MsgButtons::YesNo;
+    question.icon = MsgIcon::None;
+    question.defaultButton = MsgResult::No;
+    question.systemModal = true;
+    if (showMessage(question) != MsgResult::Yes)
+        return false;
+    UnloadAboutBox();
+    releaseMenuPictures();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (confirmExit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::onExitTriggered()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+MsgResult MainWindow::showMessage(const Message &message)
+{
+    return platform_.messages.show(message, this);
+}
+
+MsgResult MainWindow::showMessage(const QString &text, MsgIcon icon, const QString &title)
+{
+    Message m;
+    m.text = text.toStdString();
+    m.title = title.toStdString();
+    m.icon = icon;
+    return showMessage(m);
+}
+
+void MainWindow::errorReport(int number, const QString &description)
+{
+    showMessage(errorReportMessage(number, description.toStdString()));
+}
+
+// ---------------------------------------------------------------------------
+// Make
+
+void MainWindow::onMakeClicked()
+{
+    BuildInputs in;
+    in.tagLine = utf8(tagLineEdit_);
+    in.anWidth = utf8(frameWidthEdit_);
+    in.animationPath = utf8(animationPathEdit_);
+    in.soundPath = utf8(soundPathEdit_);
+    in.buttonPath = utf8(buttonPathEdit_);
+    in.red = utf8(redEdit_);
+    in.green = utf8(greenEdit_);
+    in.blue = utf8(blueEdit_);
+    in.loopTo = utf8(loopToEdit_);
+    in.soundFrame = utf8(soundFrameEdit_);
+    in.loop = loopCheck_->isChecked() ? 1 : 0;
+    in.reverse = reverseCheck_->isChecked() ? 1 : 0;
+    in.transparent = transparentCheck_->isChecked() ? 1 : 0;
+    in.oneTimeOnly = oneTimeOnlyCheck_->isChecked() ? 1 : 0;
+    in.caption = windowTitle().toStdString();
+
+    const OverwriteQuestion askOverwrite = [this](const Message &question) {
+        return showMessage(question) == MsgResult::Yes;
+    };
+
+    BuildOutcome outcome;
+    try {
+        outcome = runBuild(in, askOverwrite);
+    } catch (const MimeError &e) {
+        outcome.kind = BuildOutcome::Kind::Error;
+        outcome.errorNumber = e.number();
+        outcome.message = errorReportMessage(e.number(), e.description());
+    } catch (const std::bad_alloc &) {
+        outcome.kind = BuildOutcome::Kind::Error;
+        outcome.errorNumber = ErrOutOfMemory;
+        outcome.message = errorReportMessage(ErrOutOfMemory, errorDescription(ErrOutOfMemory));
+    }
+
+    switch (outcome.kind) {
+    case BuildOutcome::Kind::CheckFailed:
+        showMessage(outcome.message);
+        if (outcome.focus == BuildFocus::TagLine)
+            tagLineEdit_->setFocus();
+        else if (outcome.focus == BuildFocus::AnWidth)
+            frameWidthEdit_->setFocus();
+        break;
+    case BuildOutcome::Kind::Declined: break;
+    case BuildOutcome::Kind::Built:
+        showMessage(outcome.message);
+        fileDialog_->FileName.clear();
+        break;
+    case BuildOutcome::Kind::Error:
+        showMessage(outcome.message);
+        PlayResourceSound(platform_.sound, SoundMakeError, QStringLiteral("SOUND"), true);
+        fileDialog_->FileName.clear();
+        break;
+    }
+}
+
+} // namespace mimecraft

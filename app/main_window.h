@@ -1,0 +1,265 @@
+// The main window: the gesture form with its menus and their pictures, and
+// the handlers of its commands. Each control keeps its historic id as its
+// objectName() ("Command3" is the Make button, "Text4" the tag line box), by
+// which tests and the screenshot tools find it. The handlers of one area each
+// live in their own source file:
+//   main_window.cpp          construction, loading, the exit question, Make
+//   main_window_media.cpp    choosing the media files, field edits, size total
+//   main_window_preview.cpp  the animation preview ("Test !")
+//   main_window_files.cpp    Open, Save, Save as and the piece exports
+//   main_window_shell.cpp    file-type registration, Find, Help and About
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+
+#include "app/picturebox.h"
+#include "gesture/message.h"
+#include "media/preview_rules.h"
+#include "platform/platform.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+namespace mimecraft {
+
+class PictureMenuStyle;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(const Platform &platform, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The start of the window's life: writes the About-box music when it is
+    // missing, sizes, centres and shows the window with its menu pictures,
+    // opens the file named on the command line and puts the focus in the
+    // frame width box.
+    void load();
+
+    // The exit question; false when the user answers No.
+    bool confirmExit();
+
+    // The window's one shared file dialog (its settings persist between the
+    // commands that use it).
+    CommonDialog &fileDialog() { return *fileDialog_; }
+
+    // The preview's count of loop replays (kept within 16-bit signed values);
+    // zeroed by load().
+    int loopCount() const { return loopCount_; }
+    void setLoopCount(int count) { loopCount_ = count; }
+
+    // Where the screen width in pixels comes from (the screen of the window
+    // unless replaced, e.g. by a test).
+    std::function<int()> screenWidthPixels;
+
+    // Cuts the animation strip at `path` into frames `frameWidth` pixels wide:
+    // the strip view shows it, the frame view is one frame wide and the frame
+    // slider steps a frame at a time. Throws MimeError on an unreadable
+    // picture or a strip too long for the slider.
+    void LoadAnimationStrip(const QString &path, double frameWidth);
+
+    // The size total label, from the sizes shown, the sound and the tag line.
+    void UpdateSizeTotal();
+
+    // One tick of the preview's forward (200 ms) and reverse (250 ms) timers.
+    void onForwardTick();
+    void onReverseTick();
+
+    // Twips per pixel (1440 / the screen's logical DPI; 15 at 96 dpi).
+    double twipsPerPixel() const { return tpp_; }
+    int toPixels(double twips) const;
+    double toTwips(int pixels) const { return pixels * tpp_; }
+    // The window's outer height in twips (frame included where the window
+    // manager draws one; the menu bar always counts).
+    void setWindowHeightTwips(double twips);
+    double windowHeightTwips() const;
+
+    // Background colours of the settings boxes.
+    static inline const QColor LightGrey{192, 192, 192};
+    static inline const QColor White{255, 255, 255};
+    // The system's button-face colour.
+    QColor buttonFaceColor() const;
+    // Sets the background of a box in every state (enabled or disabled).
+    static void setBackColor(QWidget *box, const QColor &colour);
+    static QColor backColor(const QWidget *box);
+
+    // The menu pictures made by load() (released on exit).
+    int menuPictureCount() const { return int(menuBitmaps_.size()); }
+    // Whether load() chose the large (128 x 32) pictures.
+    bool largeMenuPictures() const { return largeMenuPictures_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ---- Make (main_window.cpp) ----
+    void onMakeClicked();
+    void onExitTriggered();
+
+    // ---- Media choice and field edits (main_window_media.cpp) ----
+    void onAnimationFileClicked();
+    void onSoundFileClicked();
+    void onButtonFileClicked();
+    void onAnimationPathChanged();
+    void onSoundPathChanged();
+    void onButtonPathChanged();
+    void onTagLineChanged();
+    void onLoopToggled();
+    void onTransparentToggled();
+    // One media file to choose: the dialog's title and filter, the box that
+    // names the file and the label that shows its size.
+    struct MediaChoice {
+        const char *title;
+        const char *filter;
+        QLineEdit *pathEdit;
+        QLabel *sizeLabel;
+        bool cancelErrorAfter; // turn on the dialog's cancel error once it closes
+    };
+    // Asks for the file; when one is chosen, names it and shows its size.
+    // Returns the size, or nothing when the dialog was cancelled.
+    std::optional<std::uint64_t> takeMediaFile(const MediaChoice &choice);
+    // Runs a media command inside the shared error handler.
+    void runMediaCommand(QLineEdit *pathEdit, const std::function<void()> &command);
+
+    // ---- Preview (main_window_preview.cpp) ----
+    void onTestClicked();
+    void onButtonFaceClicked();
+    void drawFrame();
+    // Starts the named sound in the background, cutting any still playing,
+    // when its file exists; a missing file is passed over without a word.
+    void playSoundIfPresent();
+    // The preview rules' view of the window, and carrying out their actions.
+    PreviewState readPreview() const;
+    void applyPreview(const PreviewState &state, const PreviewActions &actions);
+
+    // ---- Gesture files (main_window_files.cpp) ----
+    void onOpenTriggered();
+    void onSaveTriggered();
+    void onSaveAsTriggered();
+    void onSaveAnimationTriggered();
+    void onSaveSoundTriggered();
+    void onSaveButtonTriggered();
+
+    // ---- Shell (main_window_shell.cpp) ----
+    void AssociationStep();
+    void onFindTriggered();
+    void onHelpTriggered();
+    void onAboutTriggered();
+    // Unloads the About box when it is open (called on exit).
+    void UnloadAboutBox();
+
+    // ---- Helpers for every handler ----
+    // Shows a message box through the platform and returns the answer.
+    MsgResult showMessage(const Message &message);
+    // A box with the given text, icon and title, OK only.
+    MsgResult showMessage(const QString &text, MsgIcon icon = MsgIcon::None,
+                          const QString &title = QString::fromLatin1(AppTitle));
+    // The command error report: "Error number: N" CR LF "Error description: ...".
+    void errorReport(int number, const QString &description);
+    // Places a control; positions relative to its parent (the client area or
+    // its frame), all in twips.
+    void setTwips(QWidget *control, double left, double top, double width, double height) const;
+    template <typename Control>
+    Control *place(Control *control, const char *id, double left, double top, double width,
+                   double height) const;
+
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+    void setTabOrderTopToBottom();
+    void fitFont();
+    bool captionsFit(const QFont &font) const;
+    static int roomRightOf(const QWidget *control);
+    void applyMenuPictures();
+    void releaseMenuPictures();
+    static QPixmap MenuBitmapFromPicture(const QPixmap &picture);
+    void fitOuterHeight();
+
+    // The services this window uses (messages, file dialogs, sound, folder).
+    Platform platform_;
+    std::unique_ptr<CommonDialog> fileDialog_;
+
+    // ---- Controls ----
+    QWidget *client_ = nullptr; // the client area below the menu bar
+
+    // "Choose Files"
+    QLineEdit *animationPathEdit_ = nullptr;
+    QPushButton *animationFileButton_ = nullptr;
+    QLineEdit *soundPathEdit_ = nullptr;
+    QPushButton *soundFileButton_ = nullptr;
+    QLineEdit *buttonPathEdit_ = nullptr;
+    QPushButton *buttonFileButton_ = nullptr;
+    QLineEdit *tagLineEdit_ = nullptr; // at most 140 Windows-1252 characters
+
+    // The size column: each file's length and the total.
+    QLabel *animationSizeLabel_ = nullptr;
+    QLabel *soundSizeLabel_ = nullptr;
+    QLabel *buttonSizeLabel_ = nullptr;
+    QLabel *sizeTotalLabel_ = nullptr;
+
+    // "Pictures"
+    QCheckBox *transparentCheck_ = nullptr;
+    QLineEdit *redEdit_ = nullptr;
+    QLineEdit *greenEdit_ = nullptr;
+    QLineEdit *blueEdit_ = nullptr;
+    QCheckBox *loopCheck_ = nullptr;
+    QLineEdit *loopToEdit_ = nullptr;
+    QCheckBox *reverseCheck_ = nullptr;
+    QLineEdit *frameWidthEdit_ = nullptr;
+
+    // "Sound"
+    QLineEdit *soundFrameEdit_ = nullptr;
+    QCheckBox *oneTimeOnlyCheck_ = nullptr;
+
+    QPushButton *testButton_ = nullptr; // "Test !" / "Done"
+    QToolButton *makeButton_ = nullptr; // "Make" / "Gesture" with its icon
+    QLabel *buttonFaceLabel_ = nullptr; // "Button", shown by the preview
+    QToolButton *buttonFace_ = nullptr; // the 20 x 20 button face, shown by the preview
+
+    PictureBox *stripView_ = nullptr;   // the whole strip, shown by the preview
+    PictureBox *frameView_ = nullptr;   // one frame, shown by the preview
+    QScrollBar *frameSlider_ = nullptr; // the frame shown, in twips
+    QTimer *forwardTimer_ = nullptr;    // 200 ms, off
+    QTimer *reverseTimer_ = nullptr;    // 250 ms, off
+
+    QMenu *fileMenu_ = nullptr;
+    QAction *saveAsAction_ = nullptr;
+    QAction *saveAction_ = nullptr;
+    QAction *openAction_ = nullptr;
+    QAction *saveAnimationAction_ = nullptr;
+    QAction *saveSoundAction_ = nullptr;
+    QAction *saveButtonAction_ = nullptr;
+    QAction *exitAction_ = nullptr;
+    QMenu *helpMenu_ = nullptr;
+    QAction *findAction_ = nullptr;
+    QAction *helpAction_ = nullptr;
+    QAction *aboutAction_ = nullptr;
+
+    int loopCount_ = 0;
+    double tpp_ = 15.0;
+    PictureMenuStyle *menuStyle_ = nullptr;
+    QList<QPixmap> menuBitmaps_;
+    bool largeMenuPictures_ = false;
+    bool fitOnExpose_ = false;
+};
+
+} // namespace mimecraft

@@ -1,0 +1,274 @@
+// Choosing the animation, sound and button files; the change rules of the
+// name boxes and check boxes; the size total.
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <new>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "gesture/number.h"
+#include "media-resources/resources.h"
+#include "media/size_total.h"
+#include "media/strip_geometry.h"
+#include "platform/picture.h"
+
+namespace mimecraft {
+
+namespace {
+
+// The frame view keeps the width in twips it was fitted to (FW, a
+// single-precision value); the preview counts the strip's frames with it.
+// Read by main_window_preview.cpp under the same name.
+const char *const FrameViewWidthProperty = "frameViewWidthTwips";
+
+// Files above this size may be refused by the chat host.
+constexpr double MediaWarningBytes = 63000;
+
+const char *const FrameWidthRangeText = "Minimum value is 1, Maximum value is 255.";
+const char *const FrameWidthRangeTitle = "Animation Frame Width";
+const char *const SoundTooLongText = "Your WAV may not work if it is over 63000 bytes.";
+const char *const AnimationTooLongText = "Your animation may not work if it is over 63000 bytes.";
+const char *const TagLineFullText = "Maximum characters allowed is 140.";
+constexpr int TagLineMaxCharacters = 140;
+
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool isSet(const QCheckBox *box)
+{
+    return box->checkState() == Qt::Checked;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The three media commands. Each runs in the same error handler: a cancelled
+// dialog ends the command silently; any other error is reported, the file
+// error sound plays to its end and the command's name box is emptied (its
+// change rule then empties the size label and refreshes the total).
+
+void MainWindow::runMediaCommand(QLineEdit *pathEdit, const std::function<void()> &command)
+{
+    int number = 0;
+    std::string description;
+    try {
+        command();
+        return;
+    } catch (const MimeError &e) {
+        number = e.number();
+        description = e.description();
+    } catch (const std::bad_alloc &) {
+        number = ErrOutOfMemory;
+        description = errorDescription(ErrOutOfMemory);
+    }
+    if (number == ErrDialogCancelled) {
+        fileDialog_->FileName.clear();
+        return;
+    }
+    errorReport(number, QString::fromStdString(description));
+    PlayResourceSound(platform_.sound, SoundFileError, QStringLiteral("SOUND"), true);
+    pathEdit->setText(QString());
+}
+
+std::optional<std::uint64_t> MainWindow::takeMediaFile(const MediaChoice &choice)
+{
+    // The shared dialog keeps whatever the command doesn't set: whether a
+    // cancel comes back as an empty name or as an error is left as it is.
+    CommonDialog &d = *fileDialog_;
+    d.DialogTitle = QString::fromLatin1(choice.title);
+    d.Filter = QString::fromLatin1(choice.filter);
+    d.Flags = CommonDialog::FlagFileMustExist;
+    d.ShowOpen(this);
+    // From now on every dialog of the window reports a cancel as an error.
+    if (choice.cancelErrorAfter)
+        d.CancelError = true;
+    if (d.FileName.isEmpty())
+        return std::nullopt;
+    choice.pathEdit->setText(d.FileName);
+    const std::uint64_t bytes = fileLength(localPath(choice.pathEdit->text()));
+    choice.sizeLabel->setText(QString::number(bytes));
+    return bytes;
+}
+
+void MainWindow::onAnimationFileClicked()
+{
+    // The frame width must be filled in before the animation is chosen: the
+    // strip is cut into frames of that width as soon as it is loaded.
+    const double w = lenientParse(frameWidthEdit_->text().toStdString());
+    if (w > 255 || w < 1) {
+        frameWidthEdit_->setText(QString());
+        showMessage(QString::fromLatin1(FrameWidthRangeText), MsgIcon::Information,
+                    QString::fromLatin1(FrameWidthRangeTitle));
+        frameWidthEdit_->setFocus();
+        return;
+    }
+
+    runMediaCommand(animationPathEdit_, [&] {
+        const auto bytes = takeMediaFile({" Select Animation GIF file", "Gif Files (*.gif)|*.gif|",
+                                          animationPathEdit_, animationSizeLabel_, true});
+        if (!bytes)
+            return;
+        UpdateSizeTotal();
+        fileDialog_->FileName.clear();
+        LoadAnimationStrip(animationPathEdit_->text(), w);
+        // Only an animation that was taken gets the size notice; one that
+        // can't be used has had its error report instead.
+        if (double(*bytes) > MediaWarningBytes)
+            showMessage(QString::fromLatin1(AnimationTooLongText), MsgIcon::Information);
+    });
+}
+
+void MainWindow::onSoundFileClicked()
+{
+    runMediaCommand(soundPathEdit_, [&] {
+        const auto bytes = takeMediaFile({" Select WAV file", "Sound Files (*.wav)|*.wav|",
+                                          soundPathEdit_, soundSizeLabel_, false});
+        if (!bytes)
+            return;
+        // Choosing the same sound again also turns its settings back on.
+        soundFrameEdit_->setEnabled(true);
+        setBackColor(soundFrameEdit_, White);
+        if (isSet(loopCheck_))
+            oneTimeOnlyCheck_->setEnabled(true);
+        // The notice comes before the total is shown.
+        if (double(*bytes) > MediaWarningBytes)
+            showMessage(QString::fromLatin1(SoundTooLongText), MsgIcon::Information);
+        UpdateSizeTotal();
+        fileDialog_->FileName.clear();
+    });
+}
+
+void MainWindow::onButtonFileClicked()
+{
+    runMediaCommand(buttonPathEdit_, [&] {
+        if (!takeMediaFile({" Select Button GIF file", "Gif Files 20x20 (*.gif)|*.gif|",
+                            buttonPathEdit_, buttonSizeLabel_, false}))
+            return;
+        UpdateSizeTotal();
+        fileDialog_->FileName.clear();
+        // The size is the build's business; here the face just shows it.
+        buttonFace_->setIcon(QIcon(loadPicture(buttonPathEdit_->text())));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The animation strip
+
+void MainWindow::LoadAnimationStrip(const QString &path, double w)
+{
+    // The strip view takes the picture at its natural size.
+    const QPixmap strip = loadPicture(path);
+    stripView_->setAutoSize(true);
+    stripView_->setPicture(strip);
+
+    // The frame view shows one whole frame inside its border and is as high
+    // as the strip view; one large change of the slider moves it by one
+    // frame. What was set before an overflow stays set.
+    const StripGeometry fit = stripGeometry(strip.width(), twipsPerPixel(), w);
+    frameView_->resize(toPixels(fit.frameWidth) + 2 * frameView_->frameWidth(),
+                       stripView_->height());
+    frameView_->setProperty(FrameViewWidthProperty, double(fit.frameWidth));
+    if (!fit.largeChange)
+        throw MimeError(ErrOverflow);
+    frameSlider_->setMinimum(0);
+    frameSlider_->setSingleStep(1);
+    frameSlider_->setPageStep(*fit.largeChange);
+    if (!fit.maximum)
+        throw MimeError(ErrOverflow);
+    // A strip narrower than one frame has a negative maximum; a scroll bar
+    // here can't run below its minimum of 0, so it then offers frame 0 only.
+    frameSlider_->setMaximum(std::max<int>(0, *fit.maximum));
+}
+
+// ---------------------------------------------------------------------------
+// The size total and the change rules
+
+void MainWindow::UpdateSizeTotal()
+{
+    const std::string animation = animationSizeLabel_->text().toStdString();
+    const std::string sound = soundSizeLabel_->text().toStdString();
+    const std::string button = buttonSizeLabel_->text().toStdString();
+    const SizeTotalInputs inputs{animation, sound, button, !soundPathEdit_->text().isEmpty(),
+                                 tagLineEdit_->text().size()};
+    sizeTotalLabel_->setText(QString::fromStdString(sizeTotalText(inputs)));
+}
+
+void MainWindow::onAnimationPathChanged()
+{
+    if (animationPathEdit_->text().isEmpty())
+        animationSizeLabel_->setText(QString());
+    UpdateSizeTotal();
+}
+
+void MainWindow::onSoundPathChanged()
+{
+    if (soundPathEdit_->text().isEmpty()) {
+        soundFrameEdit_->setEnabled(false);
+        setBackColor(soundFrameEdit_, buttonFaceColor());
+        oneTimeOnlyCheck_->setEnabled(false);
+        soundSizeLabel_->setText(QString());
+        UpdateSizeTotal();
+    } else {
+        // A named sound turns its settings on, whatever the loop says. Its
+        // size is only known once the sound command has taken it.
+        soundFrameEdit_->setEnabled(true);
+        setBackColor(soundFrameEdit_, White);
+        oneTimeOnlyCheck_->setEnabled(true);
+    }
+}
+
+void MainWindow::onButtonPathChanged()
+{
+    if (buttonPathEdit_->text().isEmpty())
+        buttonSizeLabel_->setText(QString());
+    UpdateSizeTotal();
+}
+
+void MainWindow::onTagLineChanged()
+{
+    UpdateSizeTotal();
+    // The box refuses a 141st character; reaching the limit is only noted.
+    if (tagLineEdit_->text().size() == TagLineMaxCharacters)
+        showMessage(QString::fromLatin1(TagLineFullText));
+}
+
+void MainWindow::onLoopToggled()
+{
+    if (isSet(loopCheck_)) {
+        if (!soundPathEdit_->text().isEmpty())
+            oneTimeOnlyCheck_->setEnabled(true);
+        loopToEdit_->setEnabled(true);
+        setBackColor(loopToEdit_, White);
+    } else {
+        // Without the loop the sound's start frame is off too, until a
+        // sound is chosen again.
+        oneTimeOnlyCheck_->setEnabled(false);
+        loopToEdit_->setEnabled(false);
+        setBackColor(loopToEdit_, buttonFaceColor());
+        soundFrameEdit_->setEnabled(false);
+        setBackColor(soundFrameEdit_, buttonFaceColor());
+    }
+}
+
+void MainWindow::onTransparentToggled()
+{
+    const bool on = isSet(transparentCheck_);
+    const QColor colour = on ? White : buttonFaceColor();
+    for (QLineEdit *box : {redEdit_, greenEdit_, blueEdit_}) {
+        box->setEnabled(on);
+        setBackColor(box, colour);
+    }
+}
+
+} // namespace mimecraft
