@@ -42,11 +42,6 @@ constexpr double ClientHeightTwips = 7896;
 // show; the preview area below stays out of sight).
 constexpr double LoadedHeightTwips = 5700;
 
-std::string utf8(const QLineEdit *box)
-{
-    return box->text().toStdString();
-}
-
 } // namespace
 
 MainWindow::MainWindow(const Platform &services, QWidget *parent)
@@ -57,7 +52,7 @@ MainWindow::MainWindow(const Platform &services, QWidget *parent)
     const int dpi = logicalDpiY();
     tpp_ = dpi > 0 ? 1440.0 / dpi : 15.0;
 
-    setWindowTitle(QString::fromLatin1(AppTitle));
+    setWindowTitle(QString::fromStdString(draft_.caption()));
     setWindowIcon(programIcon());
     screenWidthPixels = [this] {
         const QScreen *s = screen();
@@ -79,6 +74,12 @@ MainWindow::~MainWindow() = default;
 int MainWindow::toPixels(double twips) const
 {
     return qRound(twips / tpp_);
+}
+
+void MainWindow::setGestureFile(std::optional<std::string> path)
+{
+    draft_.gestureFile = std::move(path);
+    setWindowTitle(QString::fromStdString(draft_.caption()));
 }
 
 void MainWindow::setTwips(QWidget *control, double left, double top, double width,
@@ -309,6 +310,7 @@ void MainWindow::connectHandlers()
     connect(makeButton_, &QToolButton::clicked, this, &MainWindow::onMakeClicked);
     connect(buttonFace_, &QToolButton::clicked, this, &MainWindow::onButtonFaceClicked);
 
+    // The form's boxes write into the draft as they change.
     connect(animationPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onAnimationPathChanged);
     connect(soundPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onSoundPathChanged);
     connect(buttonPathEdit_, &QLineEdit::textChanged, this, &MainWindow::onButtonPathChanged);
@@ -316,6 +318,17 @@ void MainWindow::connectHandlers()
 
     connect(loopCheck_, &QCheckBox::toggled, this, &MainWindow::onLoopToggled);
     connect(transparentCheck_, &QCheckBox::toggled, this, &MainWindow::onTransparentToggled);
+    connect(reverseCheck_, &QCheckBox::toggled, this, [this](bool on) { draft_.reverse = on; });
+    connect(oneTimeOnlyCheck_, &QCheckBox::toggled, this,
+            [this](bool on) { draft_.oneTimeOnly = on; });
+    const std::pair<QLineEdit *, std::string GestureDraft::*> numberBoxes[] = {
+        {frameWidthEdit_, &GestureDraft::frameWidth}, {redEdit_, &GestureDraft::red},
+        {greenEdit_, &GestureDraft::green},           {blueEdit_, &GestureDraft::blue},
+        {loopToEdit_, &GestureDraft::loopTo},         {soundFrameEdit_, &GestureDraft::soundFrame},
+    };
+    for (const auto &[box, value] : numberBoxes)
+        connect(box, &QLineEdit::textChanged, this,
+                [this, value](const QString &text) { draft_.*value = text.toStdString(); });
 
     // A change of the slider's value (keys, clicks, the preview) and a drag
     // of its thumb both draw the frame at the new position.
@@ -628,22 +641,7 @@ void MainWindow::errorReport(int number, const QString &description)
 
 void MainWindow::onMakeClicked()
 {
-    BuildInputs in;
-    in.tagLine = utf8(tagLineEdit_);
-    in.anWidth = utf8(frameWidthEdit_);
-    in.animationPath = utf8(animationPathEdit_);
-    in.soundPath = utf8(soundPathEdit_);
-    in.buttonPath = utf8(buttonPathEdit_);
-    in.red = utf8(redEdit_);
-    in.green = utf8(greenEdit_);
-    in.blue = utf8(blueEdit_);
-    in.loopTo = utf8(loopToEdit_);
-    in.soundFrame = utf8(soundFrameEdit_);
-    in.loop = loopCheck_->isChecked() ? 1 : 0;
-    in.reverse = reverseCheck_->isChecked() ? 1 : 0;
-    in.transparent = transparentCheck_->isChecked() ? 1 : 0;
-    in.oneTimeOnly = oneTimeOnlyCheck_->isChecked() ? 1 : 0;
-    in.caption = windowTitle().toStdString();
+    const BuildInputs in = draft_.buildInputs();
 
     const OverwriteQuestion askOverwrite = [this](const Message &question) {
         return showMessage(question) == MsgResult::Yes;

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "app/picturebox.h"
+#include "gesture/gesture_draft.h"
 #include "gesture/message.h"
 #include "media/preview_rules.h"
 #include "platform/platform.h"
@@ -56,6 +57,13 @@ public:
 
     // The exit question; false when the user answers No.
     bool confirmExit();
+
+    // The gesture as the form holds it.
+    const GestureDraft &draft() const { return draft_; }
+
+    // The gesture file being edited (none before one is opened or saved):
+    // Make writes it, and the caption shows it.
+    void setGestureFile(std::optional<std::string> path);
 
     // The window's one shared file dialog (its settings persist between the
     // commands that use it).
@@ -119,12 +127,16 @@ private:
     void onAnimationFileClicked();
     void onSoundFileClicked();
     void onButtonFileClicked();
-    void onAnimationPathChanged();
-    void onSoundPathChanged();
-    void onButtonPathChanged();
-    void onTagLineChanged();
-    void onLoopToggled();
-    void onTransparentToggled();
+    void onAnimationPathChanged(const QString &path);
+    void onSoundPathChanged(const QString &path);
+    void onButtonPathChanged(const QString &path);
+    void onTagLineChanged(const QString &text);
+    void onLoopToggled(bool on);
+    void onTransparentToggled(bool on);
+    // Shows a file's size in its label (empty without one).
+    static void showSize(QLabel *sizeLabel, const DraftFile &file);
+    // Turns a settings box on (white) or off (button face).
+    void setBoxOn(QLineEdit *box, bool on);
     // One media file to choose: the dialog's title and filter, the box that
     // names the file and the label that shows its size.
     struct MediaChoice {
@@ -132,6 +144,7 @@ private:
         const char *filter;
         QLineEdit *pathEdit;
         QLabel *sizeLabel;
+        DraftFile &file;
         bool cancelErrorAfter; // turn on the dialog's cancel error once it closes
     };
     // Asks for the file; when one is chosen, names it and shows its size.
@@ -196,6 +209,7 @@ private:
 
     // The services this window uses (messages, file dialogs, sound, folder).
     Platform platform_;
+    GestureDraft draft_;
     std::unique_ptr<CommonDialog> fileDialog_;
 
     // ---- Controls ----

@@ -45,11 +45,6 @@ std::string localPath(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
-bool isSet(const QCheckBox *box)
-{
-    return box->checkState() == Qt::Checked;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -96,8 +91,9 @@ std::optional<std::uint64_t> MainWindow::takeMediaFile(const MediaChoice &choice
     if (d.FileName.isEmpty())
         return std::nullopt;
     choice.pathEdit->setText(d.FileName);
-    const std::uint64_t bytes = fileLength(localPath(choice.pathEdit->text()));
-    choice.sizeLabel->setText(QString::number(bytes));
+    const std::uint64_t bytes = fileLength(localPath(d.FileName));
+    choice.file.take(d.FileName.toStdString(), bytes);
+    showSize(choice.sizeLabel, choice.file);
     return bytes;
 }
 
@@ -105,7 +101,7 @@ void MainWindow::onAnimationFileClicked()
 {
     // The frame width must be filled in before the animation is chosen: the
     // strip is cut into frames of that width as soon as it is loaded.
-    const double w = lenientParse(frameWidthEdit_->text().toStdString());
+    const double w = draft_.frameWidthPixels();
     if (w > 255 || w < 1) {
         frameWidthEdit_->setText(QString());
         showMessage(QString::fromLatin1(FrameWidthRangeText), MsgIcon::Information,
@@ -115,13 +111,14 @@ void MainWindow::onAnimationFileClicked()
     }
 
     runMediaCommand(animationPathEdit_, [&] {
-        const auto bytes = takeMediaFile({" Select Animation GIF file", "Gif Files (*.gif)|*.gif|",
-                                          animationPathEdit_, animationSizeLabel_, true});
+        const auto bytes =
+            takeMediaFile({" Select Animation GIF file", "Gif Files (*.gif)|*.gif|",
+                           animationPathEdit_, animationSizeLabel_, draft_.animation, true});
         if (!bytes)
             return;
         UpdateSizeTotal();
         fileDialog_->FileName.clear();
-        LoadAnimationStrip(animationPathEdit_->text(), w);
+        LoadAnimationStrip(QString::fromStdString(draft_.animation.path), w);
         // Only an animation that was taken gets the size notice; one that
         // can't be used has had its error report instead.
         if (double(*bytes) > MediaWarningBytes)
@@ -133,13 +130,12 @@ void MainWindow::onSoundFileClicked()
 {
     runMediaCommand(soundPathEdit_, [&] {
         const auto bytes = takeMediaFile({" Select WAV file", "Sound Files (*.wav)|*.wav|",
-                                          soundPathEdit_, soundSizeLabel_, false});
+                                          soundPathEdit_, soundSizeLabel_, draft_.sound, false});
         if (!bytes)
             return;
         // Choosing the same sound again also turns its settings back on.
-        soundFrameEdit_->setEnabled(true);
-        setBackColor(soundFrameEdit_, White);
-        if (isSet(loopCheck_))
+        setBoxOn(soundFrameEdit_, true);
+        if (draft_.loop)
             oneTimeOnlyCheck_->setEnabled(true);
         // The notice comes before the total is shown.
         if (double(*bytes) > MediaWarningBytes)
@@ -153,12 +149,12 @@ void MainWindow::onButtonFileClicked()
 {
     runMediaCommand(buttonPathEdit_, [&] {
         if (!takeMediaFile({" Select Button GIF file", "Gif Files 20x20 (*.gif)|*.gif|",
-                            buttonPathEdit_, buttonSizeLabel_, false}))
+                            buttonPathEdit_, buttonSizeLabel_, draft_.button, false}))
             return;
         UpdateSizeTotal();
         fileDialog_->FileName.clear();
         // The size is the build's business; here the face just shows it.
-        buttonFace_->setIcon(QIcon(loadPicture(buttonPathEdit_->text())));
+        buttonFace_->setIcon(QIcon(loadPicture(QString::fromStdString(draft_.button.path))));
     });
 }
 
@@ -196,79 +192,79 @@ void MainWindow::LoadAnimationStrip(const QString &path, double w)
 
 void MainWindow::UpdateSizeTotal()
 {
-    const std::string animation = animationSizeLabel_->text().toStdString();
-    const std::string sound = soundSizeLabel_->text().toStdString();
-    const std::string button = buttonSizeLabel_->text().toStdString();
-    const SizeTotalInputs inputs{animation, sound, button, !soundPathEdit_->text().isEmpty(),
-                                 tagLineEdit_->text().size()};
+    const SizeTotalInputs inputs{draft_.animation.size.value_or(0), draft_.sound.size.value_or(0),
+                                 draft_.button.size.value_or(0), draft_.sound.named(),
+                                 std::int64_t(draft_.tagLineCharacters())};
     sizeTotalLabel_->setText(QString::fromStdString(sizeTotalText(inputs)));
 }
 
-void MainWindow::onAnimationPathChanged()
+void MainWindow::showSize(QLabel *sizeLabel, const DraftFile &file)
 {
-    if (animationPathEdit_->text().isEmpty())
-        animationSizeLabel_->setText(QString());
+    sizeLabel->setText(file.size ? QString::number(*file.size) : QString());
+}
+
+void MainWindow::setBoxOn(QLineEdit *box, bool on)
+{
+    box->setEnabled(on);
+    setBackColor(box, on ? White : buttonFaceColor());
+}
+
+void MainWindow::onAnimationPathChanged(const QString &path)
+{
+    draft_.animation.rename(path.toStdString());
+    showSize(animationSizeLabel_, draft_.animation);
     UpdateSizeTotal();
 }
 
-void MainWindow::onSoundPathChanged()
+void MainWindow::onSoundPathChanged(const QString &path)
 {
-    if (soundPathEdit_->text().isEmpty()) {
-        soundFrameEdit_->setEnabled(false);
-        setBackColor(soundFrameEdit_, buttonFaceColor());
-        oneTimeOnlyCheck_->setEnabled(false);
-        soundSizeLabel_->setText(QString());
+    draft_.sound.rename(path.toStdString());
+    // A named sound turns its settings on, whatever the loop says; its size
+    // is only known once the sound command has taken it.
+    setBoxOn(soundFrameEdit_, draft_.sound.named());
+    oneTimeOnlyCheck_->setEnabled(draft_.sound.named());
+    if (!draft_.sound.named()) {
+        showSize(soundSizeLabel_, draft_.sound);
         UpdateSizeTotal();
-    } else {
-        // A named sound turns its settings on, whatever the loop says. Its
-        // size is only known once the sound command has taken it.
-        soundFrameEdit_->setEnabled(true);
-        setBackColor(soundFrameEdit_, White);
-        oneTimeOnlyCheck_->setEnabled(true);
     }
 }
 
-void MainWindow::onButtonPathChanged()
+void MainWindow::onButtonPathChanged(const QString &path)
 {
-    if (buttonPathEdit_->text().isEmpty())
-        buttonSizeLabel_->setText(QString());
+    draft_.button.rename(path.toStdString());
+    showSize(buttonSizeLabel_, draft_.button);
     UpdateSizeTotal();
 }
 
-void MainWindow::onTagLineChanged()
+void MainWindow::onTagLineChanged(const QString &text)
 {
+    draft_.tagLine = text.toStdString();
     UpdateSizeTotal();
     // The box refuses a 141st character; reaching the limit is only noted.
-    if (tagLineEdit_->text().size() == TagLineMaxCharacters)
+    if (draft_.tagLineCharacters() == TagLineMaxCharacters)
         showMessage(QString::fromLatin1(TagLineFullText));
 }
 
-void MainWindow::onLoopToggled()
+void MainWindow::onLoopToggled(bool on)
 {
-    if (isSet(loopCheck_)) {
-        if (!soundPathEdit_->text().isEmpty())
+    draft_.loop = on;
+    setBoxOn(loopToEdit_, on);
+    if (on) {
+        if (draft_.sound.named())
             oneTimeOnlyCheck_->setEnabled(true);
-        loopToEdit_->setEnabled(true);
-        setBackColor(loopToEdit_, White);
     } else {
         // Without the loop the sound's start frame is off too, until a
         // sound is chosen again.
         oneTimeOnlyCheck_->setEnabled(false);
-        loopToEdit_->setEnabled(false);
-        setBackColor(loopToEdit_, buttonFaceColor());
-        soundFrameEdit_->setEnabled(false);
-        setBackColor(soundFrameEdit_, buttonFaceColor());
+        setBoxOn(soundFrameEdit_, false);
     }
 }
 
-void MainWindow::onTransparentToggled()
+void MainWindow::onTransparentToggled(bool on)
 {
-    const bool on = isSet(transparentCheck_);
-    const QColor colour = on ? White : buttonFaceColor();
-    for (QLineEdit *box : {redEdit_, greenEdit_, blueEdit_}) {
-        box->setEnabled(on);
-        setBackColor(box, colour);
-    }
+    draft_.transparent = on;
+    for (QLineEdit *box : {redEdit_, greenEdit_, blueEdit_})
+        setBoxOn(box, on);
 }
 
 } // namespace mimecraft

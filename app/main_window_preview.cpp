@@ -37,11 +37,6 @@ constexpr double IdleHeightTwips = 5700;
 constexpr double PreviewBottomMarginTwips = 150;
 constexpr double ScrollGapTwips = 100;
 
-bool isSet(const QCheckBox *box)
-{
-    return box->checkState() == Qt::Checked;
-}
-
 std::int16_t toInt16(int v)
 {
     return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
@@ -52,10 +47,10 @@ std::int16_t toInt16(int v)
 
 void MainWindow::playSoundIfPresent()
 {
-    const QString path = soundPathEdit_->text();
-    if (path.isEmpty() || !fileExists(path.toStdString()))
+    const std::string &path = draft_.sound.path;
+    if (path.empty() || !fileExists(path))
         return;
-    platform_.sound.playWavFile(path, false);
+    platform_.sound.playWavFile(QString::fromStdString(path), false);
 }
 
 // The rules' view of the controls.
@@ -73,18 +68,18 @@ PreviewState MainWindow::readPreview() const
     // stepped at all follows the box as it reads now.
     const QPixmap &strip = stripView_->picture();
     s.stripWidth = toTwips(strip.isNull() ? stripView_->innerWidth() : strip.width());
-    s.frameWidth = lenientParse(frameWidthEdit_->text().toStdString());
+    s.frameWidth = draft_.frameWidthPixels();
     const QVariant fitted = frameView_->property(FrameViewWidthProperty);
     s.frameViewWidth =
         fitted.isValid() ? fitted.toFloat() : static_cast<float>(toTwips(frameView_->innerWidth()));
     s.forwardTimer = forwardTimer_->isActive();
     s.reverseTimer = reverseTimer_->isActive();
     s.loopCount = toInt16(loopCount_);
-    s.loop = isSet(loopCheck_);
-    s.reverse = isSet(reverseCheck_);
-    s.oneTimeOnly = isSet(oneTimeOnlyCheck_);
-    s.animationNamed = !animationPathEdit_->text().isEmpty();
-    s.soundNamed = !soundPathEdit_->text().isEmpty();
+    s.loop = draft_.loop;
+    s.reverse = draft_.reverse;
+    s.oneTimeOnly = draft_.oneTimeOnly;
+    s.animationNamed = draft_.animation.named();
+    s.soundNamed = draft_.sound.named();
     s.stripVisible = !stripView_->isHidden();
     s.scrollVisible = !frameSlider_->isHidden();
     return s;
@@ -117,30 +112,30 @@ void MainWindow::applyPreview(const PreviewState &s, const PreviewActions &actio
 
 void MainWindow::onTestClicked()
 {
-    const QString a = animationPathEdit_->text();
-    const QString s = soundPathEdit_->text();
-    const QString b = buttonPathEdit_->text();
+    const bool a = draft_.animation.named();
+    const bool s = draft_.sound.named();
+    const bool b = draft_.button.named();
 
     // Only a sound: play it, nothing to show.
-    if (a.isEmpty() && !s.isEmpty() && b.isEmpty()) {
+    if (!a && s && !b) {
         playSoundIfPresent();
         return;
     }
-    if (a.isEmpty() && s.isEmpty())
+    if (!a && !s)
         frameWidthEdit_->setText(QString());
-    if (a.isEmpty() && s.isEmpty() && b.isEmpty()) {
+    if (!a && !s && !b) {
         showMessage(QStringLiteral("Enter filename(s)."), MsgIcon::Information);
         return;
     }
 
     if (testButton_->text() == QLatin1String(TestCaption)) {
         testButton_->setText(QLatin1String(DoneCaption));
-        if (!b.isEmpty()) {
+        if (b) {
             buttonFaceLabel_->show();
             buttonFace_->show();
         }
-        if (!a.isEmpty()) {
-            if (frameWidthEdit_->text().isEmpty()) {
+        if (a) {
+            if (draft_.frameWidth.empty()) {
                 showMessage(QStringLiteral("Fill in the Animation Width first."),
                             MsgIcon::Exclamation);
                 testButton_->setText(QLatin1String(TestCaption));

@@ -261,10 +261,12 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     }
     if (!output)
         throw UsageError("build: no output file given");
+    if (output->empty())
+        throw UsageError("build: the output file name is empty");
     if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
         throw UsageError("build: the tag line holds at most 140 characters");
 
-    inputs.caption = std::string(CaptionPrefix) + *output;
+    inputs.outputPath = *output;
 
     // The overwrite question: --force answers Yes, otherwise No.
     const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });

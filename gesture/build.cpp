@@ -128,7 +128,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
         g.Wav = readWholeFile(in.soundPath);
 
     g.TagLine = in.tagLine;
-    g.AnWidth = byteFieldValue(in.anWidth);
+    g.AnWidth = byteValue(frameWidthFromText(in.anWidth));
     g.Red = byteFieldValue(in.red);
     g.Blue = byteFieldValue(in.blue);
     g.Green = byteFieldValue(in.green);
@@ -159,18 +159,10 @@ BuildOutcome guarded(const std::string &outputPath, Body body)
 
 } // namespace
 
-std::string outputPathFromCaption(const std::string &caption)
-{
-    const std::string prefix = CaptionPrefix;
-    if (caption.size() >= prefix.size() && caption.compare(0, prefix.size(), prefix) == 0)
-        return caption.substr(prefix.size());
-    return {};
-}
-
 BuildOutcome composeBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,
                           Bytes &image)
 {
-    const std::string outputPath = outputPathFromCaption(inputs.caption);
+    const std::string &outputPath = inputs.outputPath;
     image.clear();
     BuildOutcome out = guarded(
         outputPath, [&] { return checkAndCompose(inputs, askOverwrite, image, outputPath); });

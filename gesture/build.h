@@ -11,8 +11,6 @@
 
 namespace mimecraft {
 
-inline constexpr const char *CaptionPrefix = "Mimecraft - ";
-
 // The values a build is made from, as the user gave them (texts in UTF-8):
 // the numbers are still the typed texts, read by the build itself.
 struct BuildInputs {
@@ -26,14 +24,11 @@ struct BuildInputs {
     std::string soundFrame;       // the frame the sound starts on
     // The settings: 1 is on, anything else (a greyed box, 2) counts as off.
     int loop = 0, reverse = 0, transparent = 0, oneTimeOnly = 0;
-    std::string caption; // the window caption
+    std::string outputPath; // the gesture file to write; empty: none chosen
 };
 
 // Where the input focus goes after a failed check.
 enum class BuildFocus { None, TagLine, AnWidth };
-
-// The output path: the caption's text after "Mimecraft - ", else empty.
-std::string outputPathFromCaption(const std::string &caption);
 
 struct BuildOutcome {
     enum class Kind {

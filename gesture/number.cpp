@@ -199,7 +199,17 @@ int16_t roundToInt16(double value)
 
 uint8_t byteFieldValue(std::string_view text)
 {
-    const int32_t v = roundToInt32(lenientParse(text));
+    return byteValue(lenientParse(text));
+}
+
+double frameWidthFromText(std::string_view text)
+{
+    return lenientParse(text);
+}
+
+uint8_t byteValue(double value)
+{
+    const int32_t v = roundToInt32(value);
     if (v < 0 || v > 255)
         throw MimeError(ErrInvalidArgument);
     return static_cast<uint8_t>(v);

@@ -29,5 +29,12 @@ int16_t roundToInt16(double value);
 // A value read from a number box for a one-byte field: lenient parse, round
 // half to even, error 6 beyond the 32-bit range, error 5 outside 0 to 255.
 uint8_t byteFieldValue(std::string_view text);
+// The same for a number already read.
+uint8_t byteValue(double value);
+
+// The frame width in pixels typed as `text`: the one reading of the frame
+// width box, wherever its number is needed (the animation command's range
+// check, the preview's stepping, the build's field).
+double frameWidthFromText(std::string_view text);
 
 } // namespace mimecraft

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "gesture/number.h"
-
 namespace mimecraft {
 
 namespace {
@@ -18,9 +16,9 @@ constexpr double FixedBytesWithSound = 52.0;
 
 double sizeTotal(const SizeTotalInputs &inputs)
 {
-    const double a = lenientParse(inputs.animationSize);
-    const double s = lenientParse(inputs.soundSize);
-    const double b = lenientParse(inputs.buttonSize);
+    const double a = static_cast<double>(inputs.animationSize);
+    const double s = static_cast<double>(inputs.soundSize);
+    const double b = static_cast<double>(inputs.buttonSize);
     const double k = inputs.soundNamed ? FixedBytesWithSound : FixedBytesWithoutSound;
     const std::int64_t tagBytes = 2 * inputs.tagLineCharacters;
     return a + s + b + k + static_cast<double>(tagBytes);

@@ -9,11 +9,11 @@
 
 namespace mimecraft {
 
-// What the total is made of, the sizes as they are shown.
+// What the total is made of: the sizes of the files taken (0 for none).
 struct SizeTotalInputs {
-    std::string_view animationSize;     // the animation's size: digits, or empty
-    std::string_view soundSize;         // the sound's size
-    std::string_view buttonSize;        // the button's size
+    std::uint64_t animationSize = 0;
+    std::uint64_t soundSize = 0;
+    std::uint64_t buttonSize = 0;
     bool soundNamed = false;            // a sound file is named
     std::int64_t tagLineCharacters = 0; // characters in the tag line
 };
@@ -21,9 +21,9 @@ struct SizeTotalInputs {
 // The word that starts the total, followed by two blanks.
 inline constexpr std::string_view SizeTotalPrefix = "Total  ";
 
-// a + s + b + k + 2 x n in double precision: the three sizes read with the
-// lenient number parse (empty text gives 0), k = 52 with a sound named and
-// 48 without, n the tag line's characters (two bytes counted for each).
+// a + s + b + k + 2 x n in double precision: the three sizes, k = 52 with a
+// sound named and 48 without, n the tag line's characters (two bytes counted
+// for each).
 double sizeTotal(const SizeTotalInputs &inputs);
 
 // The total as a plain decimal number: no leading blank, no thousands

@@ -96,7 +96,7 @@ private:
         control<QLineEdit>(form, "Text1")->setText(media(QStringLiteral("anim.gif")));
         control<QLineEdit>(form, "Text2")->setText(media(QStringLiteral("sound.wav")));
         control<QLineEdit>(form, "Text3")->setText(media(QStringLiteral("button.gif")));
-        form.setWindowTitle(QStringLiteral("Mimecraft - ") + outputPath());
+        form.setGestureFile(outputPath().toStdString());
     }
 
     void activate(MainWindow &form)
@@ -480,7 +480,7 @@ private slots:
     void makeChecks_data()
     {
         // One field spoilt, all others valid: the first failing check speaks.
-        QTest::addColumn<QString>("field"); // object name, or "caption"
+        QTest::addColumn<QString>("field"); // object name, or "gesture file"
         QTest::addColumn<QString>("value"); // $M = the media folder
         QTest::addColumn<QString>("message");
         QTest::addColumn<MsgIcon>("icon");
@@ -524,9 +524,9 @@ private slots:
             << "Text3"
             << ""
             << "Button file not found or invalid." << MsgIcon::Exclamation << none << false;
-        QTest::newRow("no output path")
-            << "caption"
-            << "Mimecraft"
+        QTest::newRow("no gesture file")
+            << "gesture file"
+            << ""
             << "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"
             << MsgIcon::Exclamation << none << false;
         QTest::newRow("button 21 x 20")
@@ -548,8 +548,8 @@ private slots:
         activate(f);
         fillValid(f);
         value.replace(QStringLiteral("$M"), media_.path());
-        if (field == QLatin1String("caption"))
-            f.setWindowTitle(value);
+        if (field == QLatin1String("gesture file"))
+            f.setGestureFile(std::nullopt);
         else
             f.findChild<QLineEdit *>(field)->setText(value);
         control<QPushButton>(f, "Command5")->setFocus();

@@ -536,34 +536,42 @@ void TestMediaWindow::buttonErrors()
 void TestMediaWindow::sizeTotals()
 {
     Harness h;
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QString());
+    QLabel *total = control<QLabel>(h.form, "Label5");
+    QCOMPARE(total->text(), QString());
 
     control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("abc"));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  54"));
+    QCOMPARE(total->text(), QStringLiteral("Total  54"));
     control<QLineEdit>(h.form, "Text4")->clear();
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
+    QCOMPARE(total->text(), QStringLiteral("Total  48"));
 
-    control<QLabel>(h.form, "Label2")->setText(QStringLiteral("1000"));
-    control<QLabel>(h.form, "Label3")->setText(QStringLiteral("2000"));
-    control<QLabel>(h.form, "Label4")->setText(QStringLiteral("300"));
-    control<QLineEdit>(h.form, "Text2")->setText(QStringLiteral("sound.wav"));
+    // Files of 1000, 2000 and 300 bytes and a tag line of ten characters.
+    const QString button = h.path(QStringLiteral("button300.gif"));
+    writeFile(button, makeGif(20, 20, 5).leftJustified(300, '\0'));
+    h.chooseAnimation(h.strip(10, 40, 1000));
+    h.chooseSound(h.sound(2000));
+    h.chooseButton(button);
     control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("0123456789"));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  3372"));
+    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("1000"));
+    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QStringLiteral("2000"));
+    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QStringLiteral("300"));
+    QCOMPARE(total->text(), QStringLiteral("Total  3372"));
 
     control<QLineEdit>(h.form, "Text2")->clear();
     QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  1368"));
+    QCOMPARE(total->text(), QStringLiteral("Total  1368"));
 
-    // Emptying a name box drops its size from the total.
+    // Emptying a name box drops its size from the total; a name edited by
+    // hand keeps the size shown.
     control<QLineEdit>(h.form, "Text1")->setText(QStringLiteral("a.gif"));
+    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("1000"));
     control<QLineEdit>(h.form, "Text1")->clear();
     QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  368"));
+    QCOMPARE(total->text(), QStringLiteral("Total  368"));
     control<QLineEdit>(h.form, "Text3")->setText(QStringLiteral("b.gif"));
     QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QStringLiteral("300"));
     control<QLineEdit>(h.form, "Text3")->clear();
     QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  68"));
+    QCOMPARE(total->text(), QStringLiteral("Total  68"));
 }
 
 void TestMediaWindow::soundTypedByHand()

@@ -385,11 +385,6 @@ private slots:
         QTest::newRow("tag outside Windows-1252")
             << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
             << QByteArray("Error number: 5\nError description: ");
-        QStringList emptyOut = good;
-        emptyOut[1] = QString();
-        QTest::newRow("empty output name")
-            << emptyOut
-            << QByteArray("No Gesture VPA filename entered.\nChoose FILE (Alt-F) then Save as\n");
     }
 
     void buildCheckFailures()
@@ -452,6 +447,8 @@ private slots:
         QTest::newRow("extract -C without folder") << QStringList{"extract", "a.vpa", "-C"};
         QTest::newRow("extract two files") << QStringList{"extract", "a.vpa", "b.vpa"};
         QTest::newRow("build without output") << QStringList{"build", "--tag", "Hi"};
+        QTest::newRow("build with an empty output name")
+            << QStringList{"build", "", "--tag", "Hi", "--width", "32"};
         QTest::newRow("build two outputs") << QStringList{"build", "a.vpa", "b.vpa"};
         QTest::newRow("build unknown option") << QStringList{"build", "a.vpa", "--colour", "1"};
         QTest::newRow("build value missing") << QStringList{"build", "a.vpa", "--width"};

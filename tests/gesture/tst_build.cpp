@@ -105,7 +105,7 @@ struct Fixture {
         in.soundFrame = "0";
         in.loop = 1;
         in.transparent = 1;
-        in.caption = "Mimecraft - " + s(out());
+        in.outputPath = s(out());
         return in;
     }
 
@@ -139,8 +139,8 @@ void setField(BuildInputs &in, const QString &field, const std::string &value)
         target = &in.loopTo;
     else if (field == "soundFrame")
         target = &in.soundFrame;
-    else if (field == "caption")
-        target = &in.caption;
+    else if (field == "output")
+        target = &in.outputPath;
     QVERIFY2(target, qPrintable("unknown field " + field));
     *target = value;
 }
@@ -214,8 +214,6 @@ private slots:
     void failedWriteKeepsOldFile();
     void outputIsAFolder();
     void composeWritesNothing();
-    void outputPath_data();
-    void outputPath();
 };
 
 void BuildTest::eachCheck_data()
@@ -261,9 +259,7 @@ void BuildTest::eachCheck_data()
     check("button missing", "button", "@missing.gif", "Button file not found or invalid.");
     check("button hidden", "button", "@.button.gif", "Button file not found or invalid.");
     check("button is a folder", "button", "@adir", "Button file not found or invalid.");
-    check("bare caption", "caption", "Mimecraft",
-          "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
-    check("prefix only", "caption", "Mimecraft - ",
+    check("no output file", "output", "",
           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as");
     check("button 21 x 20", "button", "@button21x20.gif", "the Button GIF must be 20 x 20 pixels.",
           excl, noFocus, true);
@@ -320,7 +316,7 @@ void BuildTest::checksRunInOrder()
 {
     Fixture fx;
     BuildInputs in;
-    in.caption = "Mimecraft";
+    in.outputPath.clear();
     in.soundPath = s(fx.path("missing.wav"));
     in.animationPath = s(fx.path("anim65002.gif"));
     in.buttonPath = s(fx.path("button21x20.gif"));
@@ -351,7 +347,7 @@ void BuildTest::checksRunInOrder()
          "Button file not found or invalid."},
         {[&](BuildInputs &i) { i.buttonPath = s(fx.path("button21x20.gif")); },
          "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"},
-        {[&](BuildInputs &i) { i.caption = "Mimecraft - " + s(fx.out()); },
+        {[&](BuildInputs &i) { i.outputPath = s(fx.out()); },
          "the Button GIF must be 20 x 20 pixels."},
     };
     for (const Step &step : steps) {
@@ -435,7 +431,7 @@ void BuildTest::newFileIsNotAsked()
 {
     Fixture fx;
     BuildInputs in = fx.inputs();
-    in.caption = "Mimecraft - " + s(fx.path("fresh.vpa"));
+    in.outputPath = s(fx.path("fresh.vpa"));
     Asker asker;
     const BuildOutcome out = runBuild(in, asker.fn());
     QCOMPARE(asker.count, 0);
@@ -451,7 +447,7 @@ void BuildTest::hiddenOutputIsAsked()
     Fixture fx;
     put(fx.path(".hidden.vpa"), "old hidden");
     BuildInputs in = fx.inputs();
-    in.caption = "Mimecraft - " + s(fx.path(".hidden.vpa"));
+    in.outputPath = s(fx.path(".hidden.vpa"));
     Asker asker;
     asker.answer = false;
     QCOMPARE(runBuild(in, asker.fn()).kind, Kind::Declined);
@@ -649,7 +645,7 @@ void BuildTest::outputIsAFolder()
 {
     Fixture fx;
     BuildInputs in = fx.inputs();
-    in.caption = "Mimecraft - " + s(fx.path("adir"));
+    in.outputPath = s(fx.path("adir"));
     Asker asker;
     const BuildOutcome out = runBuild(in, asker.fn());
     QCOMPARE(asker.count, 0);
@@ -677,31 +673,6 @@ void BuildTest::composeWritesNothing()
     // Building again gives the same bytes.
     QCOMPARE(runBuild(fx.inputs(), asker.fn()).kind, Kind::Built);
     QCOMPARE(testing::readFile(fx.out()), written);
-}
-
-void BuildTest::outputPath_data()
-{
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("bare title") << "Mimecraft"
-                                << "";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("prefix only") << "Mimecraft - "
-                                 << "";
-    QTest::newRow("path") << "Mimecraft - /home/u/a b.vpa"
-                          << "/home/u/a b.vpa";
-    QTest::newRow("path with the prefix inside") << "Mimecraft - Mimecraft - x.vpa"
-                                                 << "Mimecraft - x.vpa";
-    QTest::newRow("other title") << "Other - x.vpa"
-                                 << "";
-}
-
-void BuildTest::outputPath()
-{
-    QFETCH(QString, caption);
-    QFETCH(QString, path);
-    QCOMPARE(QString::fromStdString(outputPathFromCaption(s(caption))), path);
 }
 
 QTEST_APPLESS_MAIN(BuildTest)

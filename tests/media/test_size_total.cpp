@@ -1,5 +1,5 @@
-// The size total label: the sum of the three size labels, two bytes per tag
-// line character and 48 fixed bytes (52 with a sound named).
+// The size total: the sum of the three files' sizes, two bytes per tag line
+// character and 48 fixed bytes (52 with a sound named).
 #include <QtTest>
 
 #include <string>
@@ -20,54 +20,39 @@ private slots:
 
 void TestSizeTotal::totalText_data()
 {
-    QTest::addColumn<QString>("animation");
-    QTest::addColumn<QString>("sound");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<qulonglong>("animation");
+    QTest::addColumn<qulonglong>("sound");
+    QTest::addColumn<qulonglong>("button");
     QTest::addColumn<bool>("soundNamed");
     QTest::addColumn<int>("tagCharacters");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing chosen") << ""
-                                    << ""
-                                    << "" << false << 0 << "Total  48";
-    QTest::newRow("tag line of three") << ""
-                                       << ""
-                                       << "" << false << 3 << "Total  54";
-    QTest::newRow("all three files, sound, tag of ten") << "1000"
-                                                        << "2000"
-                                                        << "300" << true << 10 << "Total  3372";
-    QTest::newRow("sound removed again") << "1000"
-                                         << ""
-                                         << "300" << false << 10 << "Total  1368";
+    QTest::newRow("nothing chosen") << 0ULL << 0ULL << 0ULL << false << 0 << "Total  48";
+    QTest::newRow("tag line of three") << 0ULL << 0ULL << 0ULL << false << 3 << "Total  54";
+    QTest::newRow("all three files, sound, tag of ten")
+        << 1000ULL << 2000ULL << 300ULL << true << 10 << "Total  3372";
+    QTest::newRow("sound removed again")
+        << 1000ULL << 0ULL << 300ULL << false << 10 << "Total  1368";
     // A path typed by hand names a sound without a size: only k grows.
-    QTest::newRow("sound named, size unknown") << ""
-                                               << ""
-                                               << "" << true << 0 << "Total  52";
-    QTest::newRow("full tag line") << ""
-                                   << ""
-                                   << "" << false << 140 << "Total  328";
+    QTest::newRow("sound named, size unknown") << 0ULL << 0ULL << 0ULL << true << 0 << "Total  52";
+    QTest::newRow("full tag line") << 0ULL << 0ULL << 0ULL << false << 140 << "Total  328";
     // Sizes past 32 bits and past single precision are added exactly.
-    QTest::newRow("five gigabyte animation") << "5000000000"
-                                             << ""
-                                             << "" << false << 0 << "Total  5000000048";
-    QTest::newRow("fifteen digits") << "999999999999900"
-                                    << ""
-                                    << "" << false << 2 << "Total  999999999999952";
+    QTest::newRow("five gigabyte animation")
+        << 5000000000ULL << 0ULL << 0ULL << false << 0 << "Total  5000000048";
+    QTest::newRow("fifteen digits")
+        << 999999999999900ULL << 0ULL << 0ULL << false << 2 << "Total  999999999999952";
 }
 
 void TestSizeTotal::totalText()
 {
-    QFETCH(QString, animation);
-    QFETCH(QString, sound);
-    QFETCH(QString, button);
+    QFETCH(qulonglong, animation);
+    QFETCH(qulonglong, sound);
+    QFETCH(qulonglong, button);
     QFETCH(bool, soundNamed);
     QFETCH(int, tagCharacters);
     QFETCH(QString, expected);
 
-    const std::string a = animation.toStdString();
-    const std::string s = sound.toStdString();
-    const std::string b = button.toStdString();
-    const SizeTotalInputs inputs{a, s, b, soundNamed, tagCharacters};
+    const SizeTotalInputs inputs{animation, sound, button, soundNamed, tagCharacters};
     QCOMPARE(QString::fromStdString(mimecraft::sizeTotalText(inputs)), expected);
 }
 

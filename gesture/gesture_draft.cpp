@@ -1,0 +1,59 @@
+// The gesture being put together in the main window.
+#include "gesture_draft.h"
+
+#include "codepage.h"
+#include "message.h"
+#include "number.h"
+
+namespace mimecraft {
+
+void DraftFile::rename(std::string newPath)
+{
+    path = std::move(newPath);
+    if (path.empty())
+        size.reset();
+}
+
+void DraftFile::take(std::string newPath, std::uint64_t bytes)
+{
+    path = std::move(newPath);
+    size = bytes;
+}
+
+std::string GestureDraft::caption() const
+{
+    return gestureFile ? CaptionPrefix + *gestureFile : std::string(AppTitle);
+}
+
+double GestureDraft::frameWidthPixels() const
+{
+    return frameWidthFromText(frameWidth);
+}
+
+std::size_t GestureDraft::tagLineCharacters() const
+{
+    return utf8Length(tagLine);
+}
+
+BuildInputs GestureDraft::buildInputs() const
+{
+    BuildInputs in;
+    in.tagLine = tagLine;
+    in.anWidth = frameWidth;
+    in.animationPath = animation.path;
+    in.soundPath = sound.path;
+    in.buttonPath = button.path;
+    in.red = red;
+    in.green = green;
+    in.blue = blue;
+    in.loopTo = loopTo;
+    in.soundFrame = soundFrame;
+    in.loop = loop ? 1 : 0;
+    in.reverse = reverse ? 1 : 0;
+    in.transparent = transparent ? 1 : 0;
+    in.oneTimeOnly = oneTimeOnly ? 1 : 0;
+    in.outputPath = gestureFile.value_or(std::string());
+    return in;
+}
+
+} // namespace mimecraft

@@ -1,0 +1,64 @@
+// The gesture being put together in the main window, as the user gave it:
+// the texts of the form as typed, the settings, the chosen files with their
+// sizes, and the gesture file being edited. The window binds its controls to
+// one draft; what the window shows (the caption, the size total) and what
+// Make builds are drawn from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "build.h"
+
+namespace mimecraft {
+
+// The caption of a window editing a gesture file starts with this.
+inline constexpr const char *CaptionPrefix = "Mimecraft - ";
+
+// One chosen media file: its path as named and, once the file was taken by
+// its command, its length in bytes. A path typed by hand has no size.
+struct DraftFile {
+    std::string path;
+    std::optional<std::uint64_t> size;
+
+    bool named() const { return !path.empty(); }
+    // A new path; emptying it forgets the size, any other text keeps it.
+    void rename(std::string newPath);
+    // A file taken by its command, with its length.
+    void take(std::string newPath, std::uint64_t bytes);
+};
+
+struct GestureDraft {
+    std::string tagLine; // UTF-8
+    std::string frameWidth;
+    std::string red, green, blue;
+    std::string loopTo;
+    std::string soundFrame;
+    bool loop = false;
+    bool reverse = false;
+    bool transparent = false;
+    bool oneTimeOnly = false;
+
+    DraftFile animation;
+    DraftFile sound;
+    DraftFile button;
+
+    // The gesture file being edited: none until one was opened or saved.
+    std::optional<std::string> gestureFile;
+
+    // "Mimecraft - " and the gesture file's path, or "Mimecraft" without one.
+    std::string caption() const;
+
+    // The frame width in pixels, as the frame width box reads now.
+    double frameWidthPixels() const;
+
+    // The tag line's characters.
+    std::size_t tagLineCharacters() const;
+
+    // What Make builds: the texts as typed, the settings, and the gesture
+    // file as the output (empty without one).
+    BuildInputs buildInputs() const;
+};
+
+} // namespace mimecraft
