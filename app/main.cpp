@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
         mimecraft::QtMessageBoxService messages;
         mimecraft::QtFileDialogBackend dialogs(&folder);
         mimecraft::PulseSoundService sound;
-        mimecraft::Platform platform{messages, dialogs, sound, folder};
+        mimecraft::QtSettingsStore settings;
+        mimecraft::Platform platform{messages, dialogs, sound, folder, settings};
 
         mimecraft::startup::start(platform, QApplication::arguments());
         result = QApplication::exec();

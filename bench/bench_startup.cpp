@@ -134,7 +134,8 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
     QtMessageBoxService messages;
     QtFileDialogBackend dialogs(&folder);
     SilentSound sound;
-    Platform platform{messages, dialogs, sound, folder};
+    QtSettingsStore settings(folderDir.filePath(QStringLiteral("mimecraft.conf")));
+    Platform platform{messages, dialogs, sound, folder, settings};
 
     Figures f;
     Clock::time_point splashEnd;

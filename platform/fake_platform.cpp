@@ -158,6 +158,17 @@ QString FakeProgramFolder::path()
     return folder_;
 }
 
+QString FakeSettingsStore::value(const QString &section, const QString &key,
+                                 const QString &defaultValue)
+{
+    return values.value(section + QLatin1Char('/') + key, defaultValue);
+}
+
+void FakeSettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+{
+    values.insert(section + QLatin1Char('/') + key, value);
+}
+
 FakePlatform::FakePlatform(const QString &programFolder)
     : folder(programFolder)
 {}

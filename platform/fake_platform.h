@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include "platform/platform.h"
@@ -124,7 +125,16 @@ private:
     QString folder_;
 };
 
-// All four fakes over one log, and the bundle a window takes.
+// Settings kept in memory; `values` is keyed "section/key".
+class FakeSettingsStore final : public SettingsStore {
+public:
+    QString value(const QString &section, const QString &key, const QString &defaultValue) override;
+    void setValue(const QString &section, const QString &key, const QString &value) override;
+
+    QMap<QString, QString> values;
+};
+
+// All the fakes over one log, and the bundle a window takes.
 struct FakePlatform {
     explicit FakePlatform(const QString &programFolder);
     FakePlatform(const FakePlatform &) = delete;
@@ -135,8 +145,9 @@ struct FakePlatform {
     FakeFileDialogBackend fileDialogs{log};
     FakeSoundService sound{log};
     FakeProgramFolder folder;
+    FakeSettingsStore settings;
 
-    Platform platform() { return Platform{messages, fileDialogs, sound, folder}; }
+    Platform platform() { return Platform{messages, fileDialogs, sound, folder, settings}; }
 };
 
 } // namespace mimecraft

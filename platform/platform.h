@@ -1,5 +1,6 @@
 // The services the windows use, each behind a small interface: message boxes,
-// the shared file dialog, sound playback and the program folder. The program
+// the shared file dialog, sound playback, the program folder and the per-user
+// settings. The program
 // runs on the Qt implementations (qt_platform.h); tests run on the scripted
 // fakes (fake_platform.h).
 #pragma once
@@ -95,12 +96,32 @@ public:
     virtual QString path() = 0; // no trailing slash; created on first use
 };
 
+// The per-user settings of the program: text values addressed by section and
+// key. A value never stored reads as the default given.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString value(const QString &section, const QString &key,
+                          const QString &defaultValue) = 0;
+    virtual void setValue(const QString &section, const QString &key, const QString &value) = 0;
+};
+
+// The sections and keys the program keeps.
+namespace setting {
+inline const QString FileSection = QStringLiteral("file");
+inline const QString AssociationAskedKey = QStringLiteral("setting"); // "1" once asked
+inline const QString DirsSection = QStringLiteral("dirs");
+inline const QString OpenFolderKey = QStringLiteral("open");     // last folder opened from
+inline const QString SaveAsFolderKey = QStringLiteral("saveas"); // last folder saved as into
+} // namespace setting
+
 // The services of one window, handed to it at construction.
 struct Platform {
     MessageBoxService &messages;
     FileDialogBackend &fileDialogs;
     SoundService &sound;
     ProgramFolder &folder;
+    SettingsStore &settings;
 };
 
 } // namespace mimecraft

@@ -99,4 +99,22 @@ private:
     bool created_ = false;
 };
 
+// The settings in an INI file: by default mimecraft/mimecraft.conf in the
+// user's configuration folder (~/.config unless XDG_CONFIG_HOME says
+// otherwise), one INI group per section. Every write is put on disk at once.
+class QtSettingsStore final : public SettingsStore {
+public:
+    QtSettingsStore();                             // the user's file
+    explicit QtSettingsStore(QString iniFilePath); // a given file (tests)
+    QString value(const QString &section, const QString &key, const QString &defaultValue) override;
+    void setValue(const QString &section, const QString &key, const QString &value) override;
+
+    QString filePath() const { return filePath_; }
+    // The user's settings file, ~/.config/mimecraft/mimecraft.conf.
+    static QString defaultFilePath();
+
+private:
+    QString filePath_;
+};
+
 } // namespace mimecraft
