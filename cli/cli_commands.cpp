@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "animate_command.h"
+#include "check_command.h"
 #include "gesture/build.h"
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
@@ -36,6 +38,12 @@ constexpr const char *HelpText =
     "  build OUT --tag TEXT --width N --animation FILE --button FILE [OPTIONS]\n"
     "                           build the gesture file OUT, with the same checks\n"
     "                           and messages as the window's Make button\n"
+    "  check [--json] PATH...   check gesture files and the gestures in folders\n"
+    "                           (recursively); one line per problem, nothing when\n"
+    "                           all are sound\n"
+    "  animate IN.vpa OUT.gif   write the gesture as an animated GIF that plays the\n"
+    "                           way the preview does\n"
+    "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
     "  --tag TEXT               the tag line (1 to 140 characters)\n"
@@ -324,6 +332,10 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandExtract(rest, out, err);
         if (command == "build")
             return commandBuild(rest, out, err);
+        if (command == "check")
+            return commandCheck(rest, out, err);
+        if (command == "animate")
+            return commandAnimate(rest, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const HelpRequested &) {
         out << HelpText;

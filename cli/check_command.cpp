@@ -1,0 +1,224 @@
+// mimecraft-cli check: the gesture rules of the core over files and folder
+// trees, one line per problem (or JSON for scripts).
+#include "check_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include <unistd.h>
+
+#include "cli_commands.h"
+#include "gesture/check_tree.h"
+#include "gesture_pieces.h"
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr const char *CheckHelp =
+    "Usage: mimecraft-cli check [--json] [--jobs N] PATH...\n"
+    "Checks gesture files, and every gesture in the folders named (and their\n"
+    "subfolders), for what would keep the host from loading them. Inside folders a\n"
+    "file counts as a gesture when it begins with \"VPAG0100\" or its name ends in\n"
+    ".vpa; a file named on the command line is always checked.\n"
+    "\n"
+    "Each problem is one line, FILE: problem. Nothing is printed when every gesture\n"
+    "is sound.\n"
+    "\n"
+    "  --json       print a JSON array instead: one object per problem with the\n"
+    "               members \"file\", \"code\" and \"problem\" ([] when all is sound)\n"
+    "  --jobs N     read and check with N threads (default: one per core)\n"
+    "  --help       show this help\n"
+    "\n"
+    "Exit status: 0 all sound, 1 a problem was found, 2 a usage error.\n";
+
+// How long a run goes before a progress line appears on a terminal.
+constexpr auto ProgressDelay = std::chrono::seconds(1);
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: check: " << text << "\n"
+        << "Try 'mimecraft-cli check --help' for more information.\n";
+    return ExitUsage;
+}
+
+std::optional<unsigned> parseJobs(const std::string &text)
+{
+    if (text.empty() || text.size() > 4
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned jobs = unsigned(std::stoul(text));
+    if (jobs == 0 || jobs > 1024)
+        return std::nullopt;
+    return jobs;
+}
+
+// The progress line on standard error, shown only on a terminal and only
+// once a run has taken a while; erased when the run ends.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool enabled)
+        : enabled_(enabled),
+          start_(std::chrono::steady_clock::now())
+    {}
+    ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine &) = delete;
+    ProgressLine &operator=(const ProgressLine &) = delete;
+
+    void update(std::size_t done, std::size_t total)
+    {
+        if (!enabled_ || std::chrono::steady_clock::now() - start_ < ProgressDelay)
+            return;
+        std::fprintf(stderr, "\rchecking: %zu of %zu files", done, total);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+
+    void clear()
+    {
+        if (!shown_)
+            return;
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        shown_ = false;
+    }
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    auto escapeUnit = [&out](unsigned unit) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\u%04x", unit);
+        out += hex;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            escapeUnit(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // A whole, shortest-form UTF-8 sequence passes; any other byte is
+        // escaped on its own.
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            codePoint = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            codePoint = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            codePoint = c & 0x07;
+        }
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        if (whole
+            && ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
+                || (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF))))
+            whole = false;
+        if (!whole) {
+            escapeUnit(0xDC00 + c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    out += '"';
+    return out;
+}
+
+int commandCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> paths;
+    bool json = false;
+    CheckTreeOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << CheckHelp;
+            return ExitSuccess;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--jobs" || arg == "-j" || arg.rfind("--jobs=", 0) == 0) {
+            std::string value;
+            if (arg.rfind("--jobs=", 0) == 0)
+                value = arg.substr(7);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return usageFailure(err, arg + " needs a number");
+            const std::optional<unsigned> jobs = parseJobs(value);
+            if (!jobs)
+                return usageFailure(err,
+                                    "--jobs takes a number from 1 to 1024, not '" + value + "'");
+            options.threads = *jobs;
+        } else {
+            return usageFailure(err, "unknown option '" + arg + "'");
+        }
+    }
+    if (paths.empty())
+        return usageFailure(err, "no file or folder given");
+
+    ProgressLine progress(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
+    options.progress = [&progress](std::size_t done, std::size_t total) {
+        progress.update(done, total);
+    };
+    const std::vector<CheckedEntry> entries = checkTree(paths, options);
+    progress.clear();
+
+    bool problems = false;
+    if (json) {
+        out << "[";
+        for (const CheckedEntry &entry : entries)
+            for (const GestureProblem &problem : entry.problems) {
+                out << (problems ? ",\n  " : "\n  ") << "{\"file\": " << jsonString(entry.path)
+                    << ", \"code\": " << jsonString(problemCode(problem.kind))
+                    << ", \"problem\": " << jsonString(problem.text) << "}";
+                problems = true;
+            }
+        out << (problems ? "\n]\n" : "]\n");
+    } else {
+        for (const CheckedEntry &entry : entries)
+            for (const GestureProblem &problem : entry.problems) {
+                out << printableText(entry.path) << ": " << problem.text << "\n";
+                problems = true;
+            }
+    }
+    return problems ? ExitFailure : ExitSuccess;
+}
+
+} // namespace mimecraft::cli

@@ -1,0 +1,302 @@
+// Walking the tree and checking its gestures on every core.
+#include "check_tree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "errors.h"
+#include "files.h"
+#include "posix_folder.h"
+
+namespace mimecraft {
+
+namespace {
+
+// A file found by the walk.
+struct Candidate {
+    std::string path;
+    bool named = false; // named by the caller rather than found in a folder
+};
+
+bool endsWithVpa(const std::string &path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char &c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".vpa";
+}
+
+std::string lowerFirst(std::string text)
+{
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z'
+        && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+GestureProblem unreadable(const std::string &what, int errnoValue, const std::string &path)
+{
+    return {ProblemKind::Unreadable,
+            what + " can't be read: " + lowerFirst(errorFromErrno(errnoValue, path).description())};
+}
+
+std::string joinPath(const std::string &folder, const std::string &name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// The walk: folders in name order, depth first, one thread.
+class Walker {
+public:
+    std::vector<Candidate> files;
+    std::vector<CheckedEntry> entries; // folders and names with problems
+
+    void walkNamed(const std::string &path)
+    {
+        posix::EntryIdentity id;
+        if (const int err = posix::identityOf(path, id)) {
+            if (err == ELOOP)
+                addProblem(path, {ProblemKind::LinkLoop, "the link leads round in a loop"});
+            else
+                addProblem(path, unreadable("it", err, path));
+            return;
+        }
+        if (id.type == posix::EntryType::Regular)
+            files.push_back({path, true});
+        else if (id.type == posix::EntryType::Directory)
+            walkFolder(path, id);
+        else
+            addProblem(path, {ProblemKind::Unreadable, "it is not a file or a folder"});
+    }
+
+private:
+    std::vector<std::pair<posix::EntryIdentity, std::string>> ancestors_;
+    std::vector<posix::EntryIdentity> visited_;
+
+    void addProblem(const std::string &path, GestureProblem problem)
+    {
+        entries.push_back({path, {std::move(problem)}});
+    }
+
+    bool wasVisited(const posix::EntryIdentity &id) const
+    {
+        return std::any_of(visited_.begin(), visited_.end(),
+                           [&](const posix::EntryIdentity &v) { return v.sameEntry(id); });
+    }
+
+    void walkFolder(const std::string &path, const posix::EntryIdentity &id)
+    {
+        for (const auto &[ancestor, ancestorPath] : ancestors_) {
+            if (ancestor.sameEntry(id)) {
+                addProblem(path, {ProblemKind::LinkLoop,
+                                  "a link loop: this folder leads back to " + ancestorPath});
+                return;
+            }
+        }
+        // A folder reached a second time by another link has been checked.
+        if (wasVisited(id))
+            return;
+        visited_.push_back(id);
+
+        std::vector<std::string> names;
+        if (const int err = posix::listFolder(path, names)) {
+            addProblem(path, unreadable("the folder", err, path));
+            return;
+        }
+        std::sort(names.begin(), names.end());
+        ancestors_.emplace_back(id, path);
+        for (const std::string &name : names) {
+            const std::string child = joinPath(path, name);
+            posix::EntryIdentity childId;
+            if (const int err = posix::identityOf(child, childId)) {
+                // A dangling link is passed over unless it stands for a gesture.
+                if (err == ELOOP)
+                    addProblem(child, {ProblemKind::LinkLoop, "the link leads round in a loop"});
+                else if (err == ENOENT && endsWithVpa(name))
+                    addProblem(child, {ProblemKind::Unreadable, "the link leads to nothing"});
+                else if (err != ENOENT)
+                    addProblem(child, unreadable("it", err, child));
+                continue;
+            }
+            if (childId.type == posix::EntryType::Regular)
+                files.push_back({child, false});
+            else if (childId.type == posix::EntryType::Directory)
+                walkFolder(child, childId);
+            // Devices, pipes and sockets are never opened.
+        }
+        ancestors_.pop_back();
+    }
+};
+
+// Reads a file found in a folder only as far as needed to tell whether it is
+// a gesture; a named file is read whole. nullopt: not a gesture, pass over.
+std::optional<CheckedEntry> checkFile(const Candidate &file)
+{
+    CheckedEntry entry{file.path, {}};
+    const bool mustCheck = file.named || endsWithVpa(file.path);
+
+    posix::FileHandle handle;
+    if (const int err = posix::openForReading(file.path, handle)) {
+        entry.problems.push_back(unreadable("it", err, file.path));
+        return entry;
+    }
+    posix::EntryStatus status;
+    if (const int err = posix::statusOf(handle, status)) {
+        entry.problems.push_back(unreadable("it", err, file.path));
+        return entry;
+    }
+    if (status.type != posix::EntryType::Regular) {
+        if (!mustCheck)
+            return std::nullopt;
+        entry.problems.push_back({ProblemKind::Unreadable, "it is not a file or a folder"});
+        return entry;
+    }
+
+    // Read to the end rather than trusting the size, up to the limit. A file
+    // found in a folder is first read only far enough to see its magic.
+    constexpr std::size_t FirstRead = 65536;
+    const std::uint64_t expected = std::min<std::uint64_t>(status.size, MaxCheckedFileSize);
+    Bytes data(static_cast<std::size_t>(mustCheck ? expected
+                                                  : std::min<std::uint64_t>(expected, FirstRead))
+               + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == data.size()) {
+            if (data.size() > MaxCheckedFileSize)
+                break;
+            data.resize(std::min<std::size_t>(data.size() * 2, MaxCheckedFileSize + 1));
+        }
+        std::size_t got = 0;
+        if (const int err = posix::readSome(handle, data.data() + have, data.size() - have, got)) {
+            entry.problems.push_back(unreadable("it", err, file.path));
+            return entry;
+        }
+        if (got == 0)
+            break;
+        const bool sawMagic = have < 8 && have + got >= 8;
+        have += got;
+        if (sawMagic && !mustCheck && !hasGestureMagic(std::span(data.data(), have)))
+            return std::nullopt;
+    }
+    const std::span<const std::uint8_t> bytes(data.data(), have);
+    if (!mustCheck && !hasGestureMagic(bytes))
+        return std::nullopt;
+    if (have > MaxCheckedFileSize)
+        entry.problems.push_back(tooBigProblem(std::max<std::uint64_t>(status.size, have)));
+    else
+        entry.problems = checkGesture(bytes);
+    return entry;
+}
+
+std::optional<CheckedEntry> checkFileGuarded(const Candidate &file)
+{
+    try {
+        return checkFile(file);
+    } catch (const std::bad_alloc &) {
+        return CheckedEntry{file.path,
+                            {{ProblemKind::Unreadable, "it can't be checked: out of memory"}}};
+    }
+}
+
+} // namespace
+
+std::vector<CheckedEntry> checkTree(const std::vector<std::string> &paths,
+                                    const CheckTreeOptions &options)
+{
+    // A path named twice is walked once.
+    std::vector<std::string> named;
+    for (const std::string &path : paths)
+        if (std::find(named.begin(), named.end(), path) == named.end())
+            named.push_back(path);
+
+    Walker walker;
+    for (const std::string &path : named)
+        walker.walkNamed(path);
+
+    // The same file reached by two names given is checked once.
+    std::vector<Candidate> &files = walker.files;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.path < b.path; });
+    files.erase(
+        std::unique(files.begin(), files.end(),
+                    [](const Candidate &a, const Candidate &b) { return a.path == b.path; }),
+        files.end());
+
+    std::vector<std::optional<CheckedEntry>> results(files.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = 0;
+
+    auto work = [&] {
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= files.size())
+                break;
+            results[i] = checkFileGuarded(files[i]);
+            done.fetch_add(1);
+        }
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+            finished.notify_all();
+    };
+
+    unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+    threads = std::clamp<unsigned>(threads, 1, unsigned(std::max<std::size_t>(files.size(), 1)));
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+        {
+            const std::lock_guard lock(mutex);
+            ++running;
+        }
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error &) {
+            // Fewer threads than asked for: those started do the work.
+            const std::lock_guard lock(mutex);
+            --running;
+            break;
+        }
+    }
+    if (pool.empty()) {
+        running = 1;
+        work();
+    }
+    {
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (options.progress && running > 0) {
+                lock.unlock();
+                options.progress(done.load(), files.size());
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread &t : pool)
+        t.join();
+
+    std::vector<CheckedEntry> entries = std::move(walker.entries);
+    for (std::optional<CheckedEntry> &result : results)
+        if (result)
+            entries.push_back(std::move(*result));
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CheckedEntry &a, const CheckedEntry &b) { return a.path < b.path; });
+    return entries;
+}
+
+} // namespace mimecraft

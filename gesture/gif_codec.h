@@ -1,0 +1,84 @@
+// GIF pictures without a window, over giflib: whether a GIF decodes whole
+// (the same rule the window applies before it draws a picture), the first
+// picture as pixels, and the writing of an animated GIF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "files.h"
+
+namespace mimecraft {
+
+// What a GIF that decodes whole declares of itself.
+struct GifInfo {
+    int width = 0;  // the logical screen width in pixels
+    int height = 0; // the logical screen height in pixels
+    int imageCount = 0;
+};
+
+// Decodes every image of the GIF (the pixels are not kept). nullopt when the
+// data is not a GIF that decodes whole: a bad signature, a cut-off or
+// damaged stream, an image of no pixels, or no image at all.
+std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes);
+
+// One colour as red, green, blue.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    bool operator==(const Rgb &) const = default;
+};
+
+// A picture as the window draws it: the first image of a GIF placed on its
+// logical screen. Pixels the image doesn't cover, and pixels of the image's
+// own transparent colour, are transparent.
+struct GifPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;          // row by row, width x height
+    std::vector<std::uint8_t> opaque; // 1 where the pixel is drawn, 0 where transparent
+
+    bool isOpaque(int x, int y) const
+    {
+        return opaque[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0;
+    }
+    const Rgb &at(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+};
+
+// The most pixels a decoded picture may hold (a small file can declare a
+// huge logical screen).
+inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 26;
+
+// The first picture of a GIF that decodes whole; nullopt when it doesn't
+// (see inspectGif) or when its logical screen holds more than
+// MaxPicturePixels pixels.
+std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes);
+
+// One step of an animated GIF: which of the pictures shows, and for how long
+// in hundredths of a second (0: it stays, as the last picture does).
+struct GifAnimationStep {
+    std::size_t picture = 0;
+    int delayCentiseconds = 0;
+};
+
+// Writes an animated GIF89a, played once, that shows the pictures in the
+// order and for the times the steps give. Every picture is width x height
+// palette indices, row by row. palette holds 1 to 256 colours;
+// transparentIndex, when given, is the palette entry that is not drawn, and
+// every picture then clears its area before the next one is drawn. Throws
+// MimeError(ErrInvalidArgument) for sizes, steps or a palette that GIF can't
+// hold.
+Bytes encodeGifAnimation(int width, int height, std::span<const Rgb> palette,
+                         std::optional<int> transparentIndex,
+                         std::span<const std::vector<std::uint8_t>> pictures,
+                         std::span<const GifAnimationStep> steps);
+
+} // namespace mimecraft

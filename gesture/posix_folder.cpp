@@ -1,0 +1,61 @@
+// Folder listing and entry identities over POSIX.
+#include "posix_folder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace mimecraft::posix {
+
+namespace {
+
+int lastError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
+int identityOf(const std::string &path, EntryIdentity &identity)
+{
+    identity = EntryIdentity{};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return lastError();
+    if (S_ISREG(st.st_mode))
+        identity.type = EntryType::Regular;
+    else if (S_ISDIR(st.st_mode))
+        identity.type = EntryType::Directory;
+    else
+        identity.type = EntryType::Other;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    return 0;
+}
+
+int listFolder(const std::string &path, std::vector<std::string> &names)
+{
+    names.clear();
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return lastError();
+    int result = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                result = errno;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return result;
+}
+
+} // namespace mimecraft::posix

@@ -1,0 +1,670 @@
+// mimecraft-cli check and animate as a user runs them: a separate process, its
+// exit status and what it prints; animate's GIF decoded again with giflib.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include "tests/support/fixtures.h"
+
+using namespace mimecraft::testing;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the tool; with asUser, as an unprivileged user when the test runs as
+// the superuser (whom permissions don't stop), so that an unreadable folder
+// is unreadable.
+Run runCli(const QString &workDir, const QStringList &args, bool asUser = false)
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (asUser && ::geteuid() == 0 && !setpriv.isEmpty()) {
+        p.setProgram(setpriv);
+        p.setArguments(QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                   QStringLiteral(MIMECRAFT_CLI_PATH)}
+                       + args);
+    } else {
+        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
+        p.setArguments(args);
+    }
+    p.start();
+    Run r;
+    if (!p.waitForStarted() || !p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// A pixel as 0xAARRGGBB; 0 where nothing is drawn.
+using Pixel = quint32;
+
+Pixel rgb(int r, int g, int b)
+{
+    return 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+}
+
+void appendBe16(QByteArray &b, int v)
+{
+    b.append(char((v >> 8) & 0xFF));
+    b.append(char(v & 0xFF));
+}
+
+// The parts of a gesture file, laid out byte by byte by vpa().
+struct Gesture {
+    QByteArray tag = "Hi";
+    quint8 flags = 0x01;
+    quint8 width = 16;
+    quint8 red = 0, green = 0, blue = 0;
+    quint8 loopTo = 0;
+    quint8 soundFrame = 0;
+    QByteArray button = makeGif(20, 20);
+    QByteArray animation = makeGif(64, 12, 16); // four 16-pixel frames
+    QByteArray wav;                             // with FlagSound
+    int soundLengthField = -1;                  // -1: the WAV's length
+
+    QByteArray vpa() const
+    {
+        QByteArray v("VPAG0100");
+        v.append(char(tag.size())).append(tag);
+        v.append(QByteArray(3, '\0'));
+        v.append(char(flags)).append('\0');
+        v.append(char(width)).append(char(red)).append(char(blue)).append(char(green));
+        v.append(char(loopTo)).append(char(soundFrame));
+        v.append(QByteArray(31, '\0'));
+        appendBe16(v, int(button.size()));
+        v.append(button).append(QByteArray(2, '\0'));
+        appendBe16(v, int(animation.size()));
+        v.append(animation).append(QByteArray(2, '\0'));
+        if (flags & 0x08) {
+            appendBe16(v, soundLengthField >= 0 ? soundLengthField : int(wav.size() & 0xFFFF));
+            v.append(wav);
+        }
+        return v;
+    }
+};
+
+Gesture withSound()
+{
+    Gesture g;
+    g.flags = 0x08;
+    g.wav = makeWav(400);
+    return g;
+}
+
+// A GIF made longer by a comment block before its trailer.
+QByteArray paddedGif(QByteArray gif, int atLeast)
+{
+    gif.chop(1); // the trailer
+    gif.append("\x21\xFE", 2);
+    while (gif.size() < atLeast) {
+        gif.append(char(255));
+        gif.append(QByteArray(255, 'c'));
+    }
+    gif.append('\0').append(';');
+    return gif;
+}
+
+QByteArray setLe16(QByteArray b, int at, int v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+    return b;
+}
+
+// One image of a decoded GIF: its pixels (0 where transparent) and its delay.
+struct Shown {
+    QList<Pixel> pixels;
+    int delay = 0;
+};
+
+struct DecodedGif {
+    int width = 0;
+    int height = 0;
+    QList<Shown> images;
+    bool ok = false;
+};
+
+int readBytes(GifFileType *gif, GifByteType *buffer, int wanted)
+{
+    auto *source = static_cast<QByteArray *>(gif->UserData);
+    const int n = int(qMin<qsizetype>(wanted, source->size()));
+    memcpy(buffer, source->constData(), size_t(n));
+    source->remove(0, n);
+    return n;
+}
+
+// Every image of a GIF at its place on the screen (images here cover it).
+DecodedGif decodeGif(QByteArray bytes)
+{
+    DecodedGif d;
+    int error = 0;
+    GifFileType *gif = DGifOpen(&bytes, readBytes, &error);
+    if (!gif)
+        return d;
+    if (DGifSlurp(gif) == GIF_OK) {
+        d.ok = true;
+        d.width = gif->SWidth;
+        d.height = gif->SHeight;
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage &image = gif->SavedImages[i];
+            GraphicsControlBlock gcb{};
+            gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+            DGifSavedExtensionToGCB(gif, i, &gcb);
+            const ColorMapObject *map =
+                image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+            Shown shown;
+            shown.delay = gcb.DelayTime;
+            const int count = image.ImageDesc.Width * image.ImageDesc.Height;
+            for (int p = 0; p < count; ++p) {
+                const int index = image.RasterBits[p];
+                if (index == gcb.TransparentColor || !map || index >= map->ColorCount) {
+                    shown.pixels.append(0);
+                } else {
+                    const GifColorType &c = map->Colors[index];
+                    shown.pixels.append(rgb(c.Red, c.Green, c.Blue));
+                }
+            }
+            d.images.append(shown);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return d;
+}
+
+// The pixels of frame k of a one-image strip, cut out as the frame view shows it.
+QList<Pixel> stripFrame(const DecodedGif &strip, int frameWidth, int k)
+{
+    QList<Pixel> pixels;
+    for (int y = 0; y < strip.height; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            pixels.append(strip.images[0].pixels[y * strip.width + k * frameWidth + x]);
+    return pixels;
+}
+
+} // namespace
+
+class TestCliCheck : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    Run run(const QStringList &args) const { return runCli(dir.path(), args); }
+
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(path(name)).path()));
+        QVERIFY(writeFile(path(name), bytes));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        QDir d(dir.path());
+        for (const QString &name :
+             d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QFileInfo info(path(name));
+            if (info.isDir() && !info.isSymLink()) {
+                QFile::setPermissions(path(name),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QDir(path(name)).removeRecursively();
+            } else {
+                QFile::remove(path(name));
+            }
+        }
+    }
+
+    void brokenGesture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+
+        const QByteArray good = Gesture().vpa();
+        {
+            QByteArray other = good;
+            other[6] = '0';
+            other[7] = '2';
+            QTest::newRow("other version")
+                << other << "not a gesture file (it doesn't begin with \"VPAG0100\")";
+        }
+        QTest::newRow("cut in the settings")
+            << good.left(40) << "the file is cut short in its settings (it ends after 40 bytes)";
+        {
+            const int buttonSize = int(Gesture().button.size());
+            QTest::newRow("cut in the button")
+                << good.left(55 + 10)
+                << QString("the file is cut short in the button (10 of %1 bytes)").arg(buttonSize);
+            const int animationAt = 55 + buttonSize + 4;
+            QTest::newRow("cut before the animation")
+                << good.left(55 + buttonSize + 1) << "the file is cut short before the animation";
+            QTest::newRow("cut in the animation")
+                << good.left(animationAt + 100)
+                << QString("the file is cut short in the animation (100 of %1 bytes)")
+                       .arg(Gesture().animation.size());
+        }
+        QTest::newRow("closing bytes missing")
+            << good.left(good.size() - 1) << "the file is cut short after the animation";
+        {
+            Gesture g = withSound();
+            const QByteArray sounded = g.vpa();
+            QTest::newRow("cut before the sound") << sounded.left(sounded.size() - g.wav.size() - 1)
+                                                  << "the file is cut short before the sound";
+        }
+        QTest::newRow("bytes after the animation")
+            << good + QByteArray(7, 'x')
+            << "7 bytes follow the animation, but the sound flag is not set";
+        {
+            Gesture g;
+            g.flags = 0x01 | 0x40;
+            QTest::newRow("unknown flag bits") << g.vpa() << "unknown flag bits are set (0x40)";
+        }
+        {
+            Gesture g;
+            g.tag = "";
+            QTest::newRow("empty tag line") << g.vpa() << "the tag line is empty";
+            g.tag = QByteArray(141, 't');
+            QTest::newRow("tag line too long")
+                << g.vpa() << "the tag line has 141 characters, more than 140";
+        }
+        {
+            Gesture g;
+            g.button = QByteArray("GIF89a\x14\x00\x14\x00", 10) + QByteArray(100, 'b');
+            QTest::newRow("button not a GIF")
+                << g.vpa() << "the button is not a GIF that can be decoded";
+            g.button = makeGif(20, 20).left(60);
+            QTest::newRow("button GIF cut off")
+                << g.vpa() << "the button is not a GIF that can be decoded";
+            g.button = makeGif(21, 20);
+            QTest::newRow("button 21 x 20")
+                << g.vpa() << "the button is 21 x 20 pixels, not 20 x 20";
+            g.button = makeGif(20, 276);
+            QTest::newRow("button 20 x 276")
+                << g.vpa() << "the button is 20 x 276 pixels, not 20 x 20";
+            g.button.clear();
+            QTest::newRow("no button") << g.vpa() << "the button is empty";
+        }
+        {
+            Gesture g;
+            g.animation = QByteArray(300, 'a');
+            QTest::newRow("animation not a GIF")
+                << g.vpa() << "the animation is not a GIF that can be decoded";
+            g.animation = paddedGif(makeGif(64, 12, 16), 65002);
+            QTest::newRow("animation too big")
+                << g.vpa()
+                << QString("the animation is %1 bytes, more than the 65001 a gesture may hold")
+                       .arg(g.animation.size());
+        }
+        {
+            Gesture g;
+            g.width = 0;
+            QTest::newRow("frame width 0") << g.vpa() << "the frame width is 0";
+            g.width = 65;
+            QTest::newRow("frame wider than the strip")
+                << g.vpa() << "the frame width (65 pixels) is wider than the strip (64 pixels)";
+            g.width = 24;
+            QTest::newRow("strip not whole frames")
+                << g.vpa() << "the strip (64 pixels wide) is not a whole number of 24-pixel frames";
+        }
+        {
+            Gesture g;
+            g.loopTo = 4;
+            QTest::newRow("loop-back frame past the end")
+                << g.vpa() << "it loops back to frame 4, past the last frame (3, counting from 0)";
+            Gesture s = withSound();
+            s.soundFrame = 9;
+            QTest::newRow("sound frame past the end")
+                << s.vpa()
+                << "the sound starts on frame 9, past the last frame (3, counting from 0)";
+        }
+        {
+            Gesture g = withSound();
+            g.wav = QByteArray("RIFX", 4) + makeWav(400).mid(4);
+            QTest::newRow("sound not a WAV")
+                << g.vpa() << "the sound is not a WAV file (no RIFF WAVE header)";
+            g.wav = setLe16(makeWav(400), 20, 3);
+            QTest::newRow("sound not PCM")
+                << g.vpa() << "the sound is not plain PCM (format 0x0003)";
+            g.wav = makeWav(400).left(36);
+            g.wav = setLe16(g.wav, 4, 28);
+            QTest::newRow("sound without samples") << g.vpa() << "the sound has no data chunk";
+            g.wav = makeWav(400) + QByteArray(10, 'z');
+            QTest::newRow("RIFF length short of the sound")
+                << g.vpa() << "the sound's RIFF header gives it 444 bytes, but it has 454";
+            g.wav = makeWav(400);
+            g.soundLengthField = 400;
+            QTest::newRow("sound length field wrong")
+                << g.vpa()
+                << "the gesture's sound length field says 400 bytes, but the sound has 444";
+            g.wav = makeWav(65002 - 44);
+            g.soundLengthField = -1;
+            QTest::newRow("sound too big")
+                << g.vpa() << "the sound is 65002 bytes, more than the 65001 a gesture may hold";
+        }
+    }
+
+    // Each fault gives its one line and nothing else.
+    void brokenGesture()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        put("broken.vpa", bytes);
+        const Run r = run({"check", "broken.vpa"});
+        QCOMPARE(r.out, ("broken.vpa: " + problem + "\n").toUtf8());
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 1);
+    }
+
+    void cleanFolderSaysNothing()
+    {
+        put("gestures/plain.vpa", Gesture().vpa());
+        put("gestures/deeper/sounded.vpa", withSound().vpa());
+        Gesture keyed;
+        keyed.flags = 0x01 | 0x02 | 0x04 | 0x10;
+        keyed.loopTo = 3;
+        put("gestures/deeper/keyed.VPA", keyed.vpa());
+        // Files that aren't gestures are passed over in folders.
+        put("gestures/readme.txt", "not a gesture");
+        put("gestures/strip.gif", makeGif(64, 12));
+        put("gestures/empty", QByteArray());
+
+        Run r = run({"check", "gestures"});
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+
+        r = run({"check", "--json", "gestures", "gestures/plain.vpa"});
+        QCOMPARE(r.out, QByteArray("[]\n"));
+        QCOMPARE(r.exitCode, 0);
+    }
+
+    void namedFilesAreAlwaysChecked()
+    {
+        put("notes.txt", "hello");
+        const Run r = run({"check", "notes.txt", "missing.vpa"});
+        QCOMPARE(
+            r.out,
+            QByteArray("missing.vpa: it can't be read: no such file or directory\n"
+                       "notes.txt: not a gesture file (it doesn't begin with \"VPAG0100\")\n"));
+        QCOMPARE(r.exitCode, 1);
+    }
+
+    // A folder tree with a link back to its top, a link to itself, an
+    // unreadable folder and broken gestures: the run ends, everything is
+    // reported once, sorted by path, whatever the number of threads.
+    void treeWithLinkLoopAndUnreadableFolder()
+    {
+        Gesture bad;
+        bad.width = 0;
+        put("tree/a/bad.vpa", bad.vpa());
+        put("tree/a/good.vpa", Gesture().vpa());
+        put("tree/b/locked/hidden.vpa", bad.vpa());
+        put("tree/b/other.vpa", QByteArray("VPAG0100"));
+        put("tree/not-a-gesture.vpa", "text");
+        QVERIFY(QFile::link("..", path("tree/a/up")));
+        QVERIFY(QFile::link("self", path("tree/self")));
+        QVERIFY(QFile::link("nowhere", path("tree/dangling")));
+        QVERIFY(QFile::setPermissions(path("tree/b/locked"), QFileDevice::Permissions()));
+        // The superuser runs the tool as an unprivileged user, who needs to
+        // reach the tree; should that be impossible, the folder is read.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
+                                                      | QFile::ExeOwner | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        const QByteArray probe = runCli(dir.path(), {"check", "tree/b/locked"}, true).out;
+        const bool lockedReadable = probe == "tree/b/locked/hidden.vpa: the frame width is 0\n";
+        if (!lockedReadable
+            && probe != "tree/b/locked: the folder can't be read: permission denied\n") {
+            QFile::setPermissions(path("tree/b/locked"), QFile::ReadOwner | QFile::ExeOwner);
+            QSKIP("the test folder can't be reached as an unprivileged user");
+        }
+
+        QByteArray expected = "tree/a/bad.vpa: the frame width is 0\n"
+                              "tree/a/up: a link loop: this folder leads back to tree\n";
+        if (lockedReadable)
+            expected += "tree/b/locked/hidden.vpa: the frame width is 0\n";
+        else
+            expected += "tree/b/locked: the folder can't be read: permission denied\n";
+        expected +=
+            "tree/b/other.vpa: the file is cut short in its settings (it ends after 8 bytes)\n"
+            "tree/not-a-gesture.vpa: not a gesture file (it doesn't begin with \"VPAG0100\")\n"
+            "tree/self: the link leads round in a loop\n";
+
+        for (const char *jobs : {"1", "3"}) {
+            const Run r = runCli(dir.path(), {"check", "--jobs", jobs, "tree"}, true);
+            QCOMPARE(r.out, expected);
+            QCOMPARE(r.err, QByteArray());
+            QCOMPARE(r.exitCode, 1);
+        }
+        QFile::setPermissions(path("tree/b/locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void jsonForScripts()
+    {
+        Gesture g;
+        g.button = makeGif(21, 20);
+        g.flags = 0x81;
+        put("two \"faults\".vpa", g.vpa());
+        const Run r = run({"check", "--json", "."});
+        QCOMPARE(r.exitCode, 1);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray problems = doc.array();
+        QCOMPARE(problems.size(), 2);
+        const QJsonObject first = problems[0].toObject();
+        QCOMPARE(first["file"].toString(), QString("./two \"faults\".vpa"));
+        QCOMPARE(first["code"].toString(), QString("unknown-flags"));
+        QCOMPARE(first["problem"].toString(), QString("unknown flag bits are set (0x80)"));
+        QCOMPARE(problems[1].toObject()["code"].toString(), QString("button-size"));
+    }
+
+    void checkUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("nothing to check")
+            << QStringList{"check"} << QByteArray("no file or folder given");
+        QTest::newRow("unknown option")
+            << QStringList{"check", "--fast", "."} << QByteArray("unknown option '--fast'");
+        QTest::newRow("jobs without a number")
+            << QStringList{"check", ".", "--jobs"} << QByteArray("--jobs needs a number");
+        QTest::newRow("jobs of 0") << QStringList{"check", "--jobs=0", "."}
+                                   << QByteArray("--jobs takes a number from 1 to 1024, not '0'");
+    }
+
+    void checkUsage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.startsWith("mimecraft-cli: check: " + message + "\n"), r.err.constData());
+    }
+
+    void animateRoundTrip_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addColumn<QStringList>("options");
+        // Frames shown, each with its delay in hundredths of a second.
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<QList<int>>("delays");
+
+        QTest::newRow("plain") << 5 << 16 << QStringList() << QList<int>{0, 1, 2, 3, 4}
+                               << QList<int>{20, 20, 20, 20, 0};
+        QTest::newRow("reverse") << 5 << 16 << QStringList{"--reverse"}
+                                 << QList<int>{0, 1, 2, 3, 4, 3, 2, 1, 0}
+                                 << QList<int>{20, 20, 20, 20, 25, 25, 25, 25, 0};
+        // Three replays after the first run; the replay shows frame 0 at
+        // once in place of the last frame, which only the last run shows.
+        QTest::newRow("loop") << 3 << 16 << QStringList{"--loop"}
+                              << QList<int>{0, 1, 0, 1, 0, 1, 0, 1, 2}
+                              << QList<int>{20, 20, 20, 20, 20, 20, 20, 20, 0};
+        QTest::newRow("loop, sound one time only") << 3 << 16 << QStringList{"--loop", "--one-time"}
+                                                   << QList<int>{0, 1, 2} << QList<int>{20, 20, 0};
+        // Both timers run together after each end: the reverse timer pulls
+        // the position back to frame 0 once, then stops.
+        QTest::newRow("loop and reverse")
+            << 3 << 16 << QStringList{"--loop", "--reverse"}
+            << QList<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 2, 1, 0}
+            << QList<int>{20, 20, 20, 5, 15, 20, 20, 5, 15, 20, 20, 5, 15, 20, 25, 25, 0};
+        QTest::newRow("frames of 12 pixels stand still")
+            << 4 << 12 << QStringList{"--loop"} << QList<int>{0} << QList<int>{0};
+        QTest::newRow("one frame")
+            << 1 << 16 << QStringList{"--reverse"} << QList<int>{0} << QList<int>{0};
+    }
+
+    // Strip, build, animate: the GIF gives back the strip's frames in the
+    // preview's order and timing.
+    void animateRoundTrip()
+    {
+        QFETCH(int, frames);
+        QFETCH(int, frameWidth);
+        QFETCH(QStringList, options);
+        QFETCH(QList<int>, shown);
+        QFETCH(QList<int>, delays);
+
+        const QByteArray stripBytes = makeGif(frames * frameWidth, 10, frameWidth);
+        put("strip.gif", stripBytes);
+        put("button.gif", makeGif(20, 20));
+        Run r =
+            run(QStringList{"build", "g.vpa", "--tag", "t", "--width", QString::number(frameWidth),
+                            "--animation", "strip.gif", "--button", "button.gif"}
+                + options);
+        QCOMPARE(r.exitCode, 0);
+        r = run({"animate", "g.vpa", "g.gif"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray("g.gif has been created.\n"));
+        QCOMPARE(r.exitCode, 0);
+
+        const DecodedGif strip = decodeGif(stripBytes);
+        const DecodedGif gif = decodeGif(readFile(path("g.gif")));
+        QVERIFY(strip.ok && gif.ok);
+        QCOMPARE(gif.width, frameWidth);
+        QCOMPARE(gif.height, 10);
+        QList<int> gotFrames, gotDelays;
+        for (const Shown &image : gif.images) {
+            int which = -1;
+            for (int k = 0; k < frames && which < 0; ++k)
+                if (image.pixels == stripFrame(strip, frameWidth, k))
+                    which = k;
+            gotFrames.append(which);
+            gotDelays.append(image.delay);
+        }
+        QCOMPARE(gotFrames, shown);
+        QCOMPARE(gotDelays, delays);
+    }
+
+    // With the transparent colour set, pixels of that colour are not drawn;
+    // without it, they are.
+    void animateTransparentColour()
+    {
+        // makeGif paints its second stripe pure red (255, 0, 0).
+        put("strip.gif", makeGif(32, 8, 16));
+        put("button.gif", makeGif(20, 20));
+        const QStringList build{
+            "build",    "g.vpa",      "--tag", "t",   "--width", "16", "--animation", "strip.gif",
+            "--button", "button.gif", "--red", "255", "--green", "0",  "--blue",      "0"};
+        for (const bool keyed : {true, false}) {
+            QFile::remove(path("g.vpa"));
+            QCOMPARE(run(keyed ? build + QStringList{"--transparent"} : build).exitCode, 0);
+            QCOMPARE(run({"animate", "--force", "g.vpa", "g.gif"}).exitCode, 0);
+            const DecodedGif gif = decodeGif(readFile(path("g.gif")));
+            QVERIFY(gif.ok);
+            QCOMPARE(gif.images.size(), 2);
+            const QList<Pixel> &second = gif.images[1].pixels;
+            // Rows 0 to 2 of the second frame are red, row 3 the next colour.
+            QCOMPARE(second[0], keyed ? Pixel(0) : rgb(255, 0, 0));
+            QCOMPARE(second[3 * 16], rgb(0, 255, 0));
+            QCOMPARE(gif.images[0].pixels[0], rgb(0, 0, 0));
+        }
+    }
+
+    void animateFailures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("not a gesture")
+            << QStringList{"animate", "notes.txt", "out.gif"} << 1
+            << QByteArray("notes.txt: not a gesture file (it doesn't begin with \"VPAG0100\")\n");
+        QTest::newRow("animation not a GIF")
+            << QStringList{"animate", "nogif.vpa", "out.gif"} << 1
+            << QByteArray("nogif.vpa: the animation is not a GIF that can be decoded\n");
+        QTest::newRow("frame width 0")
+            << QStringList{"animate", "zero.vpa", "out.gif"} << 1
+            << QByteArray("zero.vpa: the frame width is 0, so there is no frame to show\n");
+        QTest::newRow("output exists")
+            << QStringList{"animate", "good.vpa", "old.gif"} << 1
+            << QByteArray("old.gif already exists; add --force to replace it.\n");
+        QTest::newRow("missing input")
+            << QStringList{"animate", "missing.vpa", "out.gif"} << 1
+            << QByteArray("Error number: 53\nError description: No such file or directory\n");
+        QTest::newRow("one file only")
+            << QStringList{"animate", "good.vpa"} << 2
+            << QByteArray("mimecraft-cli: animate: no output file given\n"
+                          "Try 'mimecraft-cli animate --help' for more information.\n");
+    }
+
+    void animateFailures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        put("notes.txt", "hello");
+        Gesture g;
+        put("good.vpa", g.vpa());
+        g.animation = QByteArray(100, 'x');
+        put("nogif.vpa", g.vpa());
+        g = Gesture();
+        g.width = 0;
+        put("zero.vpa", g.vpa());
+        put("old.gif", "old");
+
+        const Run r = run(args);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(readFile(path("old.gif")), QByteArray("old"));
+        QVERIFY(!QFile::exists(path("out.gif")));
+        QCOMPARE(everythingIn(dir.path()),
+                 QStringList({"good.vpa", "nogif.vpa", "notes.txt", "old.gif", "zero.vpa"}));
+    }
+
+    void helpTexts()
+    {
+        for (const QString &command : {QStringLiteral("check"), QStringLiteral("animate")}) {
+            const Run r = run({command, "--help"});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(r.out.startsWith("Usage: mimecraft-cli " + command.toUtf8()));
+        }
+        const Run r = run({"--help"});
+        QVERIFY(r.out.contains("  check [--json] PATH..."));
+        QVERIFY(r.out.contains("  animate IN.vpa OUT.gif"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCheck)
+#include "tst_cli_check.moc"
