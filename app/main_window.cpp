@@ -242,15 +242,8 @@ void MainWindow::createControls()
     // and PageDown keep stepping one frame back and on.
     frameSlider_->installEventFilter(this);
 
-    auto timer = [this](const char *id, int ms) {
-        auto *t = new QTimer(this);
-        t->setObjectName(QLatin1String(id));
-        t->setInterval(ms);
-        t->setTimerType(Qt::PreciseTimer);
-        return t;
-    };
-    forwardTimer_ = timer("Timer1", 200);
-    reverseTimer_ = timer("Timer2", 250);
+    preview_ = new PreviewController(*frameSlider_, *stripView_, *frameView_, platform_.sound,
+                                     draft_, tpp_, this);
 }
 
 void MainWindow::createMenus()
@@ -329,13 +322,6 @@ void MainWindow::connectHandlers()
     for (const auto &[box, value] : numberBoxes)
         connect(box, &QLineEdit::textChanged, this,
                 [this, value](const QString &text) { draft_.*value = text.toStdString(); });
-
-    // A change of the slider's value (keys, clicks, the preview) and a drag
-    // of its thumb both draw the frame at the new position.
-    connect(frameSlider_, &QScrollBar::valueChanged, this, &MainWindow::drawFrame);
-    connect(frameSlider_, &QScrollBar::sliderMoved, this, &MainWindow::drawFrame);
-    connect(forwardTimer_, &QTimer::timeout, this, &MainWindow::onForwardTick);
-    connect(reverseTimer_, &QTimer::timeout, this, &MainWindow::onReverseTick);
 
     const std::pair<QAction *, void (MainWindow::*)()> menuHandlers[] = {
         {saveAsAction_, &MainWindow::onSaveAsTriggered},
@@ -476,7 +462,7 @@ void MainWindow::load()
     // Only the form shows; the preview area below stays out of sight.
     setWindowHeightTwips(LoadedHeightTwips);
     CenterForm(this);
-    loopCount_ = 0;
+    preview_->setLoopCount(0);
     applyMenuPictures();
 
     // The window manager's frame is known once the window is shown, or only

@@ -22,9 +22,9 @@
 #include <QString>
 
 #include "app/picturebox.h"
+#include "app/preview_controller.h"
 #include "gesture/gesture_draft.h"
 #include "gesture/message.h"
-#include "media/preview_rules.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -36,7 +36,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 class QToolButton;
 
 namespace mimecraft {
@@ -69,10 +68,8 @@ public:
     // commands that use it).
     CommonDialog &fileDialog() { return *fileDialog_; }
 
-    // The preview's count of loop replays (kept within 16-bit signed values);
-    // zeroed by load().
-    int loopCount() const { return loopCount_; }
-    void setLoopCount(int count) { loopCount_ = count; }
+    // The animation preview (its loop count is zeroed by load()).
+    PreviewController &preview() { return *preview_; }
 
     // Where the screen width in pixels comes from (the screen of the window
     // unless replaced, e.g. by a test).
@@ -86,10 +83,6 @@ public:
 
     // The size total label, from the sizes shown, the sound and the tag line.
     void UpdateSizeTotal();
-
-    // One tick of the preview's forward (200 ms) and reverse (250 ms) timers.
-    void onForwardTick();
-    void onReverseTick();
 
     // Twips per pixel (1440 / the screen's logical DPI; 15 at 96 dpi).
     double twipsPerPixel() const { return tpp_; }
@@ -156,13 +149,8 @@ private:
     // ---- Preview (main_window_preview.cpp) ----
     void onTestClicked();
     void onButtonFaceClicked();
-    void drawFrame();
-    // Starts the named sound in the background, cutting any still playing,
-    // when its file exists; a missing file is passed over without a word.
-    void playSoundIfPresent();
-    // The preview rules' view of the window, and carrying out their actions.
-    PreviewState readPreview() const;
-    void applyPreview(const PreviewState &state, const PreviewActions &actions);
+    // Shows or hides the strip, the frame view and the slider.
+    void showStrip(bool shown);
 
     // ---- Gesture files (main_window_files.cpp) ----
     void onOpenTriggered();
@@ -252,8 +240,7 @@ private:
     PictureBox *stripView_ = nullptr;   // the whole strip, shown by the preview
     PictureBox *frameView_ = nullptr;   // one frame, shown by the preview
     QScrollBar *frameSlider_ = nullptr; // the frame shown, in twips
-    QTimer *forwardTimer_ = nullptr;    // 200 ms, off
-    QTimer *reverseTimer_ = nullptr;    // 250 ms, off
+    PreviewController *preview_ = nullptr;
 
     QMenu *fileMenu_ = nullptr;
     QAction *saveAsAction_ = nullptr;
@@ -268,7 +255,6 @@ private:
     QAction *helpAction_ = nullptr;
     QAction *aboutAction_ = nullptr;
 
-    int loopCount_ = 0;
     double tpp_ = 15.0;
     PictureMenuStyle *menuStyle_ = nullptr;
     QList<QPixmap> menuBitmaps_;

@@ -25,11 +25,6 @@ namespace mimecraft {
 
 namespace {
 
-// The frame view keeps the width in twips it was fitted to (FW, a
-// single-precision value); the preview counts the strip's frames with it.
-// Read by main_window_preview.cpp under the same name.
-const char *const FrameViewWidthProperty = "frameViewWidthTwips";
-
 // Files above this size may be refused by the chat host.
 constexpr double MediaWarningBytes = 63000;
 
@@ -163,28 +158,7 @@ void MainWindow::onButtonFileClicked()
 
 void MainWindow::LoadAnimationStrip(const QString &path, double w)
 {
-    // The strip view takes the picture at its natural size.
-    const QPixmap strip = loadPicture(path);
-    stripView_->setAutoSize(true);
-    stripView_->setPicture(strip);
-
-    // The frame view shows one whole frame inside its border and is as high
-    // as the strip view; one large change of the slider moves it by one
-    // frame. What was set before an overflow stays set.
-    const StripGeometry fit = stripGeometry(strip.width(), twipsPerPixel(), w);
-    frameView_->resize(toPixels(fit.frameWidth) + 2 * frameView_->frameWidth(),
-                       stripView_->height());
-    frameView_->setProperty(FrameViewWidthProperty, double(fit.frameWidth));
-    if (!fit.largeChange)
-        throw MimeError(ErrOverflow);
-    frameSlider_->setMinimum(0);
-    frameSlider_->setSingleStep(1);
-    frameSlider_->setPageStep(*fit.largeChange);
-    if (!fit.maximum)
-        throw MimeError(ErrOverflow);
-    // A strip narrower than one frame has a negative maximum; a scroll bar
-    // here can't run below its minimum of 0, so it then offers frame 0 only.
-    frameSlider_->setMaximum(std::max<int>(0, *fit.maximum));
+    preview_->loadStrip(loadPicture(path), w);
 }
 
 // ---------------------------------------------------------------------------

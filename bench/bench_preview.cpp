@@ -151,7 +151,7 @@ int main(int argc, char **argv)
         control<QScrollBar>(form, "HScroll1")->setValue(0);
         control<QTimer>(form, "Timer1")->start();
         for (int k = 0; k < ticks && done < calls; ++k, ++done)
-            form.onForwardTick();
+            form.preview().forwardTick();
     }
     control<QTimer>(form, "Timer1")->stop();
     const double perTickUs = double(handler.nsecsElapsed()) / 1e3 / calls;

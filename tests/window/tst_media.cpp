@@ -16,12 +16,10 @@
 
 #include <memory>
 
-#include "app/main_window.h"
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
-#include "platform/fake_platform.h"
-#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
+#include "tests/window/window_harness.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;
@@ -32,7 +30,6 @@ using Kind = mimecraft::PlatformEvent::Kind;
 
 namespace {
 
-constexpr int StripHeight = 30;
 const char *const RangeText = "Minimum value is 1, Maximum value is 255.";
 const char *const WavWarning = "Your WAV may not work if it is over 63000 bytes.";
 const char *const AnimationWarning = "Your animation may not work if it is over 63000 bytes.";
@@ -46,95 +43,34 @@ Message infoBox(const char *text, const char *title = AppTitle)
     return m;
 }
 
-// One window on the fakes, with a folder for the user's media files.
-struct Harness {
-    Harness()
-        : fake(dir.path() + QStringLiteral("/program")),
-          services(fake.platform()),
-          form(services)
-    {
-        form.show();
-    }
+using Harness = mimecraft::testing::WindowHarness;
+constexpr int StripHeight = Harness::StripHeight;
 
-    QTemporaryDir dir;
-    FakePlatform fake;
-    Platform services;
-    MainWindow form;
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    // A strip of `frames` frames of w pixels, padded after its end to
-    // `fileBytes` bytes when given (readers stop at the GIF's trailer).
-    QString strip(int frames, int w, qsizetype fileBytes = 0)
-    {
-        QByteArray gif = makeGif(frames * w, StripHeight, w);
-        if (fileBytes > 0) {
-            Q_ASSERT(gif.size() <= fileBytes);
-            gif.append(QByteArray(fileBytes - gif.size(), '\0'));
-        }
-        const QString p =
-            path(QStringLiteral("strip%1x%2-%3.gif").arg(frames).arg(w).arg(fileBytes));
-        writeFile(p, gif);
-        return p;
-    }
-
-    QString sound(qsizetype fileBytes)
-    {
-        const QString p = path(QStringLiteral("sound%1.wav").arg(fileBytes));
-        writeFile(p, makeWav(int(fileBytes - 44)));
-        return p;
-    }
-
-    QString button()
-    {
-        const QString p = path(QStringLiteral("button.gif"));
-        writeFile(p, makeGif(20, 20, 5));
-        return p;
-    }
-
-    void chooseAnimation(const QString &file, const QString &frameWidth = QStringLiteral("40"))
-    {
-        control<QLineEdit>(form, "txtAnWidth")->setText(frameWidth);
-        fake.fileDialogs.choose(file);
-        control<QPushButton>(form, "Command1")->click();
-    }
-    void chooseSound(const QString &file)
-    {
-        fake.fileDialogs.choose(file);
-        control<QPushButton>(form, "Command2")->click();
-    }
-    void chooseButton(const QString &file)
-    {
-        fake.fileDialogs.choose(file);
-        control<QPushButton>(form, "Command4")->click();
-    }
-
-    // Everything the media commands may touch, to prove that nothing did.
-    QStringList state() const
-    {
-        QStringList s;
-        for (const QLineEdit *box : form.findChildren<QLineEdit *>())
-            s << box->objectName() + QLatin1Char('=') + box->text()
-                     + QLatin1Char(box->isEnabled() ? '+' : '-')
-                     + MainWindow::backColor(box).name();
-        for (const QCheckBox *box : form.findChildren<QCheckBox *>())
-            s << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked())
-                     + QLatin1Char(box->isEnabled() ? '+' : '-');
-        for (const QLabel *label : form.findChildren<QLabel *>())
-            s << label->objectName() + QLatin1Char('=') + label->text();
-        s << QStringLiteral("Picture1=%1").arg(control<PictureBox>(form, "Picture1")->hasPicture());
-        s << QStringLiteral("Picture2=%1x%2")
-                 .arg(control<PictureBox>(form, "Picture2")->width())
-                 .arg(control<PictureBox>(form, "Picture2")->height());
-        s << QStringLiteral("HScroll1=%1..%2/%3")
-                 .arg(control<QScrollBar>(form, "HScroll1")->minimum())
-                 .arg(control<QScrollBar>(form, "HScroll1")->maximum())
-                 .arg(control<QScrollBar>(form, "HScroll1")->pageStep());
-        s << QStringLiteral("Command6=%1")
-                 .arg(control<QToolButton>(form, "Command6")->icon().isNull());
-        return s;
-    }
-};
+// Everything the media commands may touch, to prove that nothing did.
+QStringList state(const Harness &h)
+{
+    const MainWindow &form = h.form;
+    QStringList s;
+    for (const QLineEdit *box : form.findChildren<QLineEdit *>())
+        s << box->objectName() + QLatin1Char('=') + box->text()
+                 + QLatin1Char(box->isEnabled() ? '+' : '-') + MainWindow::backColor(box).name();
+    for (const QCheckBox *box : form.findChildren<QCheckBox *>())
+        s << box->objectName() + QLatin1Char('=') + QString::number(box->isChecked())
+                 + QLatin1Char(box->isEnabled() ? '+' : '-');
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        s << label->objectName() + QLatin1Char('=') + label->text();
+    s << QStringLiteral("Picture1=%1").arg(h.control<PictureBox>("Picture1")->hasPicture());
+    s << QStringLiteral("Picture2=%1x%2")
+             .arg(h.control<PictureBox>("Picture2")->width())
+             .arg(h.control<PictureBox>("Picture2")->height());
+    const QScrollBar *slider = h.control<QScrollBar>("HScroll1");
+    s << QStringLiteral("HScroll1=%1..%2/%3")
+             .arg(slider->minimum())
+             .arg(slider->maximum())
+             .arg(slider->pageStep());
+    s << QStringLiteral("Command6=%1").arg(h.control<QToolButton>("Command6")->icon().isNull());
+    return s;
+}
 
 Message errorBox(int number)
 {
@@ -267,7 +203,7 @@ void TestMediaWindow::stripFitsFrameWidth()
 
     Harness h;
     control<QScrollBar>(h.form, "HScroll1")->setValue(7);
-    const QString file = h.strip(frames, stripFrameWidth);
+    const QString file = h.strip(frames * stripFrameWidth, stripFrameWidth);
     h.chooseAnimation(file, typedWidth);
 
     QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
@@ -312,7 +248,7 @@ void TestMediaWindow::animationErrors()
     control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("hi"));
     QString file;
     if (kind == QLatin1String("overflow")) {
-        file = h.strip(56, 40);
+        file = h.strip(56 * 40, 40);
     } else {
         file = h.path(QStringLiteral("bad.gif"));
         QByteArray bytes = kind == QLatin1String("text") ? QByteArray("just some words\n")
@@ -365,7 +301,7 @@ void TestMediaWindow::animationSizeNotice()
     QFETCH(QList<Kind>, kinds);
 
     Harness h;
-    const QString file = h.strip(frames, 40, fileBytes);
+    const QString file = h.strip(frames * 40, 40, fileBytes);
     QString totalAtNotice;
     h.fake.messages.onShow = [&](const Message &) {
         totalAtNotice = control<QLabel>(h.form, "Label5")->text();
@@ -398,10 +334,10 @@ void TestMediaWindow::cancelChangesNothing()
     Harness h;
     control<QLineEdit>(h.form, "txtAnWidth")->setText(QStringLiteral("40"));
     if (afterAnimation) {
-        h.chooseAnimation(h.strip(10, 40));
+        h.chooseAnimation(h.strip(10 * 40, 40));
         QVERIFY(h.form.fileDialog().CancelError);
     }
-    const QStringList before = h.state();
+    const QStringList before = state(h);
     h.fake.log.clear();
 
     // Until the animation dialog has closed a cancel comes back as an empty
@@ -418,7 +354,7 @@ void TestMediaWindow::cancelChangesNothing()
     }
     QCOMPARE(h.fake.log.kinds(),
              (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
-    QCOMPARE(h.state(), before);
+    QCOMPARE(state(h), before);
 }
 
 void TestMediaWindow::soundWarning_data()
@@ -547,7 +483,7 @@ void TestMediaWindow::sizeTotals()
     // Files of 1000, 2000 and 300 bytes and a tag line of ten characters.
     const QString button = h.path(QStringLiteral("button300.gif"));
     writeFile(button, makeGif(20, 20, 5).leftJustified(300, '\0'));
-    h.chooseAnimation(h.strip(10, 40, 1000));
+    h.chooseAnimation(h.strip(10 * 40, 40, 1000));
     h.chooseSound(h.sound(2000));
     h.chooseButton(button);
     control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("0123456789"));
@@ -721,4 +657,4 @@ void TestMediaWindow::soundEnabling()
 }
 
 QTEST_MAIN(TestMediaWindow)
-#include "test_media_window.moc"
+#include "tst_media.moc"

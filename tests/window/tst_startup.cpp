@@ -123,7 +123,6 @@ private slots:
     void splashEndsByTimer()
     {
         makeSplash();
-        QTest::qWait(1200);
         QCOMPARE(shown_, 0);
         QTRY_COMPARE_WITH_TIMEOUT(shown_, 1, 3000);
         // Never before its 1500 ms are up.
@@ -138,10 +137,12 @@ private slots:
                           QPoint(50, 50));
         QCOMPARE(shown_, 1);
         verifySplashSoundThenMain();
-        // A second click and the time of the timer change nothing.
+        // A second click and a late tick of the timer (stopped by the first
+        // click) change nothing.
         QTest::mouseClick(control<PictureBox>(*splash_, "Image1"), Qt::LeftButton, {},
                           QPoint(50, 50));
-        QTest::qWait(1800);
+        QVERIFY(!control<QTimer>(*splash_, "Timer1")->isActive());
+        splash_->end();
         QCOMPARE(shown_, 1);
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
     }

@@ -25,14 +25,14 @@
 #include "app/picture_menu.h"
 #include "app/startup.h"
 #include "media-resources/resources.h"
-#include "platform/fake_platform.h"
-#include "tests/support/controls.h"
 #include "tests/support/fixtures.h"
+#include "tests/window/window_harness.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;
 using mimecraft::testing::makeGif;
 using mimecraft::testing::makeWav;
+using mimecraft::testing::WindowHarness;
 using mimecraft::testing::writeFile;
 
 namespace {
@@ -80,13 +80,18 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir media_;                   // the user's media files
-    std::unique_ptr<QTemporaryDir> folder_; // the program folder of one test
-    std::unique_ptr<FakePlatform> fake_;
-    std::unique_ptr<MainWindow> form_;
+    QTemporaryDir media_;                    // the user's media files
+    std::unique_ptr<WindowHarness> harness_; // the window of one test
+    MainWindow *form_ = nullptr;
+    FakePlatform *fake_ = nullptr;
 
     QString media(const QString &name) const { return media_.filePath(name); }
-    QString outputPath() const { return folder_->filePath(QStringLiteral("out.vpa")); }
+    QString outputPath() const { return harness_->path(QStringLiteral("out.vpa")); }
+    // A file in the program folder.
+    QString programFile(const QString &name) const
+    {
+        return harness_->path(QStringLiteral("program/") + name);
+    }
 
     // A window whose fields make a valid gesture written to outputPath().
     void fillValid(MainWindow &form)
@@ -124,18 +129,20 @@ private slots:
     void init()
     {
         startup::CommandLine.clear();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        fake_ = std::make_unique<FakePlatform>(folder_->path());
-        form_ = std::make_unique<MainWindow>(fake_->platform());
+        harness_ = std::make_unique<WindowHarness>(false);
+        QVERIFY(harness_->dir.isValid());
+        // The program folder, as the program finds it.
+        QVERIFY(QDir().mkpath(harness_->path(QStringLiteral("program"))));
+        form_ = &harness_->form;
+        fake_ = &harness_->fake;
         form_->screenWidthPixels = [] { return 1024; };
     }
 
     void cleanup()
     {
-        form_.reset();
-        fake_.reset();
-        folder_.reset();
+        harness_.reset();
+        form_ = nullptr;
+        fake_ = nullptr;
         startup::MenuBitmap = 0;
     }
 
@@ -320,7 +327,7 @@ private slots:
 
     void formLoadWritesMusicWhenMissing()
     {
-        const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
+        const QString music = programFile(QStringLiteral("Ruvazoz.mid"));
         QVERIFY(!QFile::exists(music));
         form_->load();
         QCOMPARE(readAll(music), loadResource(SoundMusic, QStringLiteral("SOUND")));
@@ -329,7 +336,7 @@ private slots:
 
     void formLoadLeavesExistingMusic()
     {
-        const QString music = folder_->filePath(QStringLiteral("Ruvazoz.mid"));
+        const QString music = programFile(QStringLiteral("Ruvazoz.mid"));
         QVERIFY(writeFile(music, "mine"));
         form_->load();
         QCOMPARE(readAll(music), QByteArray("mine"));
@@ -338,11 +345,11 @@ private slots:
     void formLoadState()
     {
         MainWindow &f = *form_;
-        f.setLoopCount(7);
+        f.preview().setLoopCount(7);
         f.load();
         QVERIFY(f.isVisible());
         QCOMPARE(control<QToolButton>(f, "Command3")->text(), QStringLiteral("Make\r\nGesture"));
-        QCOMPARE(f.loopCount(), 0);
+        QCOMPARE(f.preview().loopCount(), 0);
         QCOMPARE(f.windowTitle(), QStringLiteral("Mimecraft"));
         // 5700 twips high (within a pixel), centred for that height.
         QVERIFY2(qAbs(f.windowHeightTwips() - 5700) <= f.twipsPerPixel(),
@@ -359,7 +366,7 @@ private slots:
     void formLoadOpensCommandLine()
     {
         // The Open command takes the name from the command line and clears it.
-        startup::CommandLine = folder_->filePath(QStringLiteral("none.vpa"));
+        startup::CommandLine = programFile(QStringLiteral("none.vpa"));
         form_->load();
         QVERIFY(startup::CommandLine.isEmpty());
         QVERIFY(form_->isVisible());
