@@ -34,7 +34,8 @@ constexpr const char *HelpText =
     "                           piece sizes\n"
     "  extract FILE [-C DIR]    write button.gif, animation.gif and, when the gesture\n"
     "                           has a sound, sound.wav into DIR (default: the\n"
-    "                           current folder)\n"
+    "                           current folder), all of them or, on a failure,\n"
+    "                           none; files or links of those names are replaced\n"
     "  build OUT --tag TEXT --width N --animation FILE --button FILE [OPTIONS]\n"
     "                           build the gesture file OUT, with the same checks\n"
     "                           and messages as the window's Make button\n"
@@ -59,12 +60,16 @@ constexpr const char *HelpText =
     "                           the transparent colour's components, 0 to 255\n"
     "  --loop-to N              frame to loop back to (from 0)\n"
     "  --sound-frame N          frame on which the sound starts (from 0)\n"
-    "  --force                  replace OUT if it already exists\n"
+    "  --force                  replace OUT if it already exists; without it OUT is\n"
+    "                           only created where nothing (not even a link) stands\n"
     "Options taking a value also accept --name=VALUE. A value not given counts as\n"
     "an empty box.\n"
     "\n"
     "  --help                   show this help\n"
     "  --version                show the version\n"
+    "\n"
+    "Gesture files larger than 1048576 bytes (1 MiB) are refused unread; the\n"
+    "largest gesture a build can make is under 200 KB.\n"
     "\n"
     "Exit status: 0 success, 1 a check or a file failed, 2 a usage error.\n";
 
@@ -89,24 +94,42 @@ int usageFailure(std::ostream &err, const std::string &text)
     return ExitUsage;
 }
 
-void printError(std::ostream &err, const std::string &prefix, const MimeError &error)
+// An error report; one about a file names it first.
+void printError(std::ostream &err, const MimeError &error)
 {
-    err << prefix << terminalText(errorReportText(error)) << "\n";
+    if (!error.path().empty())
+        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
 }
 
-// Reads and parses one gesture file; reports a failure on `err` (prefixed
-// with the file name when `prefix` is not empty) and returns nullopt.
-std::optional<GestureFile> loadGesture(const std::string &path, const std::string &prefix,
-                                       std::ostream &err)
+// One gesture file read into memory, and the view of it.
+struct LoadedGesture {
+    Bytes image;
+    GestureView gesture; // points into image
+};
+
+// Reads and parses one gesture file; reports a failure on `err` ("Not a
+// gesture file." prefixed with `prefix`) and returns nullopt.
+std::optional<LoadedGesture> loadGesture(const std::string &path, const std::string &prefix,
+                                         std::ostream &err)
 {
     try {
-        const Bytes bytes = readWholeFile(path);
-        std::optional<GestureFile> gesture = ParseGesture(bytes);
-        if (!gesture)
+        std::optional<Bytes> image = readGestureImage(path);
+        std::optional<GestureView> gesture;
+        if (image)
+            gesture = ParseGestureView(*image);
+        if (!gesture) {
             err << prefix << "Not a gesture file.\n";
-        return gesture;
+            return std::nullopt;
+        }
+        LoadedGesture loaded{std::move(*image), {}};
+        loaded.gesture = *ParseGestureView(loaded.image);
+        return loaded;
+    } catch (const GestureTooBigError &) {
+        err << "mimecraft-cli: " << printableText(path) << ": Gesture file is too big (more than "
+            << MaxGestureFileLength << " bytes).\n";
     } catch (const MimeError &error) {
-        printError(err, prefix, error);
+        printError(err, MimeError(error.number(), error.description(), path));
     }
     return std::nullopt;
 }
@@ -138,8 +161,8 @@ int commandInfo(const std::vector<std::string> &args, std::ostream &out, std::os
     bool first = true;
     for (const std::string &file : files) {
         const std::string prefix = several ? printableText(file) + ": " : std::string();
-        std::optional<GestureFile> gesture = loadGesture(file, prefix, err);
-        if (!gesture) {
+        const std::optional<LoadedGesture> loaded = loadGesture(file, prefix, err);
+        if (!loaded) {
             status = ExitFailure;
             continue;
         }
@@ -149,7 +172,7 @@ int commandInfo(const std::vector<std::string> &args, std::ostream &out, std::os
             out << printableText(file) << ":\n";
         }
         first = false;
-        out << describeGesture(*gesture);
+        out << describeGesture(loaded->gesture);
     }
     return status;
 }
@@ -184,21 +207,21 @@ int commandExtract(const std::vector<std::string> &args, std::ostream &out, std:
     if (dir.empty())
         throw UsageError("extract: -C needs a folder");
 
-    std::optional<GestureFile> gesture = loadGesture(*file, std::string(), err);
-    if (!gesture)
+    const std::optional<LoadedGesture> loaded = loadGesture(*file, std::string(), err);
+    if (!loaded)
         return ExitFailure;
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        printError(err, std::string(), errorFromErrno(ec.value(), dir));
+        printError(err, errorFromErrno(ec.value(), dir));
         return ExitFailure;
     }
     try {
-        for (const std::string &path : writePieceFiles(*gesture, dir))
+        for (const std::string &path : writePieceFiles(loaded->gesture, dir))
             out << printableText(path) << "\n";
     } catch (const MimeError &error) {
-        printError(err, std::string(), error);
+        printError(err, error);
         return ExitFailure;
     }
     return ExitSuccess;
@@ -281,13 +304,17 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
 
     switch (outcome.kind) {
     case BuildOutcome::Kind::Built:
-        out << terminalText(outcome.message.text) << "\n";
+        out << printableText(*output) << " has been created.\n";
         return ExitSuccess;
     case BuildOutcome::Kind::Declined:
         err << printableText(*output) << " already exists; add --force to replace it.\n";
         return ExitFailure;
     case BuildOutcome::Kind::CheckFailed:
+        err << terminalText(outcome.message.text) << "\n";
+        return ExitFailure;
     case BuildOutcome::Kind::Error:
+        if (!outcome.errorPath.empty())
+            err << "mimecraft-cli: " << printableText(outcome.errorPath) << ": ";
         err << terminalText(outcome.message.text) << "\n";
         return ExitFailure;
     }
@@ -343,7 +370,7 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
     } catch (const UsageError &usage) {
         return usageFailure(err, usage.text());
     } catch (const MimeError &error) {
-        printError(err, std::string(), error);
+        printError(err, error);
         return ExitFailure;
     } catch (const std::bad_alloc &) {
         err << "mimecraft-cli: out of memory\n";

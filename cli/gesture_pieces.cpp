@@ -1,13 +1,12 @@
 #include "gesture_pieces.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "gesture/files.h"
 
 namespace mimecraft::cli {
 
-std::vector<PieceFile> pieceFiles(const GestureFile &gesture)
+std::vector<PieceFile> pieceFiles(const GestureView &gesture)
 {
     std::vector<PieceFile> files;
     files.push_back({ButtonFileName, gesture.ButtonGif});
@@ -17,16 +16,16 @@ std::vector<PieceFile> pieceFiles(const GestureFile &gesture)
     return files;
 }
 
-std::vector<std::string> writePieceFiles(const GestureFile &gesture, const std::string &dir)
+std::vector<std::string> writePieceFiles(const GestureView &gesture, const std::string &dir)
 {
+    // Every piece is written before any is put in place.
+    FolderWrite write(dir);
     std::vector<std::string> written;
     for (const PieceFile &piece : pieceFiles(gesture)) {
-        const std::string path = (std::filesystem::path(dir) / piece.name).string();
-        // Written beside and renamed over: a file (or link) of that name is
-        // replaced, never written through.
-        writeFileAtomically(path, piece.bytes);
-        written.push_back(path);
+        write.add(piece.name, piece.bytes);
+        written.push_back(write.pathOf(piece.name));
     }
+    write.commit();
     return written;
 }
 
@@ -88,7 +87,7 @@ std::string printableText(std::string_view utf8)
     return out;
 }
 
-std::string describeGesture(const GestureFile &g)
+std::string describeGesture(const GestureView &g)
 {
     char flagsHex[8];
     std::snprintf(flagsHex, sizeof flagsHex, "0x%02X", static_cast<unsigned>(g.Flags));

@@ -24,13 +24,15 @@ struct PieceFile {
 };
 
 // The files a gesture is taken apart into, in writing order: the button, the
-// animation and, when FlagSound is set, the sound. The spans point into
-// `gesture`.
-std::vector<PieceFile> pieceFiles(const GestureFile &gesture);
+// animation and, when FlagSound is set, the sound. The spans are the view's.
+std::vector<PieceFile> pieceFiles(const GestureView &gesture);
 
-// Writes the piece files into `dir` (which must exist), each one replaced
-// whole, and returns the paths written. Throws MimeError on a file error.
-std::vector<std::string> writePieceFiles(const GestureFile &gesture, const std::string &dir);
+// Writes the piece files into `dir` (which must exist) as one step: each one
+// replaces the directory entry of its name (a link standing there is
+// replaced, never written through), and when any of them fails, `dir` is left
+// as it was. Returns the paths written. Throws MimeError naming the piece's
+// file.
+std::vector<std::string> writePieceFiles(const GestureView &gesture, const std::string &dir);
 
 // "Loop, Reverse, Transparent, Sound, OneTimeOnly" for the bits that are set,
 // and any other bits as one hexadecimal value ("0xE0"); "none" for 0.
@@ -42,6 +44,6 @@ std::string printableText(std::string_view utf8);
 
 // The lines shown by "info": tag line (between double quotes), flags, the six
 // values and the piece sizes, each line ending in '\n'.
-std::string describeGesture(const GestureFile &gesture);
+std::string describeGesture(const GestureView &gesture);
 
 } // namespace mimecraft::cli

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &entry : fs::directory_iterator(scratchDir))
         fs::remove(entry.path());
 
-    const auto written = cli::writePieceFiles(*gesture, scratchDir);
+    const auto written = cli::writePieceFiles(viewOf(*gesture), scratchDir);
     const bool withSound = (gesture->Flags & FlagSound) != 0;
     if (written.size() != (withSound ? 3u : 2u))
         std::abort();
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The description of the same record: no raw control character reaches
     // the terminal from the tag line.
-    const std::string text = cli::describeGesture(*gesture);
+    const std::string text = cli::describeGesture(viewOf(*gesture));
     for (char c : text)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
             std::abort();

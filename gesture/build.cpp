@@ -27,14 +27,22 @@ BuildOutcome checkFailed(std::string text, MsgIcon icon, const std::string &outp
     return out;
 }
 
-BuildOutcome errorOutcome(int number, const std::string &description, const std::string &outputPath)
+BuildOutcome errorOutcome(int number, const std::string &description, const std::string &path,
+                          const std::string &outputPath)
 {
     BuildOutcome out;
     out.kind = BuildOutcome::Kind::Error;
     out.message = errorReportMessage(number, description);
     out.errorNumber = number;
+    out.errorPath = path;
     out.outputPath = outputPath;
     return out;
+}
+
+// Error 5 about one input file: damaged or too large for its field.
+MimeError invalidInput(const std::string &path)
+{
+    return MimeError(ErrInvalidArgument, errorDescription(ErrInvalidArgument), path);
 }
 
 Message confirmOverwriteMessage(const std::string &outputPath)
@@ -54,11 +62,11 @@ std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
     return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
-// The checks in their order, the overwrite question, the button's size and
-// the composition. Returns Built with the image in `image`, or the outcome
-// that ends the command. Throws MimeError for run-time errors.
+// The checks and the composition. Returns Built with the image in `image`,
+// or the outcome that ends the command; `replaceConfirmed` tells whether the
+// overwrite question was answered Yes. Throws MimeError for run-time errors.
 BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &askOverwrite,
-                             Bytes &image, const std::string &outputPath)
+                             Bytes &image, const std::string &outputPath, bool &replaceConfirmed)
 {
     using Kind = BuildOutcome::Kind;
 
@@ -90,8 +98,9 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
                            MsgIcon::Exclamation, outputPath);
 
     // Any file standing at the output path is asked about before it is
-    // replaced, a hidden one included.
-    if (regularFileAt(outputPath)) {
+    // replaced, a hidden one and a dangling link included.
+    replaceConfirmed = false;
+    if (entryStandsAt(outputPath)) {
         const bool yes = askOverwrite ? askOverwrite(confirmOverwriteMessage(outputPath)) : false;
         if (!yes) {
             BuildOutcome out;
@@ -99,12 +108,16 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
             out.outputPath = outputPath;
             return out;
         }
+        replaceConfirmed = true;
     }
 
+    // Inputs are read with a bound: a file that grew since its size was
+    // checked is judged by the bytes actually read, and a huge one never
+    // fills memory.
     GestureFile g;
-    g.ButtonGif = readWholeFile(in.buttonPath);
-    if (g.ButtonGif.size() < 10)
-        throw MimeError(ErrInvalidArgument);
+    g.ButtonGif = readFileAtMost(in.buttonPath, MaxPieceLength);
+    if (g.ButtonGif.size() < 10 || g.ButtonGif.size() > MaxPieceLength)
+        throw invalidInput(in.buttonPath);
     if (littleEndian16(g.ButtonGif, 6) != ButtonSide
         || littleEndian16(g.ButtonGif, 8) != ButtonSide)
         return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation,
@@ -123,9 +136,14 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
         flags |= FlagOneTimeOnly;
     g.Flags = flags;
 
-    g.AnimationGif = readWholeFile(in.animationPath);
-    if (withSound)
-        g.Wav = readWholeFile(in.soundPath);
+    g.AnimationGif = readFileAtMost(in.animationPath, MaxMediaLength);
+    if (g.AnimationGif.size() > MaxMediaLength)
+        return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
+    if (withSound) {
+        g.Wav = readFileAtMost(in.soundPath, MaxMediaLength);
+        if (g.Wav.size() > MaxMediaLength)
+            return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
+    }
 
     g.TagLine = in.tagLine;
     g.AnWidth = byteValue(frameWidthFromText(in.anWidth));
@@ -135,6 +153,8 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     g.LoopTo = byteFieldValue(in.loopTo);
     g.SoundFrame = byteFieldValue(in.soundFrame);
 
+    if (withSound && g.Wav.size() < 6)
+        throw invalidInput(in.soundPath); // too short to carry its header
     image = SerializeGesture(g);
 
     BuildOutcome out;
@@ -151,10 +171,27 @@ BuildOutcome guarded(const std::string &outputPath, Body body)
     try {
         return body();
     } catch (const MimeError &e) {
-        return errorOutcome(e.number(), e.description(), outputPath);
+        return errorOutcome(e.number(), e.description(), e.path(), outputPath);
     } catch (const std::bad_alloc &) {
-        return errorOutcome(ErrOutOfMemory, errorDescription(ErrOutOfMemory), outputPath);
+        return errorOutcome(ErrOutOfMemory, errorDescription(ErrOutOfMemory), {}, outputPath);
     }
+}
+
+} // namespace
+
+namespace {
+
+BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite, Bytes &image,
+                     bool &replaceConfirmed)
+{
+    const std::string &outputPath = inputs.outputPath;
+    image.clear();
+    BuildOutcome out = guarded(outputPath, [&] {
+        return checkAndCompose(inputs, askOverwrite, image, outputPath, replaceConfirmed);
+    });
+    if (out.kind != BuildOutcome::Kind::Built)
+        image.clear();
+    return out;
 }
 
 } // namespace
@@ -162,23 +199,33 @@ BuildOutcome guarded(const std::string &outputPath, Body body)
 BuildOutcome composeBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,
                           Bytes &image)
 {
-    const std::string &outputPath = inputs.outputPath;
-    image.clear();
-    BuildOutcome out = guarded(
-        outputPath, [&] { return checkAndCompose(inputs, askOverwrite, image, outputPath); });
-    if (out.kind != BuildOutcome::Kind::Built)
-        image.clear();
-    return out;
+    bool replaceConfirmed = false;
+    return compose(inputs, askOverwrite, image, replaceConfirmed);
 }
 
 BuildOutcome runBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite)
 {
     Bytes image;
-    BuildOutcome out = composeBuild(inputs, askOverwrite, image);
+    bool replaceConfirmed = false;
+    BuildOutcome out = compose(inputs, askOverwrite, image, replaceConfirmed);
     if (out.kind != BuildOutcome::Kind::Built)
         return out;
     return guarded(out.outputPath, [&] {
-        writeFileAtomically(out.outputPath, image);
+        try {
+            writeFileAtomically(out.outputPath, image,
+                                replaceConfirmed ? ExistingFile::Replace : ExistingFile::Keep);
+        } catch (const FileExistsError &) {
+            // A file appeared since the check: it is asked about like any other.
+            const bool yes =
+                askOverwrite ? askOverwrite(confirmOverwriteMessage(out.outputPath)) : false;
+            if (!yes) {
+                BuildOutcome declined;
+                declined.kind = BuildOutcome::Kind::Declined;
+                declined.outputPath = out.outputPath;
+                return declined;
+            }
+            writeFileAtomically(out.outputPath, image, ExistingFile::Replace);
+        }
         return out;
     });
 }

@@ -42,16 +42,21 @@ struct BuildOutcome {
     Message message;
     BuildFocus focus = BuildFocus::None;
     int errorNumber = 0;
+    std::string errorPath; // the file a run-time error is about, when there is one
     std::string outputPath;
 };
 
-// Asked when a file stands at the output path (a hidden one too, since it
-// would be replaced); receives the "Confirm Overwrite" box and answers true
-// for Yes. An empty function counts as No.
+// Asked when a file stands at the output path (a hidden one or a dangling
+// link too, since it would be replaced), also when one appears there between
+// that check and the write; receives the "Confirm Overwrite" box and answers
+// true for Yes. An empty function counts as No.
 using OverwriteQuestion = std::function<bool(const Message &)>;
 
 // Runs the checks in order and, when they pass, composes and writes the file
-// atomically. Nothing is written unless the outcome is Built.
+// atomically. Nothing is written unless the outcome is Built. Unless the
+// question was answered Yes, the file is only created if nothing stands at
+// the output path at the moment of writing, so that a file made meanwhile by
+// someone else is never silently replaced: it gets the question first.
 BuildOutcome runBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite);
 
 // The same checks and composition without writing: on success returns the

@@ -23,6 +23,7 @@ constexpr ErrorText ErrorTexts[] = {
     {ErrOverflow, "Overflow"},
     {ErrOutOfMemory, "Out of memory"},
     {ErrFileNotFound, "File not found"},
+    {ErrFileAlreadyExists, "File already exists"},
     {ErrDiskFull, "Disk full"},
     {ErrPermissionDenied, "Permission denied"},
     {ErrPathFileAccess, "Path/File access error"},
@@ -79,10 +80,11 @@ MimeError::MimeError(int number)
     : MimeError(number, errorDescription(number))
 {}
 
-MimeError::MimeError(int number, std::string description)
+MimeError::MimeError(int number, std::string description, std::string path)
     : std::runtime_error(description),
       number_(number),
-      description_(std::move(description))
+      description_(std::move(description)),
+      path_(std::move(path))
 {}
 
 MimeError errorFromErrno(int errnoValue)
@@ -105,10 +107,11 @@ MimeError errorFromErrno(int errnoValue, const std::string &path)
         if (!folder.empty()
             && (posix::statusOf(folder, st) != 0 || st.type != posix::EntryType::Directory)) {
             MimeError e = errorFromErrno(ENOENT);
-            return MimeError(ErrPathNotFound, e.description());
+            return MimeError(ErrPathNotFound, e.description(), path);
         }
     }
-    return errorFromErrno(errnoValue);
+    MimeError e = errorFromErrno(errnoValue);
+    return MimeError(e.number(), e.description(), path);
 }
 
 std::string errorReportText(int number, std::string_view description)

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
     ErrOverflow = 6,
     ErrOutOfMemory = 7,
     ErrFileNotFound = 53,
+    ErrFileAlreadyExists = 58,
     ErrDiskFull = 61,
     ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
@@ -26,26 +27,31 @@ enum ErrorNumber : int {
 // object-defined error".
 std::string errorDescription(int number);
 
-// A run-time error: number and description. Thrown by the core, caught by the
-// command handlers (and by the command-line companion).
+// A run-time error: number and description, and the file it is about when
+// there is one (the window's report doesn't show it; mimecraft-cli names it).
+// Thrown by the core, caught by the command handlers (and by the command-line
+// companion).
 class MimeError : public std::runtime_error {
 public:
     explicit MimeError(int number);
-    MimeError(int number, std::string description);
+    MimeError(int number, std::string description, std::string path = {});
     int number() const noexcept { return number_; }
     const std::string &description() const noexcept { return description_; }
+    const std::string &path() const noexcept { return path_; }
 
 private:
     int number_;
     std::string description_;
+    std::string path_;
 };
 
 // Maps an errno value of a failed file operation to the program's error
 // number, keeping the operating system's own description.
 MimeError errorFromErrno(int errnoValue);
 
-// The same for an operation on `path`: a missing file whose folder is missing
-// too is reported as path not found (76) rather than file not found (53).
+// The same for an operation on `path`, which the error names: a missing file
+// whose folder is missing too is reported as path not found (76) rather than
+// file not found (53).
 MimeError errorFromErrno(int errnoValue, const std::string &path);
 
 // "Error number: N\r\nError description: text", the text of every command's

@@ -1,14 +1,15 @@
-// Whole-file reads and writes, the existence test and the atomic replacement
-// of a file, on the POSIX layer so that every failure carries its error number.
+// Bounded reads, the existence test and the one safe-write routine, on the
+// POSIX layer so that every failure carries its error number.
 #include "files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 
-#include "errors.h"
 #include "posix_file.h"
 
 namespace mimecraft {
@@ -18,6 +19,7 @@ namespace {
 using posix::EntryStatus;
 using posix::EntryType;
 using posix::FileHandle;
+using posix::RenameMode;
 
 // The last component of a path ("" when the path ends in a slash).
 std::string baseName(const std::string &path)
@@ -38,42 +40,89 @@ std::string folderOf(const std::string &path)
 
 // Opens an existing file for reading; a directory, device, pipe or socket is
 // refused with error 75 (never blocks on a pipe).
-FileHandle openForReading(const std::string &path)
+FileHandle openForReading(const std::string &path, EntryStatus &st)
 {
     if (path.empty())
         throw errorFromErrno(ENOENT);
     FileHandle fd;
     if (const int err = posix::openForReading(path, fd))
         throw errorFromErrno(err, path);
-    EntryStatus st;
     if (const int err = posix::statusOf(fd, st))
         throw errorFromErrno(err, path);
     if (st.type != EntryType::Regular) {
         if (st.type == EntryType::Directory)
             throw errorFromErrno(EISDIR, path);
-        throw MimeError(ErrPathFileAccess);
+        throw MimeError(ErrPathFileAccess, errorDescription(ErrPathFileAccess), path);
     }
     return fd;
 }
 
-std::string temporaryNameFor(const std::string &target)
+// Named temporaries are ".NAME.PID.RANDOM.tmp": the process id lets a later
+// write tell a killed run's leftover from a temporary still in use.
+constexpr std::size_t MaxNameInTemporary = 200;
+
+std::string temporaryPrefix(const std::string &name)
+{
+    return "." + name.substr(0, MaxNameInTemporary) + ".";
+}
+
+std::string temporaryNameFor(const std::string &name)
 {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937_64 rng{
         std::random_device{}()
         ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%08llx%04x",
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, "%ld.%08llx%04x.tmp", posix::processId(),
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFull),
-                  (counter.fetch_add(1) ^ static_cast<unsigned>(posix::processId())) & 0xFFFFu);
-    std::string folder = folderOf(target);
-    std::string name = baseName(target);
-    if (name.size() > 200)
-        name.resize(200);
-    return (folder == "/" ? std::string("/") : folder + "/") + "." + name + "." + suffix + ".tmp";
+                  counter.fetch_add(1) & 0xFFFFu);
+    return temporaryPrefix(name) + suffix;
+}
+
+// The process id in a temporary's name made for `name`, or 0 when the entry
+// is not one of ours.
+long ownerOfTemporary(const std::string &entry, const std::string &name)
+{
+    const std::string prefix = temporaryPrefix(name);
+    const std::string suffix = ".tmp";
+    if (entry.size() <= prefix.size() + suffix.size()
+        || entry.compare(0, prefix.size(), prefix) != 0
+        || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle =
+        entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    const auto dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 10 || middle.size() - dot - 1 != 12)
+        return 0;
+    long pid = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (middle[i] < '0' || middle[i] > '9')
+            return 0;
+        pid = pid * 10 + (middle[i] - '0');
+    }
+    for (std::size_t i = dot + 1; i < middle.size(); ++i) {
+        const char c = middle[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return 0;
+    }
+    return pid;
+}
+
+bool unnamedFilesUsable()
+{
+    // Linking an unnamed file goes through /proc/self/fd.
+    static const bool usable = [] {
+        EntryStatus st;
+        return posix::statusOf("/proc/self/fd", st) == 0 && st.type == EntryType::Directory;
+    }();
+    return usable;
 }
 
 } // namespace
+
+FileExistsError::FileExistsError(const std::string &path)
+    : MimeError(ErrFileAlreadyExists, errorDescription(ErrFileAlreadyExists), path)
+{}
 
 bool fileExists(const std::string &path)
 {
@@ -92,6 +141,19 @@ bool regularFileAt(const std::string &path)
     return !path.empty() && posix::statusOf(path, st) == 0 && st.type == EntryType::Regular;
 }
 
+bool entryStandsAt(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    EntryStatus entry;
+    if (posix::statusOf(path, entry, false) != 0 || entry.type == EntryType::Directory)
+        return false;
+    if (entry.type != EntryType::Link)
+        return true;
+    EntryStatus target;
+    return posix::statusOf(path, target) != 0 || target.type != EntryType::Directory;
+}
+
 std::uint64_t fileLength(const std::string &path)
 {
     if (path.empty())
@@ -102,31 +164,307 @@ std::uint64_t fileLength(const std::string &path)
     if (st.type == EntryType::Directory)
         throw errorFromErrno(EISDIR, path);
     if (st.type != EntryType::Regular)
-        throw MimeError(ErrPathFileAccess);
+        throw MimeError(ErrPathFileAccess, errorDescription(ErrPathFileAccess), path);
     return st.size;
+}
+
+namespace {
+
+// Reads on from `used` bytes already in `data`, never past limit + 1 bytes.
+void readOn(const FileHandle &fd, const std::string &path, std::uint64_t sizeNow, std::size_t limit,
+            Bytes &data, std::size_t used)
+{
+    const std::size_t most = limit + 1;
+    // The size only sizes the buffer; the bytes read decide.
+    data.resize(std::max(used, sizeNow < most ? static_cast<std::size_t>(sizeNow) : most));
+    while (used < most) {
+        if (used == data.size())
+            data.resize(std::min(most, std::max<std::size_t>(used * 2, 65536)));
+        std::size_t got = 0;
+        if (const int err = posix::readSome(fd, data.data() + used, data.size() - used, got))
+            throw errorFromErrno(err, path);
+        if (got == 0)
+            break;
+        used += got;
+    }
+    data.resize(used);
+}
+
+} // namespace
+
+Bytes readFileAtMost(const std::string &path, std::size_t limit)
+{
+    EntryStatus st;
+    const FileHandle fd = openForReading(path, st);
+    Bytes data;
+    readOn(fd, path, st.size, limit, data, 0);
+    return data;
+}
+
+std::optional<Bytes> readFileStartingWith(const std::string &path, std::string_view magic,
+                                          std::size_t limit)
+{
+    EntryStatus st;
+    const FileHandle fd = openForReading(path, st);
+    Bytes data(magic.size());
+    std::size_t used = 0;
+    while (used < magic.size()) {
+        std::size_t got = 0;
+        if (const int err = posix::readSome(fd, data.data() + used, magic.size() - used, got))
+            throw errorFromErrno(err, path);
+        if (got == 0)
+            return std::nullopt;
+        used += got;
+    }
+    if (!std::equal(magic.begin(), magic.end(), data.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+        return std::nullopt;
+    readOn(fd, path, st.size, limit, data, used);
+    return data;
 }
 
 Bytes readWholeFile(const std::string &path)
 {
-    const FileHandle fd = openForReading(path);
-    EntryStatus st;
-    Bytes data;
-    if (posix::statusOf(fd, st) == 0 && st.size > 0)
-        data.reserve(static_cast<std::size_t>(st.size));
-    // Read to the end rather than trusting the size: the file may change.
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t got = 0;
-        if (const int err = posix::readSome(fd, chunk, sizeof chunk, got))
-            throw errorFromErrno(err, path);
-        if (got == 0)
-            break;
-        data.insert(data.end(), chunk, chunk + got);
-    }
-    return data;
+    return readFileAtMost(path, static_cast<std::size_t>(-1) - 1);
 }
 
-void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes)
+// ---------------------------------------------------------------------------
+// The safe write
+
+struct FolderWrite::State {
+    std::string folderPath;
+    FileHandle folder;
+
+    struct Pending {
+        std::string name;
+        ExistingFile existing = ExistingFile::Replace;
+        FileHandle file;       // the new content, unnamed or under `temporary`
+        std::string temporary; // a name of ours in the folder, when it has one
+        // After placing: what the entry held before, kept under `temporary`
+        // until the commit is complete.
+        enum class Placed { No, Created, Exchanged, Replaced } placed = Placed::No;
+    };
+    std::vector<Pending> pending;
+
+    void removeTemporary(Pending &p)
+    {
+        if (!p.temporary.empty())
+            posix::removeAt(folder, p.temporary);
+        p.temporary.clear();
+    }
+
+    // Gives the new content a name of its own in the folder (needed to rename
+    // it over an entry that stands there).
+    int nameTheContent(Pending &p)
+    {
+        if (!p.temporary.empty())
+            return 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = temporaryNameFor(p.name);
+            const int err = posix::linkUnnamed(p.file, folder, candidate);
+            if (err == 0) {
+                p.temporary = std::move(candidate);
+                return 0;
+            }
+            if (err != EEXIST)
+                return err;
+        }
+        return EEXIST;
+    }
+
+    // Puts one file in place. Returns 0, or the errno value it failed with
+    // (then nothing of this file is left in the folder).
+    int place(Pending &p)
+    {
+        using Placed = Pending::Placed;
+        const bool named = !p.temporary.empty();
+        if (p.existing == ExistingFile::Keep) {
+            int err = named ? posix::renameAt(folder, p.temporary, p.name, RenameMode::NoReplace)
+                            : posix::linkUnnamed(p.file, folder, p.name);
+            if (named && (err == EINVAL || err == ENOSYS)) {
+                // No such rename here: a second name can't replace either.
+                err = posix::linkAt(folder, p.temporary, p.name);
+                if (err == 0)
+                    posix::removeAt(folder, p.temporary);
+            }
+            if (err == 0) {
+                p.temporary.clear();
+                p.placed = Placed::Created;
+            }
+            return err;
+        }
+        if (!named) {
+            // Nothing there yet: the unnamed file gets its name in one step.
+            const int err = posix::linkUnnamed(p.file, folder, p.name);
+            if (err == 0) {
+                p.placed = Placed::Created;
+                return 0;
+            }
+            if (err != EEXIST)
+                return err;
+            if (const int named = nameTheContent(p))
+                return named;
+        }
+        // The new file and the old entry change places, so that the old one
+        // can come back if a later file fails.
+        int err = posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange);
+        if (err == 0) {
+            p.placed = Placed::Exchanged;
+            return 0;
+        }
+        if (err == EINVAL || err == ENOSYS || err == ENOENT) {
+            err = posix::renameAt(folder, p.temporary, p.name, RenameMode::Replace);
+            if (err == 0) {
+                p.temporary.clear();
+                p.placed = Placed::Replaced;
+                return 0;
+            }
+        }
+        removeTemporary(p);
+        return err;
+    }
+
+    void undo(Pending &p)
+    {
+        using Placed = Pending::Placed;
+        switch (p.placed) {
+        case Placed::Created: posix::removeAt(folder, p.name); break;
+        case Placed::Exchanged:
+            if (posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange) == 0)
+                removeTemporary(p);
+            break;
+        case Placed::Replaced: // the old entry is gone: nothing to bring back
+        case Placed::No: break;
+        }
+        p.placed = Placed::No;
+    }
+
+    // Removes named temporaries of these names that a killed run left: those
+    // whose process no longer exists.
+    void sweepLeftovers()
+    {
+        std::vector<std::string> names;
+        if (posix::namesIn(folder, names) != 0)
+            return;
+        const long self = posix::processId();
+        for (const std::string &entry : names) {
+            for (const Pending &p : pending) {
+                const long owner = ownerOfTemporary(entry, p.name);
+                if (owner != 0 && owner != self && !posix::processExists(owner)) {
+                    posix::removeAt(folder, entry);
+                    break;
+                }
+            }
+        }
+    }
+};
+
+FolderWrite::FolderWrite(const std::string &folder)
+    : state_(std::make_unique<State>())
+{
+    state_->folderPath = folder.empty() ? std::string(".") : folder;
+    if (const int err = posix::openFolder(state_->folderPath, state_->folder)) {
+        // A folder that isn't there (or isn't a folder) is a path not found.
+        const MimeError e = errorFromErrno(err, state_->folderPath);
+        if (err == ENOENT || err == ENOTDIR)
+            throw MimeError(ErrPathNotFound, e.description(), state_->folderPath);
+        throw e;
+    }
+}
+
+FolderWrite::~FolderWrite()
+{
+    for (State::Pending &p : state_->pending)
+        state_->removeTemporary(p);
+}
+
+std::string FolderWrite::pathOf(const std::string &name) const
+{
+    const std::string &f = state_->folderPath;
+    return f.back() == '/' ? f + name : f + "/" + name;
+}
+
+void FolderWrite::add(const std::string &name, std::span<const std::uint8_t> bytes,
+                      ExistingFile existing, unsigned mode)
+{
+    State &s = *state_;
+    const std::string path = pathOf(name);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        throw errorFromErrno(EISDIR, path);
+
+    EntryStatus old;
+    const bool hadOld = posix::statusAt(s.folder, name, old, false) == 0;
+    if (hadOld && old.type == EntryType::Directory)
+        throw errorFromErrno(EISDIR, path);
+    if (existing == ExistingFile::Keep && hadOld)
+        throw FileExistsError(path);
+    if (hadOld && old.type == EntryType::Regular) {
+        // Renaming over a file needs only the folder's write permission; a
+        // file that may not be written to is refused, as opening it would be.
+        if (const int err = posix::writeAccessAt(s.folder, name))
+            throw errorFromErrno(err, path);
+    }
+
+    State::Pending p;
+    p.name = name;
+    p.existing = existing;
+    int err = unnamedFilesUsable() ? posix::createUnnamedIn(s.folder, mode, p.file) : EOPNOTSUPP;
+    if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) {
+        // This file system makes no unnamed files: a hidden named one.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = temporaryNameFor(name);
+            err = posix::createNewAt(s.folder, candidate, mode, p.file);
+            if (err == 0) {
+                p.temporary = std::move(candidate);
+                break;
+            }
+            if (err != EEXIST && err != EINTR)
+                break;
+        }
+    }
+    if (err != 0)
+        throw errorFromErrno(err, path);
+    try {
+        if (hadOld && old.type == EntryType::Regular)
+            posix::changeMode(p.file, old.mode); // best effort: keep the old bits
+        if ((err = posix::writeAll(p.file, bytes)))
+            throw errorFromErrno(err, path);
+        if ((err = posix::syncFile(p.file)) && err != EINVAL && err != EROFS)
+            throw errorFromErrno(err, path);
+    } catch (...) {
+        s.removeTemporary(p);
+        throw;
+    }
+    s.pending.push_back(std::move(p));
+}
+
+void FolderWrite::commit()
+{
+    State &s = *state_;
+    s.sweepLeftovers();
+    std::size_t done = 0;
+    for (; done < s.pending.size(); ++done) {
+        State::Pending &p = s.pending[done];
+        const int err = s.place(p);
+        if (err == 0)
+            continue;
+        for (std::size_t i = done; i-- > 0;)
+            s.undo(s.pending[i]);
+        const std::string path = pathOf(p.name);
+        if (err == EEXIST && p.existing == ExistingFile::Keep)
+            throw FileExistsError(path);
+        throw errorFromErrno(err, path);
+    }
+    // Every file is in place: the old entries go, and one sync makes the new
+    // names durable (best effort).
+    for (State::Pending &p : s.pending)
+        s.removeTemporary(p);
+    s.pending.clear();
+    posix::syncFile(s.folder);
+}
+
+void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
+                         ExistingFile existing)
 {
     if (path.empty())
         throw errorFromErrno(ENOENT);
@@ -134,67 +472,28 @@ void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> 
     // A link is followed so that the file it names is replaced, not the link.
     std::string target = path;
     EntryStatus entry;
-    if (posix::statusOf(path, entry, false) == 0 && entry.type == EntryType::Link) {
+    if (existing == ExistingFile::Replace && posix::statusOf(path, entry, false) == 0
+        && entry.type == EntryType::Link) {
         if (std::string resolved = posix::resolvedPath(path); !resolved.empty())
             target = resolved;
     }
-    EntryStatus old;
-    const bool hadOld = posix::statusOf(target, old) == 0;
-    if (hadOld && old.type == EntryType::Directory)
-        throw errorFromErrno(EISDIR, target);
-    // Renaming over a file needs only the folder's write permission; a file
-    // that may not be written to is refused, as opening it for writing would.
-    if (hadOld) {
-        if (const int err = posix::writeAccess(target))
-            throw errorFromErrno(err, target);
-    }
-
-    // A new, uniquely named file next to the target; the mode 0666 is
-    // narrowed by the umask, or the old file's permission bits are kept.
-    std::string temp;
-    FileHandle fd;
-    for (int attempt = 0; attempt < 100 && !fd.isOpen(); ++attempt) {
-        temp = temporaryNameFor(target);
-        const int err = posix::createNew(temp, 0666, fd);
-        if (err != 0 && err != EEXIST && err != EINTR)
-            throw errorFromErrno(err, target);
-    }
-    if (!fd.isOpen())
-        throw errorFromErrno(EEXIST, target);
-
+    const std::string name = baseName(target);
+    if (name.empty())
+        throw errorFromErrno(EISDIR, path);
     try {
-        if (hadOld && old.type == EntryType::Regular)
-            posix::changeMode(fd, old.mode); // best effort: keep the old bits
-        if (const int err = posix::writeAll(fd, bytes))
-            throw errorFromErrno(err);
-        if (const int err = posix::syncFile(fd); err != 0 && err != EINVAL && err != EROFS)
-            throw errorFromErrno(err, target);
-        if (const int err = fd.close())
-            throw errorFromErrno(err, target);
-        if (const int err = posix::renameEntry(temp, target))
-            throw errorFromErrno(err, target);
-    } catch (...) {
-        posix::removeEntry(temp);
-        throw;
+        FolderWrite write(folderOf(target));
+        write.add(name, bytes, existing);
+        write.commit();
+    } catch (FileExistsError &) {
+        throw FileExistsError(path);
+    } catch (MimeError &e) {
+        throw MimeError(e.number(), e.description(), path);
     }
-
-    // Make the new name durable too (best effort).
-    FileHandle folder;
-    if (posix::openFolder(folderOf(target), folder) == 0)
-        posix::syncFile(folder);
 }
 
 void writeWholeFile(const std::string &path, std::span<const std::uint8_t> bytes)
 {
-    if (path.empty())
-        throw errorFromErrno(ENOENT);
-    FileHandle fd;
-    if (const int err = posix::createOrTruncate(path, 0666, fd))
-        throw errorFromErrno(err, path);
-    if (const int err = posix::writeAll(fd, bytes))
-        throw errorFromErrno(err);
-    if (const int err = fd.close())
-        throw errorFromErrno(err, path);
+    writeFileAtomically(path, bytes);
 }
 
 } // namespace mimecraft

@@ -1,11 +1,17 @@
-// File operations of the core: the existence test, lengths, whole-file reads
-// and the atomic replacement of a gesture file.
+// File operations of the core: the existence test, lengths, bounded reads and
+// the one safe-write routine through which every file of the program and of
+// mimecraft-cli is written.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "errors.h"
 
 namespace mimecraft {
 
@@ -20,22 +26,89 @@ bool fileExists(const std::string &path);
 // its name: the test for "would writing here replace a file".
 bool regularFileAt(const std::string &path);
 
+// True when writing to path without replacing would find an entry there: a
+// file (hidden ones too), a link to one, or a dangling link. A folder, or a
+// link to one, doesn't count (writing there fails anyway).
+bool entryStandsAt(const std::string &path);
+
 // Length in bytes; throws MimeError with the file error (53, 70, 75, 76...).
 std::uint64_t fileLength(const std::string &path);
 
-// Reads the whole file in one go; throws MimeError on failure.
+// Reads the file, but never more than limit + 1 bytes: a result longer than
+// `limit` tells the caller the file is too big, however it grew meanwhile.
+// Memory follows what is read, not what the file claims. Throws MimeError.
+Bytes readFileAtMost(const std::string &path, std::size_t limit);
+
+// Reads a file only when it begins with `magic`: when it doesn't (or is
+// shorter), nothing past those first bytes is read and the answer is nullopt.
+// Otherwise at most limit + 1 bytes, as readFileAtMost. Throws MimeError.
+std::optional<Bytes> readFileStartingWith(const std::string &path, std::string_view magic,
+                                          std::size_t limit);
+
+// Reads the whole file; throws MimeError on failure. Only for files whose
+// size the program controls: user input goes through readFileAtMost.
 Bytes readWholeFile(const std::string &path);
 
-// Writes bytes to path so that the path either keeps its old content whole or
-// holds exactly the new bytes: a new file is written in the same folder and
-// renamed over the target. On failure nothing stray is left behind and a
-// MimeError with the file error (61 disk full, 70 permission denied, ...) is
-// thrown. An existing target's permission bits are kept; a target that may not
-// be written to is refused with 70 (permission denied) and left as it is.
-void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes);
+// Thrown by a write that may not replace (ExistingFile::Keep) when an entry
+// already stands at the target: error 58, "File already exists".
+class FileExistsError : public MimeError {
+public:
+    explicit FileExistsError(const std::string &path);
+};
 
-// Creates or replaces a file with the bytes (used for the program's own
-// temporary and music files); throws MimeError on failure.
+// What a write does with an entry already standing at its target.
+enum class ExistingFile {
+    Replace, // the entry is replaced whole (a file, or the link itself)
+    Keep,    // the file is created only if nothing stands there yet, in one
+             // step; otherwise FileExistsError and nothing changes
+};
+
+// Writes several files into one folder as one step: every file is first
+// written in full, unnamed (O_TMPFILE where the file system allows, else a
+// hidden named temporary), and synced once; commit() then puts them all in
+// place, each replacing the directory entry of its name (a link standing
+// there is replaced, never written through), and syncs the folder once. When
+// anything fails, the folder is left as it was: entries already replaced get
+// their old content back. A run killed at any moment leaves each target whole
+// (old or new); a named temporary that a killed run leaves behind is removed
+// by the next write of that name into the folder.
+class FolderWrite {
+public:
+    // Opens the folder (a link to a folder is followed). Throws MimeError.
+    explicit FolderWrite(const std::string &folder);
+    ~FolderWrite();
+    FolderWrite(const FolderWrite &) = delete;
+    FolderWrite &operator=(const FolderWrite &) = delete;
+
+    // Writes the bytes of the file `name` (one entry of the folder) now, so
+    // that a full disk shows here, before anything is put in place. `mode` is
+    // narrowed by the umask. Throws MimeError naming folder/name.
+    void add(const std::string &name, std::span<const std::uint8_t> bytes,
+             ExistingFile existing = ExistingFile::Replace, unsigned mode = 0666);
+
+    // Puts every added file in place, in the order added. Throws MimeError
+    // (FileExistsError for ExistingFile::Keep) with the folder as it was.
+    void commit();
+
+    // The path of an entry as the user named the folder: folder/name.
+    std::string pathOf(const std::string &name) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Writes bytes to path through FolderWrite: the path either keeps its old
+// content whole or holds exactly the new bytes, and nothing is left beside
+// it. A link at path is followed, so the file it names is replaced (with
+// ExistingFile::Keep any entry at path, a link included, counts as existing).
+// An existing target's permission bits are kept; a target that may not be
+// written to is refused with 70 (permission denied) and left as it is.
+void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
+                         ExistingFile existing = ExistingFile::Replace);
+
+// The program's own files (temporaries, the music file) go through the same
+// routine; kept as a name of its own for those callers.
 void writeWholeFile(const std::string &path, std::span<const std::uint8_t> bytes);
 
 } // namespace mimecraft

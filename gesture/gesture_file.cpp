@@ -54,18 +54,16 @@ public:
     }
 
     // A piece: cut at the end of the data, down to nothing.
-    Bytes piece(std::size_t offset, std::size_t length) const
+    std::span<const std::uint8_t> piece(std::size_t offset, std::size_t length) const
     {
         if (offset >= data_.size())
             return {};
-        const std::size_t available = std::min(length, data_.size() - offset);
-        return Bytes(data_.begin() + static_cast<std::ptrdiff_t>(offset),
-                     data_.begin() + static_cast<std::ptrdiff_t>(offset + available));
+        return data_.subspan(offset, std::min(length, data_.size() - offset));
     }
 
-    Bytes rest(std::size_t offset) const
+    std::span<const std::uint8_t> rest(std::size_t offset) const
     {
-        return offset >= data_.size() ? Bytes{} : piece(offset, data_.size() - offset);
+        return offset >= data_.size() ? std::span<const std::uint8_t>{} : data_.subspan(offset);
     }
 
 private:
@@ -126,15 +124,15 @@ Bytes SerializeGesture(const GestureFile &gesture)
     return out;
 }
 
-std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
+std::optional<GestureView> ParseGestureView(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < MagicLength || std::memcmp(bytes.data(), GestureMagic, MagicLength) != 0)
         return std::nullopt;
 
     const Reader r(bytes);
-    GestureFile g;
+    GestureView g;
     const std::size_t n = r.byteAt(8);
-    const Bytes tag = r.piece(9, n);
+    const auto tag = r.piece(9, n);
     g.TagLine =
         cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
     g.Flags = r.byteAt(12 + n);
@@ -153,6 +151,56 @@ std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
     if (g.Flags & FlagSound)
         g.Wav = r.rest(61 + n + buttonLength + animationLength);
     return g;
+}
+
+std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<GestureView> v = ParseGestureView(bytes);
+    if (!v)
+        return std::nullopt;
+    GestureFile g;
+    g.TagLine = v->TagLine;
+    g.Flags = v->Flags;
+    g.AnWidth = v->AnWidth;
+    g.Red = v->Red;
+    g.Blue = v->Blue;
+    g.Green = v->Green;
+    g.LoopTo = v->LoopTo;
+    g.SoundFrame = v->SoundFrame;
+    g.ButtonGif.assign(v->ButtonGif.begin(), v->ButtonGif.end());
+    g.AnimationGif.assign(v->AnimationGif.begin(), v->AnimationGif.end());
+    g.Wav.assign(v->Wav.begin(), v->Wav.end());
+    return g;
+}
+
+GestureView viewOf(const GestureFile &gesture)
+{
+    GestureView v;
+    v.TagLine = gesture.TagLine;
+    v.Flags = gesture.Flags;
+    v.AnWidth = gesture.AnWidth;
+    v.Red = gesture.Red;
+    v.Blue = gesture.Blue;
+    v.Green = gesture.Green;
+    v.LoopTo = gesture.LoopTo;
+    v.SoundFrame = gesture.SoundFrame;
+    v.ButtonGif = gesture.ButtonGif;
+    v.AnimationGif = gesture.AnimationGif;
+    v.Wav = gesture.Wav;
+    return v;
+}
+
+GestureTooBigError::GestureTooBigError(const std::string &path)
+    : MimeError(ErrOutOfMemory, errorDescription(ErrOutOfMemory), path)
+{}
+
+std::optional<Bytes> readGestureImage(const std::string &path)
+{
+    std::optional<Bytes> image = readFileStartingWith(
+        path, std::string_view(GestureMagic, MagicLength), MaxGestureFileLength);
+    if (image && image->size() > MaxGestureFileLength)
+        throw GestureTooBigError(path);
+    return image;
 }
 
 } // namespace mimecraft

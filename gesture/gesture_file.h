@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "files.h"
 
 namespace mimecraft {
@@ -19,6 +20,11 @@ inline constexpr std::uint8_t FlagOneTimeOnly = 0x10;
 
 inline constexpr char GestureMagic[] = "VPAG0100"; // 8 characters, no terminator in the file
 inline constexpr std::size_t MaxPieceLength = 65535;
+
+// The largest gesture file that is read: a gesture holds a tag line of at most
+// 255 characters and pieces of at most 65535 bytes each (under 200 KB in
+// all), so a larger file is refused rather than read into memory.
+inline constexpr std::size_t MaxGestureFileLength = 1048576;
 
 struct GestureFile {
     std::string TagLine; // UTF-8 text; stored one Windows-1252 byte per character
@@ -36,6 +42,25 @@ struct GestureFile {
     bool operator==(const GestureFile &) const = default;
 };
 
+// A gesture read in place: the tag line and values as in GestureFile, the
+// pieces as views into the file image it was read from.
+struct GestureView {
+    std::string TagLine;
+    std::uint8_t Flags = 0;
+    std::uint8_t AnWidth = 0;
+    std::uint8_t Red = 0;
+    std::uint8_t Blue = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t LoopTo = 0;
+    std::uint8_t SoundFrame = 0;
+    std::span<const std::uint8_t> ButtonGif;
+    std::span<const std::uint8_t> AnimationGif;
+    std::span<const std::uint8_t> Wav;
+};
+
+// The view of a gesture held in memory (its pieces point into `gesture`).
+GestureView viewOf(const GestureFile &gesture);
+
 // The sound length field: (RIFF chunk size + 8) mod 65536, from bytes 4 and 5
 // of the WAV (bytes 6 and 7 don't enter it). wav must hold at least 6 bytes.
 std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav);
@@ -50,5 +75,20 @@ Bytes SerializeGesture(const GestureFile &gesture);
 // start). A one-byte field past the end throws MimeError(ErrInvalidArgument);
 // pieces running past the end are cut at the end. Never reads out of bounds.
 std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes);
+
+// The same reading without copying the pieces: the view points into `bytes`.
+std::optional<GestureView> ParseGestureView(std::span<const std::uint8_t> bytes);
+
+// Thrown when a gesture file holds more than MaxGestureFileLength bytes
+// (error 7, out of memory); path() names the file.
+class GestureTooBigError : public MimeError {
+public:
+    explicit GestureTooBigError(const std::string &path);
+};
+
+// Reads a gesture file with memory bounded by MaxGestureFileLength: nullopt
+// when it doesn't begin with the magic (only its first bytes are read), the
+// file image otherwise. Throws GestureTooBigError or MimeError.
+std::optional<Bytes> readGestureImage(const std::string &path);
 
 } // namespace mimecraft

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,18 +135,6 @@ int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes)
     return 0;
 }
 
-int createNew(const std::string &path, unsigned mode, FileHandle &file)
-{
-    return openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode,
-                        file);
-}
-
-int createOrTruncate(const std::string &path, unsigned mode, FileHandle &file)
-{
-    return openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode,
-                        file);
-}
-
 int changeMode(const FileHandle &file, unsigned mode)
 {
     return ::fchmod(file.get(), static_cast<mode_t>(mode)) == 0 ? 0 : lastError();
@@ -152,21 +143,6 @@ int changeMode(const FileHandle &file, unsigned mode)
 int syncFile(const FileHandle &file)
 {
     return ::fsync(file.get()) == 0 ? 0 : lastError();
-}
-
-int renameEntry(const std::string &from, const std::string &to)
-{
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastError();
-}
-
-int removeEntry(const std::string &path)
-{
-    return ::unlink(path.c_str()) == 0 ? 0 : lastError();
-}
-
-int openFolder(const std::string &path, FileHandle &folder)
-{
-    return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
 }
 
 std::string resolvedPath(const std::string &path)
@@ -179,9 +155,115 @@ std::string resolvedPath(const std::string &path)
     return result;
 }
 
-int writeAccess(const std::string &path)
+int openFolder(const std::string &path, FileHandle &folder)
 {
-    return ::access(path.c_str(), W_OK) == 0 ? 0 : lastError();
+    return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
+}
+
+int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
+             bool followLinks)
+{
+    status = EntryStatus{};
+    struct stat st {};
+    if (::fstatat(folder.get(), name.c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    fill(st, status);
+    return 0;
+}
+
+int writeAccessAt(const FileHandle &folder, const std::string &name)
+{
+    return ::faccessat(folder.get(), name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                   : lastError();
+}
+
+int createUnnamedIn(const FileHandle &folder, unsigned mode, FileHandle &file)
+{
+    int fd;
+    do {
+        fd = ::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY,
+                      static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    file = FileHandle(fd);
+    return 0;
+}
+
+int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::string &name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int err = lastError();
+    // Without /proc, a caller allowed to link by handle still can.
+    if (err == ENOENT && ::linkat(file.get(), "", folder.get(), name.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    return err;
+}
+
+int createNewAt(const FileHandle &folder, const std::string &name, unsigned mode, FileHandle &file)
+{
+    int fd;
+    do {
+        fd = ::openat(folder.get(), name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+                      static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    file = FileHandle(fd);
+    return 0;
+}
+
+int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,
+             RenameMode mode)
+{
+    unsigned flags = 0;
+    if (mode == RenameMode::NoReplace)
+        flags = RENAME_NOREPLACE;
+    else if (mode == RenameMode::Exchange)
+        flags = RENAME_EXCHANGE;
+    const int rc = flags == 0
+                       ? ::renameat(folder.get(), from.c_str(), folder.get(), to.c_str())
+                       : ::renameat2(folder.get(), from.c_str(), folder.get(), to.c_str(), flags);
+    return rc == 0 ? 0 : lastError();
+}
+
+int linkAt(const FileHandle &folder, const std::string &from, const std::string &to)
+{
+    return ::linkat(folder.get(), from.c_str(), folder.get(), to.c_str(), 0) == 0 ? 0 : lastError();
+}
+
+int removeAt(const FileHandle &folder, const std::string &name)
+{
+    return ::unlinkat(folder.get(), name.c_str(), 0) == 0 ? 0 : lastError();
+}
+
+int namesIn(const FileHandle &folder, std::vector<std::string> &names)
+{
+    names.clear();
+    const int copy = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return lastError();
+    DIR *dir = ::fdopendir(copy);
+    if (!dir) {
+        const int err = lastError();
+        ::close(copy);
+        return err;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+bool processExists(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 long processId()

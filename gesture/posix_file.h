@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace mimecraft::posix {
 
@@ -58,25 +59,56 @@ int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std
 // Writes every byte (retrying on interruption and short writes).
 int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes);
 
-// Creates a new file that must not exist yet (mode narrowed by the umask).
-int createNew(const std::string &path, unsigned mode, FileHandle &file);
-
-// Opens a file for writing, creating it or cutting it to nothing.
-int createOrTruncate(const std::string &path, unsigned mode, FileHandle &file);
-
 int changeMode(const FileHandle &file, unsigned mode);
 int syncFile(const FileHandle &file);
-int renameEntry(const std::string &from, const std::string &to);
-int removeEntry(const std::string &path);
-
-// Opens a folder (for syncing it after a rename).
-int openFolder(const std::string &path, FileHandle &folder);
 
 // The absolute path with every link resolved; empty when it can't be resolved.
 std::string resolvedPath(const std::string &path);
 
-// 0 when the calling user may write to the file, else an errno value.
-int writeAccess(const std::string &path);
+// Operations inside one open folder: `name` is a single entry of that folder,
+// so that a path too long to be named whole still works.
+
+// Opens a folder (following a link to it).
+int openFolder(const std::string &path, FileHandle &folder);
+
+int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
+             bool followLinks);
+
+// 0 when the calling user may write to the entry, else an errno value.
+int writeAccessAt(const FileHandle &folder, const std::string &name);
+
+// A new file without a name in the folder (O_TMPFILE), open for writing; it
+// disappears with its handle unless linked. EOPNOTSUPP, EISDIR or EINVAL when
+// the file system can't make one.
+int createUnnamedIn(const FileHandle &folder, unsigned mode, FileHandle &file);
+
+// Gives an unnamed file the name `name` in the folder; EEXIST when an entry
+// (a dangling link included) already stands there.
+int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::string &name);
+
+// Creates a new named file that must not exist yet (mode narrowed by the
+// umask).
+int createNewAt(const FileHandle &folder, const std::string &name, unsigned mode, FileHandle &file);
+
+enum class RenameMode {
+    Replace,   // whatever stands at `to` is replaced
+    NoReplace, // EEXIST when an entry stands at `to`
+    Exchange,  // the two entries change places (both must exist)
+};
+// EINVAL or ENOSYS when the file system can't do NoReplace or Exchange.
+int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,
+             RenameMode mode);
+
+// A second name for the entry `from` itself (a link is not followed).
+int linkAt(const FileHandle &folder, const std::string &from, const std::string &to);
+
+int removeAt(const FileHandle &folder, const std::string &name);
+
+// The names in the folder ("." and ".." left out).
+int namesIn(const FileHandle &folder, std::vector<std::string> &names);
+
+// False only when no process of that id exists.
+bool processExists(long pid);
 
 // This process's id (part of the names of named temporaries).
 long processId();

@@ -212,7 +212,8 @@ private slots:
         QTest::newRow("shorter than the magic")
             << QByteArray("VPAG") << QByteArray("Not a gesture file.\n");
         QTest::newRow("cut inside the fixed fields")
-            << expectedGesture(false).left(30) << QByteArray("Error number: 5\n");
+            << expectedGesture(false).left(30)
+            << QByteArray("mimecraft-cli: bad.vpa: Error number: 5\n");
     }
 
     void extractFailures()
@@ -329,7 +330,8 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.startsWith("a.vpa:\nTag line: \"Hi\"\n"), r.out.constData());
         QVERIFY(!r.out.contains("not.vpa"));
-        QVERIFY2(r.err.startsWith("not.vpa: Not a gesture file.\nmissing.vpa: Error number: 53\n"),
+        QVERIFY2(r.err.startsWith("not.vpa: Not a gesture file.\n"
+                                  "mimecraft-cli: missing.vpa: Error number: 53\n"),
                  r.err.constData());
     }
 

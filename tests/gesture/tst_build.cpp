@@ -202,7 +202,10 @@ private slots:
     void overwriteYesReplacesLongerFile();
     void overwriteNoKeepsOldFile();
     void newFileIsNotAsked();
-    void hiddenOutputIsAsked();
+    void entriesAtTheOutputAreAsked_data();
+    void entriesAtTheOutputAreAsked();
+    void inputGrowingAfterItsCheck_data();
+    void inputGrowingAfterItsCheck();
     void numberFields_data();
     void numberFields();
     void flags_data();
@@ -440,19 +443,87 @@ void BuildTest::newFileIsNotAsked()
     QCOMPARE(testing::readFile(fx.path("fresh.vpa")).size(), qsizetype(481));
 }
 
-// A hidden file at the output path would be replaced: the question is asked
-// for it too, although it doesn't count as an existing input.
-void BuildTest::hiddenOutputIsAsked()
+// Whatever stands at the output path would be replaced: the question is asked
+// for a hidden file and for links too (a dangling one included), although a
+// hidden file doesn't count as an existing input; No leaves it as it was.
+void BuildTest::entriesAtTheOutputAreAsked_data()
 {
+    QTest::addColumn<QString>("standing");
+    QTest::newRow("hidden file") << "hidden";
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void BuildTest::entriesAtTheOutputAreAsked()
+{
+    QFETCH(QString, standing);
     Fixture fx;
-    put(fx.path(".hidden.vpa"), "old hidden");
+    QString output = fx.path("new.vpa");
+    if (standing == "hidden") {
+        output = fx.path(".hidden.vpa");
+        put(output, "old hidden");
+    } else if (standing == "link") {
+        QVERIFY(QFile::link(fx.out(), output));
+    } else {
+        QVERIFY(QFile::link(fx.path("gone.vpa"), output));
+    }
+    const auto before = testing::folderSnapshot(fx.dir.path());
     BuildInputs in = fx.inputs();
-    in.outputPath = s(fx.path(".hidden.vpa"));
+    in.outputPath = s(output);
     Asker asker;
     asker.answer = false;
     QCOMPARE(runBuild(in, asker.fn()).kind, Kind::Declined);
     QCOMPARE(asker.count, 1);
-    QCOMPARE(testing::readFile(fx.path(".hidden.vpa")), QByteArray("old hidden"));
+    QCOMPARE(testing::folderSnapshot(fx.dir.path()), before);
+}
+
+// An input that grows between its size check and its reading is judged by the
+// bytes read: the same "too big" outcome, never a larger gesture. The
+// overwrite question comes between the two, so it makes the input grow.
+void BuildTest::inputGrowingAfterItsCheck_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("grownSize");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("animation to 65002 bytes")
+        << "anim.gif" << 65002 << int(Kind::CheckFailed) << "Animation File is too big." << 0;
+    QTest::newRow("animation to 60 MB")
+        << "anim.gif" << 60000000 << int(Kind::CheckFailed) << "Animation File is too big." << 0;
+    QTest::newRow("sound to 65002 bytes")
+        << "sound.wav" << 65002 << int(Kind::CheckFailed) << "Wav file is too big." << 0;
+    QTest::newRow("button past 65535 bytes")
+        << "button.gif" << 65536 << int(Kind::Error) << "" << int(ErrInvalidArgument);
+}
+
+void BuildTest::inputGrowingAfterItsCheck()
+{
+    QFETCH(QString, file);
+    QFETCH(int, grownSize);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, errorNumber);
+    Fixture fx;
+    BuildInputs in = fx.inputs();
+    in.soundPath = s(fx.path("sound.wav"));
+    const QString grows = fx.path(file);
+    bool grown = false;
+    const OverwriteQuestion growThenYes = [&](const Message &) {
+        QFile f(grows);
+        grown = f.open(QIODevice::Append) && f.resize(grownSize);
+        return true;
+    };
+    const BuildOutcome out = runBuild(in, growThenYes);
+    QVERIFY(grown);
+    QCOMPARE(int(out.kind), kind);
+    if (out.kind == Kind::CheckFailed) {
+        QCOMPARE(QString::fromStdString(out.message.text), text);
+    } else {
+        QCOMPARE(out.errorNumber, errorNumber);
+        QCOMPARE(QString::fromStdString(out.errorPath), grows);
+    }
+    QCOMPARE(testing::readFile(fx.out()), OldOutput);
 }
 
 // Each number box lands in its own byte (n = 2): the frame width at 16, red

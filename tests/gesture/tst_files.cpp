@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "gesture/errors.h"
@@ -85,6 +86,17 @@ private:
     rlimit old_{};
 };
 
+// The id of a process that has ended (a child already reaped).
+long deadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return long(child);
+}
+
 } // namespace
 
 class FilesTest : public QObject {
@@ -104,6 +116,17 @@ private slots:
     void atomicWriteFailureKeepsOldFile();
     void atomicWriteOntoFolder();
     void plainWrite();
+
+    void boundedRead_data();
+    void boundedRead();
+    void readOnlyWithMagic_data();
+    void readOnlyWithMagic();
+    void keepExisting_data();
+    void keepExisting();
+    void folderWriteIsAllOrNothing_data();
+    void folderWriteIsAllOrNothing();
+    void leftoversOfKilledRunsAreSwept_data();
+    void leftoversOfKilledRunsAreSwept();
 };
 
 void FilesTest::existence_data()
@@ -318,6 +341,202 @@ void FilesTest::plainWrite()
              int(ErrPathNotFound));
     QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }),
              int(ErrPathFileAccess));
+}
+
+// At most limit + 1 bytes are read, whatever the file's size: the caller sees
+// "too big" from the bytes it got.
+void FilesTest::boundedRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("smaller") << qint64(100) << 65001 << 100;
+    QTest::newRow("exactly the limit") << qint64(65001) << 65001 << 65001;
+    QTest::newRow("one over") << qint64(65002) << 65001 << 65002;
+    QTest::newRow("2 GB, sparse") << qint64(2) * 1024 * 1024 * 1024 << 65001 << 65002;
+    QTest::newRow("empty") << qint64(0) << 10 << 0;
+}
+
+void FilesTest::boundedRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, limit);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/input";
+    put(path, "GIF89a");
+    QVERIFY(QFile::resize(path, size));
+    const Bytes got = readFileAtMost(s(path), std::size_t(limit));
+    QCOMPARE(got.size(), std::size_t(expected));
+    if (expected >= 6)
+        QCOMPARE(qb(got).left(6), QByteArray("GIF89a"));
+}
+
+void FilesTest::readOnlyWithMagic_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("sparseSize");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("size");
+    QTest::newRow("magic") << QByteArray("VPAG0100xyz") << qint64(0) << true << 11;
+    QTest::newRow("magic alone") << QByteArray("VPAG0100") << qint64(0) << true << 8;
+    QTest::newRow("shorter than the magic") << QByteArray("VPAG010") << qint64(0) << false << 0;
+    QTest::newRow("other bytes") << QByteArray("VPAG0101xyz") << qint64(0) << false << 0;
+    QTest::newRow("2 GB without the magic")
+        << QByteArray("GIF89a") << qint64(2) * 1024 * 1024 * 1024 << false << 0;
+    QTest::newRow("2 GB with the magic")
+        << QByteArray("VPAG0100") << qint64(2) * 1024 * 1024 * 1024 << true << 1001;
+}
+
+void FilesTest::readOnlyWithMagic()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, sparseSize);
+    QFETCH(bool, read);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/g.vpa";
+    put(path, content);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(path, sparseSize));
+    const std::optional<Bytes> got = readFileStartingWith(s(path), "VPAG0100", 1000);
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(got->size(), std::size_t(size));
+}
+
+// Without permission to replace, any entry standing at the target counts as
+// existing (a dangling link too) and stays as it was; a free name is created.
+void FilesTest::keepExisting_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("a link to a file") << "link" << false;
+    QTest::newRow("a dangling link") << "dangling" << false;
+}
+
+void FilesTest::keepExisting()
+{
+    QFETCH(QString, standing);
+    QFETCH(bool, created);
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/out.vpa";
+    put(dir.path() + "/other.vpa", "other");
+    if (standing == "file")
+        put(target, "old");
+    else if (standing == "link")
+        QVERIFY(QFile::link(dir.path() + "/other.vpa", target));
+    else if (standing == "dangling")
+        QVERIFY(QFile::link(dir.path() + "/gone.vpa", target));
+    const auto before = testing::folderSnapshot(dir.path());
+
+    const int error =
+        errorNumberOf([&] { writeFileAtomically(s(target), pattern(50), ExistingFile::Keep); });
+    if (created) {
+        QCOMPARE(error, 0);
+        QCOMPARE(testing::readFile(target), qb(pattern(50)));
+        QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"other.vpa", "out.vpa"}));
+    } else {
+        QCOMPARE(error, int(ErrFileAlreadyExists));
+        QCOMPARE(testing::folderSnapshot(dir.path()), before);
+    }
+}
+
+// Several files written as one step: a failure at any point leaves the folder
+// byte for byte as it was, old files, links and all.
+void FilesTest::folderWriteIsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a folder in the way") << "folder" << int(ErrPathFileAccess);
+    QTest::newRow("file size limit on the second file") << "fsize" << int(ErrPathFileAccess);
+    QTest::newRow("a file made meanwhile, after the first is in place")
+        << "appears" << int(ErrFileAlreadyExists);
+}
+
+void FilesTest::folderWriteIsAllOrNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    put(dir.path() + "/a.gif", "old a");
+    put(dir.path() + "/victim", "victim");
+    QVERIFY(QFile::link(dir.path() + "/victim", dir.path() + "/c.wav"));
+    if (how == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("b.gif"));
+    const auto before = testing::folderSnapshot(dir.path());
+
+    const int got = errorNumberOf([&] {
+        FolderWrite write(s(dir.path()));
+        write.add("a.gif", pattern(1000));
+        if (how == "fsize") {
+            auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            LimitGuard limit(RLIMIT_FSIZE, 65536);
+            const int inner = errorNumberOf([&] { write.add("b.gif", pattern(100000)); });
+            std::signal(SIGXFSZ, previous);
+            throw MimeError(inner);
+        }
+        write.add("b.gif", pattern(2000),
+                  how == "appears" ? ExistingFile::Keep : ExistingFile::Replace);
+        write.add("c.wav", pattern(3000));
+        if (how == "appears")
+            put(dir.path() + "/b.gif", "made meanwhile");
+        write.commit();
+    });
+    QCOMPARE(got, error);
+    auto expected = before;
+    if (how == "appears")
+        expected["b.gif"] = "file made meanwhile";
+    QCOMPARE(testing::folderSnapshot(dir.path()), expected);
+
+    // The same write without the obstacle puts every file in place, the link
+    // replaced by a file and its target untouched.
+    if (how == "folder")
+        QVERIFY(QDir(dir.path()).rmdir("b.gif"));
+    if (how == "appears")
+        QVERIFY(QFile::remove(dir.path() + "/b.gif"));
+    FolderWrite write(s(dir.path()));
+    write.add("a.gif", pattern(1000));
+    write.add("b.gif", pattern(2000));
+    write.add("c.wav", pattern(3000));
+    write.commit();
+    QCOMPARE(testing::readFile(dir.path() + "/a.gif"), qb(pattern(1000)));
+    QCOMPARE(testing::readFile(dir.path() + "/b.gif"), qb(pattern(2000)));
+    QVERIFY(!QFileInfo(dir.path() + "/c.wav").isSymLink());
+    QCOMPARE(testing::readFile(dir.path() + "/c.wav"), qb(pattern(3000)));
+    QCOMPARE(testing::readFile(dir.path() + "/victim"), QByteArray("victim"));
+    QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"a.gif", "b.gif", "c.wav", "victim"}));
+}
+
+// A named temporary left by a run that was killed (its process is gone) is
+// removed by the next write of that name; anything else stays.
+void FilesTest::leftoversOfKilledRunsAreSwept_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("swept");
+    const QString dead = QString::number(deadProcessId());
+    QTest::newRow("a dead run's temporary") << ".out.vpa." + dead + ".0123456789ab.tmp" << true;
+    QTest::newRow("a running process's temporary")
+        << ".out.vpa.1.0123456789ab.tmp" << false; // process 1 always runs
+    QTest::newRow("another name's temporary")
+        << ".other.vpa." + dead + ".0123456789ab.tmp" << false;
+    QTest::newRow("not one of ours") << ".out.vpa." + dead + ".tmp" << false;
+    QTest::newRow("a hidden file of the user") << ".out.vpa.keep" << false;
+}
+
+void FilesTest::leftoversOfKilledRunsAreSwept()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, swept);
+    QTemporaryDir dir;
+    put(dir.path() + "/" + entry, "left");
+    writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10));
+    QStringList expected{"out.vpa"};
+    if (!swept)
+        expected.prepend(entry);
+    QCOMPARE(testing::everythingIn(dir.path()), expected);
 }
 
 QTEST_APPLESS_MAIN(FilesTest)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gif_lib.h>
 
@@ -140,6 +141,21 @@ QStringList everythingIn(const QString &folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QMap<QString, QByteArray> folderSnapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> snapshot;
+    for (const QString &name : everythingIn(folder)) {
+        const QFileInfo info(folder + "/" + name);
+        if (info.isSymLink())
+            snapshot[name] = "link " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir())
+            snapshot[name] = "folder";
+        else
+            snapshot[name] = "file " + readFile(info.filePath());
+    }
+    return snapshot;
 }
 
 } // namespace mimecraft::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +38,10 @@ QByteArray readFile(const QString &path);
 // Every entry of a folder, hidden ones included, sorted by name: shows stray
 // files left behind.
 QStringList everythingIn(const QString &folder);
+
+// What a folder holds, entry by entry (hidden ones included, not descending
+// into subfolders): "file " and the bytes, "link " and the link's target, or
+// "folder". Two equal snapshots mean the folder is byte for byte the same.
+QMap<QString, QByteArray> folderSnapshot(const QString &folder);
 
 } // namespace mimecraft::testing
