@@ -79,32 +79,32 @@ std::string temporaryNameFor(const std::string &name)
     return temporaryPrefix(name) + suffix;
 }
 
-// The process id in a temporary's name made for `name`, or 0 when the entry
-// is not one of ours.
-long ownerOfTemporary(const std::string &entry, const std::string &name)
+// The process id in the name of a named temporary (".NAME.PID.RANDOM.tmp"),
+// or 0 when the entry is not one of ours.
+long ownerOfTemporary(const std::string &entry)
 {
-    const std::string prefix = temporaryPrefix(name);
+    constexpr std::size_t RandomLength = 12;
     const std::string suffix = ".tmp";
-    if (entry.size() <= prefix.size() + suffix.size()
-        || entry.compare(0, prefix.size(), prefix) != 0
+    if (entry.size() < 1 + 1 + 1 + 1 + 1 + RandomLength + suffix.size() || entry.front() != '.'
         || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const std::string middle =
-        entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
-    const auto dot = middle.find('.');
-    if (dot == std::string::npos || dot == 0 || dot > 10 || middle.size() - dot - 1 != 12)
-        return 0;
-    long pid = 0;
-    for (std::size_t i = 0; i < dot; ++i) {
-        if (middle[i] < '0' || middle[i] > '9')
-            return 0;
-        pid = pid * 10 + (middle[i] - '0');
-    }
-    for (std::size_t i = dot + 1; i < middle.size(); ++i) {
-        const char c = middle[i];
+    const std::size_t randomAt = entry.size() - suffix.size() - RandomLength;
+    for (std::size_t i = randomAt; i < randomAt + RandomLength; ++i) {
+        const char c = entry[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return 0;
     }
+    if (entry[randomAt - 1] != '.')
+        return 0;
+    std::size_t pidAt = randomAt - 1;
+    while (pidAt > 0 && entry[pidAt - 1] >= '0' && entry[pidAt - 1] <= '9')
+        --pidAt;
+    const std::size_t digits = randomAt - 1 - pidAt;
+    if (digits == 0 || digits > 10 || pidAt < 3 || entry[pidAt - 1] != '.')
+        return 0;
+    long pid = 0;
+    for (std::size_t i = pidAt; i < randomAt - 1; ++i)
+        pid = pid * 10 + (entry[i] - '0');
     return pid;
 }
 
@@ -245,6 +245,7 @@ struct FolderWrite::State {
         enum class Placed { No, Created, Exchanged, Replaced } placed = Placed::No;
     };
     std::vector<Pending> pending;
+    bool exchange = true; // keep the old entries until every file is in place
 
     void removeTemporary(Pending &p)
     {
@@ -307,7 +308,8 @@ struct FolderWrite::State {
         }
         // The new file and the old entry change places, so that the old one
         // can come back if a later file fails.
-        int err = posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange);
+        int err =
+            exchange ? posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange) : EINVAL;
         if (err == 0) {
             p.placed = Placed::Exchanged;
             return 0;
@@ -339,8 +341,8 @@ struct FolderWrite::State {
         p.placed = Placed::No;
     }
 
-    // Removes named temporaries of these names that a killed run left: those
-    // whose process no longer exists.
+    // Removes the named temporaries that killed runs left in the folder:
+    // those whose process no longer exists.
     void sweepLeftovers()
     {
         std::vector<std::string> names;
@@ -348,13 +350,9 @@ struct FolderWrite::State {
             return;
         const long self = posix::processId();
         for (const std::string &entry : names) {
-            for (const Pending &p : pending) {
-                const long owner = ownerOfTemporary(entry, p.name);
-                if (owner != 0 && owner != self && !posix::processExists(owner)) {
-                    posix::removeAt(folder, entry);
-                    break;
-                }
-            }
+            const long owner = ownerOfTemporary(entry);
+            if (owner > 0 && owner != self && !posix::processExists(owner))
+                posix::removeAt(folder, entry);
         }
     }
 };
@@ -370,6 +368,7 @@ FolderWrite::FolderWrite(const std::string &folder)
             throw MimeError(ErrPathNotFound, e.description(), state_->folderPath);
         throw e;
     }
+    state_->sweepLeftovers();
 }
 
 FolderWrite::~FolderWrite()
@@ -441,7 +440,8 @@ void FolderWrite::add(const std::string &name, std::span<const std::uint8_t> byt
 void FolderWrite::commit()
 {
     State &s = *state_;
-    s.sweepLeftovers();
+    // One file alone has nothing to roll back: it simply replaces the entry.
+    s.exchange = s.pending.size() > 1;
     std::size_t done = 0;
     for (; done < s.pending.size(); ++done) {
         State::Pending &p = s.pending[done];

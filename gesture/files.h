@@ -70,8 +70,8 @@ enum class ExistingFile {
 // there is replaced, never written through), and syncs the folder once. When
 // anything fails, the folder is left as it was: entries already replaced get
 // their old content back. A run killed at any moment leaves each target whole
-// (old or new); a named temporary that a killed run leaves behind is removed
-// by the next write of that name into the folder.
+// (old or new); the named temporary that a run killed while putting files in
+// place may leave behind is removed by the next write into the folder.
 class FolderWrite {
 public:
     // Opens the folder (a link to a folder is followed). Throws MimeError.

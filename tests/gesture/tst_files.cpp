@@ -511,7 +511,7 @@ void FilesTest::folderWriteIsAllOrNothing()
 }
 
 // A named temporary left by a run that was killed (its process is gone) is
-// removed by the next write of that name; anything else stays.
+// removed by the next write into that folder; anything else stays.
 void FilesTest::leftoversOfKilledRunsAreSwept_data()
 {
     QTest::addColumn<QString>("entry");
@@ -520,8 +520,8 @@ void FilesTest::leftoversOfKilledRunsAreSwept_data()
     QTest::newRow("a dead run's temporary") << ".out.vpa." + dead + ".0123456789ab.tmp" << true;
     QTest::newRow("a running process's temporary")
         << ".out.vpa.1.0123456789ab.tmp" << false; // process 1 always runs
-    QTest::newRow("another name's temporary")
-        << ".other.vpa." + dead + ".0123456789ab.tmp" << false;
+    QTest::newRow("a dead run's temporary of another name")
+        << ".other.vpa." + dead + ".0123456789ab.tmp" << true;
     QTest::newRow("not one of ours") << ".out.vpa." + dead + ".tmp" << false;
     QTest::newRow("a hidden file of the user") << ".out.vpa.keep" << false;
 }
