@@ -22,6 +22,7 @@
 #include <limits>
 #include <new>
 
+#include "app/center_form.h"
 #include "app/picture_button.h"
 #include "app/picture_menu.h"
 #include "app/startup.h"

@@ -8,8 +8,6 @@ namespace mimecraft {
 
 namespace {
 
-constexpr const char *PictureProperty = "mimecraftMenuPicture";
-
 // The picture item an option describes, or null.
 const QAction *pictureAction(const QStyleOption *option)
 {
@@ -26,14 +24,15 @@ const QAction *pictureAction(const QStyleOption *option)
 
 void setMenuPicture(QAction *action, const QPixmap &picture)
 {
-    action->setProperty(PictureProperty, picture.isNull() ? QVariant() : QVariant(picture));
+    // The action's own data slot holds the picture.
+    action->setData(picture.isNull() ? QVariant() : QVariant(picture));
     // Changing the icon tells the menus that hold the action to lay out again.
     action->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
 }
 
 QPixmap menuPictureOf(const QAction *action)
 {
-    return action->property(PictureProperty).value<QPixmap>();
+    return action->data().value<QPixmap>();
 }
 
 void PictureMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const

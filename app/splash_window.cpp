@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/center_form.h"
 #include "media-resources/resources.h"
 #include "platform/platform.h"
 

@@ -25,8 +25,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "platform/fake_platform.h"
 #include "tests/support/controls.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;

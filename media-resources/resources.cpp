@@ -5,11 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSaveFile>
-#include <QScreen>
-#include <QWidget>
 
 #include "platform/platform.h"
 
@@ -112,23 +109,6 @@ void WriteMidiResource(const QString &programFolder, int id, const QString &type
     } catch (...) {
         // errors are ignored
     }
-}
-
-void CenterForm(QWidget *window)
-{
-    if (!window)
-        return;
-    QScreen *screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QRect outer = window->frameGeometry();
-    // Left first, then top, from the outer size; only the position changes.
-    const int left = area.x() + (area.width() - outer.width()) / 2;
-    const int top = area.y() + (area.height() - outer.height()) / 2;
-    window->move(left, top);
 }
 
 QPixmap menuPicture(const QString &name)

@@ -1,6 +1,6 @@
 // The program's embedded media: the four SOUND resources, the music file, the
 // menu pictures, the splash portrait and the icon, all compiled into the
-// executable with the Qt resource system; and the small window helpers.
+// executable with the Qt resource system.
 //
 // Linking mimecraft_resources is all it takes: the resource data is linked
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
@@ -14,8 +14,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-
-class QWidget;
 
 namespace mimecraft {
 
@@ -40,10 +38,6 @@ void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wa
 // Writes resource (id, type) to "Ruvazoz.mid" in programFolder; errors ignored.
 void WriteMidiResource(const QString &programFolder, int id, const QString &type);
 inline constexpr const char *MusicFileName = "Ruvazoz.mid";
-
-// Centres a window on its screen (left and top from the screen and window
-// sizes; nothing else changes).
-void CenterForm(QWidget *window);
 
 // The twenty menu pictures by their names ("SaveAs" ... "about" for the large
 // set of 128 x 32, "saveasSM" ... "aboutSM" for the small set of 100 x 25).

@@ -2,7 +2,7 @@
 // the shared file dialog, sound playback, the program folder and the per-user
 // settings. The program
 // runs on the Qt implementations (qt_platform.h); tests run on the scripted
-// fakes (fake_platform.h).
+// fakes (tests/support/fake_platform.h).
 #pragma once
 
 #include <QByteArray>

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev libgl-dev
   libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libpulse-dev
   pulseaudio pulseaudio-utils

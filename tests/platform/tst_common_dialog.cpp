@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
-#include "platform/fake_platform.h"
 #include "platform/platform.h"
 #include "tests/support/error_number.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;

@@ -144,6 +144,19 @@ double peakOf(const std::vector<double> &peaks)
 
 } // namespace
 
+// The playback tests need the private sound server and its recorder. The
+// playback run (MIMECRAFT_SOUND_REQUIRED set) fails without them; the plain
+// run, which has no sound server on purpose, skips them.
+#define REQUIRE_RECORDER()                                                                         \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!recorderAvailable(&why)) {                                                            \
+            if (qEnvironmentVariableIsSet("MIMECRAFT_SOUND_REQUIRED"))                             \
+                QFAIL(qPrintable(why));                                                            \
+            QSKIP(qPrintable(why));                                                                \
+        }                                                                                          \
+    } while (false)
+
 class TestPulseSound : public QObject {
     Q_OBJECT
 
@@ -301,9 +314,7 @@ QByteArray TestPulseSound::record(const std::function<void()> &action)
 
 void TestPulseSound::playbackWaitingPlayIsWholeAndEndsBeforeReturn()
 {
-    QString why;
-    if (!recorderAvailable(&why))
-        QSKIP(qPrintable(why));
+    REQUIRE_RECORDER();
 
     const std::vector<double> expected = envelope(*parseWav(resourceSound_));
     const double peak = peakOf(expected);
@@ -348,9 +359,7 @@ void TestPulseSound::playbackWaitingPlayIsWholeAndEndsBeforeReturn()
 
 void TestPulseSound::playbackNewSoundCutsPlayingOne()
 {
-    QString why;
-    if (!recorderAvailable(&why))
-        QSKIP(qPrintable(why));
+    REQUIRE_RECORDER();
 
     const QByteArray loud = makeToneWav(1500, 11025, 8, 1, 0.8);
     const QByteArray quiet = makeToneWav(400, 22050, 16, 2, 0.2);
@@ -376,9 +385,7 @@ void TestPulseSound::playbackNewSoundCutsPlayingOne()
 
 void TestPulseSound::playbackStopSilences()
 {
-    QString why;
-    if (!recorderAvailable(&why))
-        QSKIP(qPrintable(why));
+    REQUIRE_RECORDER();
 
     PulseSoundService sound;
     const std::vector<double> recorded = envelope(recordedSound(record([&] {

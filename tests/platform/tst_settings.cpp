@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "platform/fake_platform.h"
 #include "platform/qt_platform.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
 

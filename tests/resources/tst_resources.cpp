@@ -252,8 +252,6 @@ private slots:
     void writeMidiResourceWritesResource18();
     void writeMidiResourceIgnoresFailures_data();
     void writeMidiResourceIgnoresFailures();
-    void centerFormCentresTheOuterFrame_data();
-    void centerFormCentresTheOuterFrame();
     void menuPictures_data();
     void menuPictures();
     void unknownMenuPictureIsNull();
@@ -336,11 +334,11 @@ void TestResources::musicIsAFormat1FileOfAboutAMinute()
 void TestResources::musicSoundsForAMinute()
 {
 #ifndef MIMECRAFT_HAVE_FLUIDSYNTH
-    QSKIP("built without FluidSynth");
+    QFAIL("built without FluidSynth (libfluidsynth-dev, installed by tools/deps.sh)");
 #else
     const QString soundFont = findSoundFont();
-    if (soundFont.isEmpty())
-        QSKIP("no General MIDI soundfont in /usr/share/sounds/sf2");
+    QVERIFY2(!soundFont.isEmpty(),
+             "no General MIDI soundfont in /usr/share/sounds/sf2 (tools/deps.sh installs one)");
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
 
@@ -531,33 +529,6 @@ void TestResources::writeMidiResourceIgnoresFailures()
     WriteMidiResource(target, id, type); // returns quietly
     QVERIFY(!QFileInfo::exists(QDir(target).filePath(QStringLiteral("Ruvazoz.mid"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain-file"});
-}
-
-void TestResources::centerFormCentresTheOuterFrame_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("small window") << QSize(300, 200);
-    QTest::newRow("odd sizes") << QSize(301, 199);
-    QTest::newRow("larger than the screen") << QSize(3000, 2500);
-}
-
-void TestResources::centerFormCentresTheOuterFrame()
-{
-    QFETCH(QSize, size);
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(size);
-    window.move(7, 9);
-    window.show();
-    const QRect screen = window.screen()->geometry();
-    const QSize before = window.frameGeometry().size();
-
-    CenterForm(&window);
-
-    const QRect outer = window.frameGeometry();
-    QCOMPARE(outer.size(), before); // only moved
-    QCOMPARE(outer.left(), screen.x() + (screen.width() - outer.width()) / 2);
-    QCOMPARE(outer.top(), screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 void TestResources::menuPictures_data()

@@ -258,25 +258,24 @@ private slots:
     void placement()
     {
         // A control inside a frame lies relative to the frame, the others to
-        // the client area below the menu bar.
+        // the client area below the menu bar. At 96 dpi (offscreen) a pixel
+        // is 15 twips: Text4 at 240, 1320 twips, 4452 x 300, lies at 16, 88
+        // and is 297 x 20 pixels.
         MainWindow &f = *form_;
-        const double tpp = f.twipsPerPixel();
-        QVERIFY(tpp > 0);
-        auto px = [tpp](double twips) { return qRound(twips / tpp); };
+        QCOMPARE(f.twipsPerPixel(), 15.0);
         QCOMPARE(control<QLineEdit>(f, "Text4")->parentWidget(), control<QGroupBox>(f, "Frame1"));
-        QCOMPARE(control<QLineEdit>(f, "Text4")->geometry(),
-                 QRect(px(240), px(1320), px(4452), px(300)));
+        QCOMPARE(control<QLineEdit>(f, "Text4")->geometry(), QRect(16, 88, 297, 20));
         QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->parentWidget(),
                  control<QGroupBox>(f, "Frame2"));
-        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->geometry(),
-                 QRect(px(5640), px(1030), px(732), px(288)));
+        // 5640, 1030 twips, 732 x 288
+        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->geometry(), QRect(376, 69, 49, 19));
         QCOMPARE(control<QCheckBox>(f, "chkOneTimeOnly")->parentWidget(),
                  control<QGroupBox>(f, "Frame3"));
         QCOMPARE(control<QToolButton>(f, "Command3")->parentWidget(),
                  control<QWidget>(f, "client"));
-        QCOMPARE(control<QToolButton>(f, "Command3")->geometry(),
-                 QRect(px(7100), px(3792), px(972), px(972)));
-        QCOMPARE(control<QToolButton>(f, "Command6")->size(), QSize(px(300), px(300)));
+        // 7100, 3792 twips, 972 x 972
+        QCOMPARE(control<QToolButton>(f, "Command3")->geometry(), QRect(473, 253, 65, 65));
+        QCOMPARE(control<QToolButton>(f, "Command6")->size(), QSize(20, 20));
         QCOMPARE(control<QToolButton>(f, "Command6")->toolTip(), QStringLiteral("Press to Test !"));
         QCOMPARE(control<QTimer>(f, "Timer1")->interval(), 200);
         QCOMPARE(control<QTimer>(f, "Timer2")->interval(), 250);
@@ -388,8 +387,8 @@ private slots:
         QFETCH(int, screenWidth);
         QFETCH(bool, large);
         QFETCH(QSize, size);
-        if (menuPicture(QStringLiteral("SaveAs")).isNull())
-            QSKIP("the menu pictures are not in the resources yet");
+        QVERIFY2(!menuPicture(QStringLiteral("SaveAs")).isNull(),
+                 "the menu pictures are missing from the resources");
         form_->screenWidthPixels = [screenWidth] { return screenWidth; };
         form_->load();
         QCOMPARE(form_->largeMenuPictures(), large);
@@ -423,8 +422,8 @@ private slots:
 
     void menuPictureIsDrawnInPlaceOfText()
     {
-        if (menuPicture(QStringLiteral("SaveAs")).isNull())
-            QSKIP("the menu pictures are not in the resources yet");
+        QVERIFY2(!menuPicture(QStringLiteral("SaveAs")).isNull(),
+                 "the menu pictures are missing from the resources");
         form_->load();
         QMenu *menu = control<QMenu>(*form_, "mnuFile");
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));

@@ -8,12 +8,13 @@
 
 #include <memory>
 
+#include "app/center_form.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "media-resources/resources.h"
-#include "platform/fake_platform.h"
 #include "tests/support/controls.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;
@@ -169,6 +170,35 @@ private slots:
         QTRY_VERIFY(!startup::splashWindow());
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
         QVERIFY(QFile::exists(folder_->filePath(QStringLiteral("Ruvazoz.mid"))));
+    }
+
+    // ---- placing windows ----
+
+    void centerFormCentresTheOuterFrame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small window") << QSize(300, 200);
+        QTest::newRow("odd sizes") << QSize(301, 199);
+        QTest::newRow("larger than the screen") << QSize(3000, 2500);
+    }
+
+    void centerFormCentresTheOuterFrame()
+    {
+        QFETCH(QSize, size);
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(size);
+        window.move(7, 9);
+        window.show();
+        const QRect screen = window.screen()->geometry();
+        const QSize before = window.frameGeometry().size();
+
+        CenterForm(&window);
+
+        const QRect outer = window.frameGeometry();
+        QCOMPARE(outer.size(), before); // only moved
+        QCOMPARE(outer.left(), screen.x() + (screen.width() - outer.width()) / 2);
+        QCOMPARE(outer.top(), screen.y() + (screen.height() - outer.height()) / 2);
     }
 };
 

@@ -20,8 +20,8 @@
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "platform/fake_platform.h"
 #include "tests/support/controls.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;

@@ -28,8 +28,8 @@
 #include <gif_lib.h>
 
 #include "app/main_window.h"
-#include "platform/fake_platform.h"
 #include "tests/support/controls.h"
+#include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;

@@ -1,5 +1,5 @@
 // The scripted platform fakes used by the tests.
-#include "platform/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 #include <QDir>
 #include <QFile>
