@@ -36,8 +36,11 @@ int usageFailure(std::ostream &err, const std::string &text)
     return ExitUsage;
 }
 
+// An error report; one about a file names it first.
 void printError(std::ostream &err, const MimeError &error)
 {
+    if (!error.path().empty())
+        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
     err << terminalText(errorReportText(error)) << "\n";
 }
 
@@ -68,23 +71,23 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
     const std::string &in = files[0];
     const std::string &gifPath = files[1];
 
-    Bytes bytes;
+    std::optional<Bytes> bytes;
     try {
-        bytes = readWholeFile(in);
+        bytes = readGestureImage(in);
     } catch (const MimeError &error) {
         printError(err, error);
         return ExitFailure;
     }
+    if (!bytes) {
+        err << printableText(in) << ": " << checkGesture({}).front().text << "\n";
+        return ExitFailure;
+    }
     std::optional<GestureFile> gesture;
     try {
-        gesture = ParseGesture(bytes);
+        gesture = ParseGesture(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
         err << printableText(in) << ": the file is cut short in its settings\n";
-        return ExitFailure;
-    }
-    if (!gesture) {
-        err << printableText(in) << ": " << checkGesture(bytes).front().text << "\n";
         return ExitFailure;
     }
 
@@ -96,12 +99,11 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return ExitFailure;
     }
 
-    if (!force && regularFileAt(gifPath)) {
+    try {
+        writeFileAtomically(gifPath, gif, force ? ExistingFile::Replace : ExistingFile::Keep);
+    } catch (const FileExistsError &) {
         err << printableText(gifPath) << " already exists; add --force to replace it.\n";
         return ExitFailure;
-    }
-    try {
-        writeFileAtomically(gifPath, gif);
     } catch (const MimeError &error) {
         printError(err, error);
         return ExitFailure;

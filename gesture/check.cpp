@@ -231,10 +231,10 @@ bool hasGestureMagic(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 8 && std::memcmp(bytes.data(), GestureMagic, 8) == 0;
 }
 
-GestureProblem tooBigProblem(std::uint64_t fileSize)
+GestureProblem tooBigProblem()
 {
-    return {ProblemKind::TooBig,
-            "the file is " + bytesText(fileSize) + ", far more than any gesture can hold"};
+    return {ProblemKind::TooBig, "the file is larger than any gesture can be (over "
+                                     + bytesText(MaxGestureFileLength) + ")"};
 }
 
 std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes)

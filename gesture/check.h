@@ -58,10 +58,8 @@ bool hasGestureMagic(std::span<const std::uint8_t> bytes);
 // further.
 std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes);
 
-// The problem reported for a file larger than any gesture; fileSize in bytes.
-GestureProblem tooBigProblem(std::uint64_t fileSize);
-
-// Files larger than this are not read: no gesture comes near it.
-inline constexpr std::uint64_t MaxCheckedFileSize = std::uint64_t(16) << 20;
+// The problem reported for a file with the magic that is larger than any
+// gesture can be (more than MaxGestureFileLength bytes); it is not read.
+GestureProblem tooBigProblem();
 
 } // namespace mimecraft

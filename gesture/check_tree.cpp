@@ -15,6 +15,7 @@
 
 #include "errors.h"
 #include "files.h"
+#include "gesture_file.h"
 #include "posix_folder.h"
 
 namespace mimecraft {
@@ -142,62 +143,24 @@ private:
 };
 
 // Reads a file found in a folder only as far as needed to tell whether it is
-// a gesture; a named file is read whole. nullopt: not a gesture, pass over.
+// a gesture. nullopt: not a gesture, pass over.
 std::optional<CheckedEntry> checkFile(const Candidate &file)
 {
     CheckedEntry entry{file.path, {}};
     const bool mustCheck = file.named || endsWithVpa(file.path);
-
-    posix::FileHandle handle;
-    if (const int err = posix::openForReading(file.path, handle)) {
-        entry.problems.push_back(unreadable("it", err, file.path));
-        return entry;
-    }
-    posix::EntryStatus status;
-    if (const int err = posix::statusOf(handle, status)) {
-        entry.problems.push_back(unreadable("it", err, file.path));
-        return entry;
-    }
-    if (status.type != posix::EntryType::Regular) {
-        if (!mustCheck)
+    try {
+        if (const std::optional<Bytes> image = readGestureImage(file.path))
+            entry.problems = checkGesture(*image);
+        else if (mustCheck)
+            entry.problems = checkGesture({}); // not a gesture file
+        else
             return std::nullopt;
-        entry.problems.push_back({ProblemKind::Unreadable, "it is not a file or a folder"});
-        return entry;
+    } catch (const GestureTooBigError &) {
+        entry.problems.push_back(tooBigProblem());
+    } catch (const MimeError &error) {
+        entry.problems.push_back(
+            {ProblemKind::Unreadable, "it can't be read: " + lowerFirst(error.description())});
     }
-
-    // Read to the end rather than trusting the size, up to the limit. A file
-    // found in a folder is first read only far enough to see its magic.
-    constexpr std::size_t FirstRead = 65536;
-    const std::uint64_t expected = std::min<std::uint64_t>(status.size, MaxCheckedFileSize);
-    Bytes data(static_cast<std::size_t>(mustCheck ? expected
-                                                  : std::min<std::uint64_t>(expected, FirstRead))
-               + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == data.size()) {
-            if (data.size() > MaxCheckedFileSize)
-                break;
-            data.resize(std::min<std::size_t>(data.size() * 2, MaxCheckedFileSize + 1));
-        }
-        std::size_t got = 0;
-        if (const int err = posix::readSome(handle, data.data() + have, data.size() - have, got)) {
-            entry.problems.push_back(unreadable("it", err, file.path));
-            return entry;
-        }
-        if (got == 0)
-            break;
-        const bool sawMagic = have < 8 && have + got >= 8;
-        have += got;
-        if (sawMagic && !mustCheck && !hasGestureMagic(std::span(data.data(), have)))
-            return std::nullopt;
-    }
-    const std::span<const std::uint8_t> bytes(data.data(), have);
-    if (!mustCheck && !hasGestureMagic(bytes))
-        return std::nullopt;
-    if (have > MaxCheckedFileSize)
-        entry.problems.push_back(tooBigProblem(std::max<std::uint64_t>(status.size, have)));
-    else
-        entry.problems = checkGesture(bytes);
     return entry;
 }
 

@@ -400,10 +400,13 @@ private slots:
     void namedFilesAreAlwaysChecked()
     {
         put("notes.txt", "hello");
-        const Run r = run({"check", "notes.txt", "missing.vpa"});
+        // A file with the magic that no gesture could be as large as.
+        put("huge.vpa", QByteArray("VPAG0100") + QByteArray(1 << 20, 'x'));
+        const Run r = run({"check", "notes.txt", "missing.vpa", "huge.vpa"});
         QCOMPARE(
             r.out,
-            QByteArray("missing.vpa: it can't be read: no such file or directory\n"
+            QByteArray("huge.vpa: the file is larger than any gesture can be (over 1048576 bytes)\n"
+                       "missing.vpa: it can't be read: no such file or directory\n"
                        "notes.txt: not a gesture file (it doesn't begin with \"VPAG0100\")\n"));
         QCOMPARE(r.exitCode, 1);
     }
@@ -621,7 +624,9 @@ private slots:
             << QByteArray("old.gif already exists; add --force to replace it.\n");
         QTest::newRow("missing input")
             << QStringList{"animate", "missing.vpa", "out.gif"} << 1
-            << QByteArray("Error number: 53\nError description: No such file or directory\n");
+            << QByteArray(
+                   "mimecraft-cli: missing.vpa: Error number: 53\nError description: No such "
+                   "file or directory\n");
         QTest::newRow("one file only")
             << QStringList{"animate", "good.vpa"} << 2
             << QByteArray("mimecraft-cli: animate: no output file given\n"
