@@ -1,6 +1,8 @@
 // The extraction of mimecraft-cli on arbitrary files, into a scratch folder:
 // it writes exactly the fixed piece names (the sound only with FlagSound),
 // each holding the piece's bytes, and nothing else, whatever the file says.
+// The scratch folder lies in MIMECRAFT_FUZZ_SCRATCH when set (.ci/run points
+// it at a tmpfs), so that millions of runs don't wear a disk.
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,7 +34,10 @@ void removeScratch()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    std::string pattern = (fs::temp_directory_path() / "mimecraft-fuzz-XXXXXX").string();
+    const char *scratchRoot = std::getenv("MIMECRAFT_FUZZ_SCRATCH");
+    const fs::path root =
+        scratchRoot && *scratchRoot ? fs::path(scratchRoot) : fs::temp_directory_path();
+    std::string pattern = (root / "mimecraft-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         std::abort();
     scratchDir = pattern;

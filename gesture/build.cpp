@@ -62,11 +62,13 @@ std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
     return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
-// The checks and the composition. Returns Built with the image in `image`,
-// or the outcome that ends the command; `replaceConfirmed` tells whether the
-// overwrite question was answered Yes. Throws MimeError for run-time errors.
+// The checks and the composition. Returns Built with the gesture in `g` and
+// its image in `image`, or the outcome that ends the command;
+// `replaceConfirmed` tells whether the overwrite question was answered Yes.
+// Throws MimeError for run-time errors.
 BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &askOverwrite,
-                             Bytes &image, const std::string &outputPath, bool &replaceConfirmed)
+                             GestureFile &g, GestureRuns &image, const std::string &outputPath,
+                             bool &replaceConfirmed)
 {
     using Kind = BuildOutcome::Kind;
 
@@ -114,7 +116,6 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     // Inputs are read with a bound: a file that grew since its size was
     // checked is judged by the bytes actually read, and a huge one never
     // fills memory.
-    GestureFile g;
     g.ButtonGif = readFileAtMost(in.buttonPath, MaxPieceLength);
     if (g.ButtonGif.size() < 10 || g.ButtonGif.size() > MaxPieceLength)
         throw invalidInput(in.buttonPath);
@@ -155,7 +156,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
 
     if (withSound && g.Wav.size() < 6)
         throw invalidInput(in.soundPath); // too short to carry its header
-    image = SerializeGesture(g);
+    image = SerializeGestureRuns(g);
 
     BuildOutcome out;
     out.kind = Kind::Built;
@@ -177,21 +178,13 @@ BuildOutcome guarded(const std::string &outputPath, Body body)
     }
 }
 
-} // namespace
-
-namespace {
-
-BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite, Bytes &image,
-                     bool &replaceConfirmed)
+BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,
+                     GestureFile &g, GestureRuns &image, bool &replaceConfirmed)
 {
     const std::string &outputPath = inputs.outputPath;
-    image.clear();
-    BuildOutcome out = guarded(outputPath, [&] {
-        return checkAndCompose(inputs, askOverwrite, image, outputPath, replaceConfirmed);
+    return guarded(outputPath, [&] {
+        return checkAndCompose(inputs, askOverwrite, g, image, outputPath, replaceConfirmed);
     });
-    if (out.kind != BuildOutcome::Kind::Built)
-        image.clear();
-    return out;
 }
 
 } // namespace
@@ -199,20 +192,31 @@ BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOver
 BuildOutcome composeBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,
                           Bytes &image)
 {
+    GestureFile g;
+    GestureRuns runs;
     bool replaceConfirmed = false;
-    return compose(inputs, askOverwrite, image, replaceConfirmed);
+    BuildOutcome out = compose(inputs, askOverwrite, g, runs, replaceConfirmed);
+    image.clear();
+    if (out.kind == BuildOutcome::Kind::Built) {
+        for (const auto &run : runs.runs)
+            image.insert(image.end(), run.begin(), run.end());
+    }
+    return out;
 }
 
 BuildOutcome runBuild(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite)
 {
-    Bytes image;
+    // The pieces are held once: the file is written from the gesture's own
+    // bytes and the fields between them.
+    GestureFile g;
+    GestureRuns image;
     bool replaceConfirmed = false;
-    BuildOutcome out = compose(inputs, askOverwrite, image, replaceConfirmed);
+    BuildOutcome out = compose(inputs, askOverwrite, g, image, replaceConfirmed);
     if (out.kind != BuildOutcome::Kind::Built)
         return out;
     return guarded(out.outputPath, [&] {
         try {
-            writeFileAtomically(out.outputPath, image,
+            writeFileAtomically(out.outputPath, image.runs,
                                 replaceConfirmed ? ExistingFile::Replace : ExistingFile::Keep);
         } catch (const FileExistsError &) {
             // A file appeared since the check: it is asked about like any other.
@@ -224,7 +228,7 @@ BuildOutcome runBuild(const BuildInputs &inputs, const OverwriteQuestion &askOve
                 declined.outputPath = out.outputPath;
                 return declined;
             }
-            writeFileAtomically(out.outputPath, image, ExistingFile::Replace);
+            writeFileAtomically(out.outputPath, image.runs, ExistingFile::Replace);
         }
         return out;
     });

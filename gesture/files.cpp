@@ -386,6 +386,13 @@ std::string FolderWrite::pathOf(const std::string &name) const
 void FolderWrite::add(const std::string &name, std::span<const std::uint8_t> bytes,
                       ExistingFile existing, unsigned mode)
 {
+    const std::span<const std::uint8_t> runs[] = {bytes};
+    add(name, runs, existing, mode);
+}
+
+void FolderWrite::add(const std::string &name, std::span<const std::span<const std::uint8_t>> runs,
+                      ExistingFile existing, unsigned mode)
+{
     State &s = *state_;
     const std::string path = pathOf(name);
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
@@ -426,8 +433,10 @@ void FolderWrite::add(const std::string &name, std::span<const std::uint8_t> byt
     try {
         if (hadOld && old.type == EntryType::Regular)
             posix::changeMode(p.file, old.mode); // best effort: keep the old bits
-        if ((err = posix::writeAll(p.file, bytes)))
-            throw errorFromErrno(err, path);
+        for (const auto &run : runs) {
+            if ((err = posix::writeAll(p.file, run)))
+                throw errorFromErrno(err, path);
+        }
         if ((err = posix::syncFile(p.file)) && err != EINVAL && err != EROFS)
             throw errorFromErrno(err, path);
     } catch (...) {
@@ -466,6 +475,13 @@ void FolderWrite::commit()
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
                          ExistingFile existing)
 {
+    const std::span<const std::uint8_t> runs[] = {bytes};
+    writeFileAtomically(path, runs, existing);
+}
+
+void writeFileAtomically(const std::string &path,
+                         std::span<const std::span<const std::uint8_t>> runs, ExistingFile existing)
+{
     if (path.empty())
         throw errorFromErrno(ENOENT);
 
@@ -482,7 +498,7 @@ void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> 
         throw errorFromErrno(EISDIR, path);
     try {
         FolderWrite write(folderOf(target));
-        write.add(name, bytes, existing);
+        write.add(name, runs, existing);
         write.commit();
     } catch (FileExistsError &) {
         throw FileExistsError(path);

@@ -85,6 +85,9 @@ public:
     // narrowed by the umask. Throws MimeError naming folder/name.
     void add(const std::string &name, std::span<const std::uint8_t> bytes,
              ExistingFile existing = ExistingFile::Replace, unsigned mode = 0666);
+    // The same with the bytes given as runs written one after the other.
+    void add(const std::string &name, std::span<const std::span<const std::uint8_t>> runs,
+             ExistingFile existing = ExistingFile::Replace, unsigned mode = 0666);
 
     // Puts every added file in place, in the order added. Throws MimeError
     // (FileExistsError for ExistingFile::Keep) with the folder as it was.
@@ -105,6 +108,10 @@ private:
 // An existing target's permission bits are kept; a target that may not be
 // written to is refused with 70 (permission denied) and left as it is.
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
+                         ExistingFile existing = ExistingFile::Replace);
+// The same with the bytes given as runs written one after the other.
+void writeFileAtomically(const std::string &path,
+                         std::span<const std::span<const std::uint8_t>> runs,
                          ExistingFile existing = ExistingFile::Replace);
 
 // The program's own files (temporaries, the music file) go through the same

@@ -81,7 +81,7 @@ std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
     return static_cast<std::uint16_t>((chunkLow16 + 8u) & 0xFFFFu);
 }
 
-Bytes SerializeGesture(const GestureFile &gesture)
+GestureRuns SerializeGestureRuns(const GestureFile &gesture)
 {
     const std::optional<std::string> tag = utf8ToCp1252(gesture.TagLine);
     if (!tag || tag->size() > MaxTagLineLength)
@@ -93,9 +93,9 @@ Bytes SerializeGesture(const GestureFile &gesture)
         throw MimeError(ErrInvalidArgument);
 
     const std::size_t n = tag->size();
-    Bytes out;
-    out.reserve(61 + n + gesture.ButtonGif.size() + gesture.AnimationGif.size()
-                + (withSound ? gesture.Wav.size() : 0));
+    GestureRuns image;
+    Bytes &out = image.fields;
+    out.reserve(61 + n); // all the fields: the spans below stay valid
 
     out.resize(MagicLength);
     std::memcpy(out.data(), GestureMagic, MagicLength);
@@ -112,15 +112,33 @@ Bytes SerializeGesture(const GestureFile &gesture)
     out.push_back(gesture.SoundFrame);
     putZeros(out, 31);
     putLength(out, gesture.ButtonGif.size());
-    putBytes(out, gesture.ButtonGif);
+    const std::size_t head = out.size();
     putZeros(out, 2);
     putLength(out, gesture.AnimationGif.size());
-    putBytes(out, gesture.AnimationGif);
+    const std::size_t middle = out.size();
     putZeros(out, 2);
-    if (withSound) {
+    if (withSound)
         putLength(out, SoundLengthField(gesture.Wav));
-        putBytes(out, gesture.Wav);
-    }
+    const std::size_t tail = out.size();
+
+    const std::span<const std::uint8_t> fields(out);
+    image.runs = {fields.first(head), gesture.ButtonGif, fields.subspan(head, middle - head),
+                  gesture.AnimationGif, fields.subspan(middle, tail - middle)};
+    if (withSound)
+        image.runs.push_back(gesture.Wav);
+    return image;
+}
+
+Bytes SerializeGesture(const GestureFile &gesture)
+{
+    const GestureRuns image = SerializeGestureRuns(gesture);
+    Bytes out;
+    std::size_t total = 0;
+    for (const auto &run : image.runs)
+        total += run.size();
+    out.reserve(total);
+    for (const auto &run : image.runs)
+        putBytes(out, run);
     return out;
 }
 

@@ -71,6 +71,16 @@ std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav);
 // WAV of fewer than 6 bytes.
 Bytes SerializeGesture(const GestureFile &gesture);
 
+// The same image as the runs of bytes it is made of, in order: the fixed
+// fields and separators (held in `fields`) and the pieces (views into the
+// gesture). Written one after the other they give SerializeGesture's bytes
+// without a second copy of the pieces in memory. Fails as SerializeGesture.
+struct GestureRuns {
+    Bytes fields;
+    std::vector<std::span<const std::uint8_t>> runs;
+};
+GestureRuns SerializeGestureRuns(const GestureFile &gesture);
+
 // Reads a file image. nullopt: not a gesture file (no "VPAG0100" at the
 // start). A one-byte field past the end throws MimeError(ErrInvalidArgument);
 // pieces running past the end are cut at the end. Never reads out of bounds.
