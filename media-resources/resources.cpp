@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
+#include "gesture/files.h"
 #include "platform/platform.h"
 
 namespace mimecraft {
@@ -95,17 +95,13 @@ void WriteMidiResource(const QString &programFolder, int id, const QString &type
         const QByteArray bytes = loadResource(id, type);
         if (bytes.isEmpty())
             return;
-        // Written through a temporary file and renamed into place, so that a
-        // failed write never leaves a short "Ruvazoz.mid" behind that the
-        // next start would take for a good one.
-        QSaveFile file(QDir(programFolder).filePath(QLatin1String(MusicFileName)));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return;
-        }
-        file.commit();
+        // Through the core's safe write, so that a failed or killed write
+        // never leaves a short "Ruvazoz.mid" behind that the next start would
+        // take for a good one.
+        const QString path = QDir(programFolder).filePath(QLatin1String(MusicFileName));
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+                            std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
     } catch (...) {
         // errors are ignored
     }
