@@ -41,3 +41,35 @@ truncate -s 80 "$out/cut-in-animation.vpa"
   > "$out/tag-cp1252.vpa"
 { printf 'VPAG0101'; gesture 'Hi' 5 "$button" "$animation" | tail -c +9; } > "$out/other-version.vpa"
 printf 'VPAG' > "$out/shorter-than-magic.vpa"
+
+# Gestures whose pieces decode, for the check and animate fuzzer: GIFs of one
+# pixel on a logical screen of W x H pixels, and a PCM WAV of 8 samples.
+le16() { byte $(( $1 & 255 )); byte $(( ($1 >> 8) & 255 )); }
+le32() { le16 $(( $1 & 65535 )); le16 $(( ($1 >> 16) & 65535 )); }
+gif_one_pixel() {
+  printf 'GIF89a'; le16 "$1"; le16 "$2"; byte 128; zeros 2
+  byte 255; byte 0; byte 0; zeros 3
+  byte 33; byte 249; byte 4; byte 1; zeros 2; byte 1; zeros 1
+  printf ','; zeros 4; le16 1; le16 1; zeros 1
+  byte 2; byte 2; byte 68; byte 1; zeros 1; printf ';'
+}
+pcm_wav() {
+  printf 'RIFF'; le32 44; printf 'WAVEfmt '; le32 16; le16 1; le16 1; le32 8000; le32 8000
+  le16 1; le16 8; printf 'data'; le32 8; head -c 8 /dev/zero | tr '\0' '\200'
+}
+# gesture_files TAG FLAGS WIDTH BUTTON.gif ANIMATION.gif [SOUND.wav]
+gesture_files() {
+  printf 'VPAG0100'; byte "${#1}"; printf '%s' "$1"; zeros 3; byte "$2"; zeros 1
+  byte "$3"; byte 255; byte 0; byte 0; byte 1; byte 2; zeros 31
+  be16 "$(stat -c %s "$4")"; cat "$4"; zeros 2
+  be16 "$(stat -c %s "$5")"; cat "$5"; zeros 2
+  if [[ -n ${6-} ]]; then be16 "$(stat -c %s "$6")"; cat "$6"; fi
+}
+pieces=$(mktemp -d)
+trap 'rm -rf "$pieces"' EXIT
+gif_one_pixel 20 20 > "$pieces/button.gif"
+gif_one_pixel 64 8 > "$pieces/strip.gif"
+pcm_wav > "$pieces/sound.wav"
+gesture_files 'Wave' 3 16 "$pieces/button.gif" "$pieces/strip.gif" > "$out/decoding-loop-reverse.vpa"
+gesture_files 'Hi' 13 16 "$pieces/button.gif" "$pieces/strip.gif" "$pieces/sound.wav" \
+  > "$out/decoding-with-sound.vpa"

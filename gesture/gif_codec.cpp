@@ -158,10 +158,12 @@ std::optional<GifInfo> decodeAll(std::span<const std::uint8_t> bytes, GifPicture
                 if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
                     transparentIndex = gcb.TransparentColor;
             }
-            while (block) {
+            // Like DGifSlurp, asks for the next block even when the first was
+            // already the end: an empty extension swallows the byte after it.
+            do {
                 if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
                     return std::nullopt;
-            }
+            } while (block);
             break;
         }
         default: break;

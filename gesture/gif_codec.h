@@ -55,7 +55,7 @@ struct GifPicture {
 
 // The most pixels a decoded picture may hold (a small file can declare a
 // huge logical screen).
-inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 26;
+inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 24;
 
 // The first picture of a GIF that decodes whole; nullopt when it doesn't
 // (see inspectGif) or when its logical screen holds more than
