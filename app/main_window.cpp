@@ -320,9 +320,11 @@ void MainWindow::connectHandlers()
         {greenEdit_, &GestureDraft::green},           {blueEdit_, &GestureDraft::blue},
         {loopToEdit_, &GestureDraft::loopTo},         {soundFrameEdit_, &GestureDraft::soundFrame},
     };
-    for (const auto &[box, value] : numberBoxes)
-        connect(box, &QLineEdit::textChanged, this,
+    for (const auto &box : numberBoxes) {
+        std::string GestureDraft::*value = box.second;
+        connect(box.first, &QLineEdit::textChanged, this,
                 [this, value](const QString &text) { draft_.*value = text.toStdString(); });
+    }
 
     const std::pair<QAction *, void (MainWindow::*)()> menuHandlers[] = {
         {saveAsAction_, &MainWindow::onSaveAsTriggered},

@@ -81,7 +81,8 @@ public:
     // picture or a strip too long for the slider.
     void LoadAnimationStrip(const QString &path, double frameWidth);
 
-    // The size total label, from the sizes shown, the sound and the tag line.
+    // The size total label, from the draft: the sizes of the files taken,
+    // whether a sound is named, and the tag line.
     void UpdateSizeTotal();
 
     // Twips per pixel (1440 / the screen's logical DPI; 15 at 96 dpi).
