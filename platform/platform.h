@@ -94,6 +94,10 @@ class ProgramFolder {
 public:
     virtual ~ProgramFolder() = default;
     virtual QString path() = 0; // no trailing slash; created on first use
+    // Where this running copy keeps the temporary files of an opened
+    // gesture: the program folder for the first copy, a private folder for a
+    // copy that finds them held by another (see pieces_folder.h).
+    virtual QString piecesPath() = 0;
 };
 
 // The per-user settings of the program: text values addressed by section and

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "platform/pieces_folder.h"
 #include "platform/platform.h"
 
 struct pa_simple;
@@ -90,6 +91,7 @@ public:
     QtProgramFolder();                        // the folder of the running program
     explicit QtProgramFolder(QString folder); // a given folder (tests)
     QString path() override;
+    QString piecesPath() override { return pieces_.path(); }
 
     // The folder the program would use, without creating it.
     static QString defaultFolder();
@@ -97,6 +99,7 @@ public:
 private:
     QString folder_;
     bool created_ = false;
+    PiecesFolder pieces_{folder_};
 };
 
 // The settings in an INI file: by default mimecraft/mimecraft.conf in the

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 
+#include "platform/pieces_folder.h"
 #include "platform/platform.h"
 
 namespace mimecraft {
@@ -115,14 +116,18 @@ private:
     PlatformLog &log_;
 };
 
-// A program folder at a given path, created on first use.
+// A program folder at a given path, created on first use. The pieces of an
+// opened gesture go where the real program would put them: into the program
+// folder, or into a private folder when another copy holds its lock.
 class FakeProgramFolder final : public ProgramFolder {
 public:
     explicit FakeProgramFolder(QString folder);
     QString path() override;
+    QString piecesPath() override { return pieces_.path(); }
 
 private:
     QString folder_;
+    PiecesFolder pieces_{folder_};
 };
 
 // Settings kept in memory; `values` is keyed "section/key".

@@ -1,0 +1,113 @@
+// Opening a gesture file without the window: the checks, the notices, the
+// three pieces written out as the program's temporary files, and the values
+// the window takes, in the order it takes them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "message.h"
+
+namespace mimecraft {
+
+class MimeError;
+
+// The names of the three temporary files that hold an opened gesture's pieces.
+inline constexpr const char *ButtonTempName = "ButtonTemp.gif";
+inline constexpr const char *AnimationTempName = "ANGifTemp.gif";
+inline constexpr const char *SoundTempName = "WAVTemp.wav";
+
+// The full paths of the three temporary files in a folder.
+struct TemporaryPieces {
+    std::string button;
+    std::string animation;
+    std::string sound;
+
+    bool operator==(const TemporaryPieces &) const = default;
+};
+TemporaryPieces temporaryPiecesIn(const std::string &folder);
+
+// The folder a file dialog's choice is remembered by: the full path without
+// the file's own name and the separator before it. A file in the root folder
+// gives "/" (the root itself, not an empty text).
+std::string chosenFileFolder(const std::string &fullPath, const std::string &fileTitle);
+
+// The option check boxes as a gesture's flags set them.
+struct OpenedOptions {
+    bool loop = false;
+    bool reverse = false;
+    bool transparent = false;
+    bool oneTimeOnly = false;
+
+    bool operator==(const OpenedOptions &) const = default;
+};
+
+// One value the window takes from an opened gesture. The window sets them in
+// the order given; each change runs the change rule of its box.
+struct OpenedField {
+    enum class Kind {
+        AnimationFile,  // the animation's name box and size label (path, size)
+        SizeTotal,      // recompute the size total
+        ButtonFile,     // the button's name box and size label (path, size)
+        SoundFile,      // the sound's name box and size label; an empty path: no sound
+        FrameWidth,     // text
+        ButtonFace,     // load the button face from the button file
+        AnimationStrip, // cut the animation file into frames of the frame width
+        LoopTo,         // text
+        SoundFrame,     // text
+        Red,            // text
+        Green,          // text
+        Blue,           // text
+        TagLine,        // text, last of all
+    };
+    Kind kind;
+    std::string text; // a path or a box's text
+    std::uint64_t size = 0;
+
+    bool operator==(const OpenedField &) const = default;
+};
+
+struct OpenOutcome {
+    enum class Kind {
+        Missing,    // no such file: the notice, then the caption names the file
+        NotGesture, // the notice; nothing else changes
+        Failed,     // the error report (after the options, when they were set)
+        Opened,     // the notice (if any), the options (if any), then the fields
+    };
+    Kind kind = Kind::Failed;
+    // Shown first: "File not found...", "Not a gesture file." or the notice
+    // about flags the program doesn't know.
+    std::optional<Message> notice;
+    // The check boxes to set; none when the flags are out of range (the boxes
+    // keep their states).
+    std::optional<OpenedOptions> options;
+    // Failed: the error and its report.
+    int errorNumber = 0;
+    Message errorReport;
+    // Opened: the values in the order the window sets them.
+    std::vector<OpenedField> fields;
+
+    // Whether the window's gesture file becomes the path opened.
+    bool namesFile() const { return kind == Kind::Missing || kind == Kind::Opened; }
+};
+
+// Opens the gesture file at path: checks that it exists and is a gesture,
+// takes it apart, writes its pieces to the temporary files (the sound only
+// when the gesture has one; each replaced whole or not at all) and returns
+// what the window shows. Never throws a MimeError: a run-time error is the
+// Failed outcome.
+OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces);
+
+// How the window reports an error met while it fills itself from an opened
+// gesture (loading the button face or the strip) or while asking for the file.
+struct OpenErrorOutcome {
+    bool silent = false;             // a cancelled dialog: no message
+    bool playFileErrorSound = false; // the file error sound, waited for, first
+    Message message;
+    bool forgetGestureFile = false; // the window then edits no gesture file
+};
+OpenErrorOutcome openErrorOutcome(int errorNumber, const std::string &description);
+
+} // namespace mimecraft
