@@ -25,8 +25,12 @@ public:
     // The folder, decided on first use: the program folder when this copy
     // holds the lock, otherwise a new private folder.
     QString path();
-    // Whether the pieces live in a private folder (decided by path()).
-    bool isPrivate() const { return private_ != nullptr; }
+    // Whether the pieces live in a private folder (deciding it if need be).
+    bool isPrivate()
+    {
+        path();
+        return private_ != nullptr;
+    }
 
     // The lock file's name in the program folder (hidden, so that the file
     // dialogs, which start in the program folder, don't list it).

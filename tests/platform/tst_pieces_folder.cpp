@@ -81,7 +81,9 @@ void TestPiecesFolder::lockHeldByAnotherProcess()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        // Another running copy: takes the program folder, says so, waits.
+        // Another running copy: takes the program folder, says so, and waits
+        // until the test closes its end of the pipe.
+        ::close(toChild[1]);
         PiecesFolder other(dir.path());
         const char answer = other.path() == dir.path() ? 'y' : 'n';
         (void)!::write(fromChild[1], &answer, 1);
@@ -89,6 +91,19 @@ void TestPiecesFolder::lockHeldByAnotherProcess()
         (void)!::read(toChild[0], &done, 1);
         ::_exit(0);
     }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    // However this test ends, the other copy is told to end and waited for.
+    bool ended = false;
+    auto endOther = [&] {
+        if (!ended) {
+            ended = true;
+            ::close(toChild[1]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }
+    };
+    const auto guard = qScopeGuard(endOther);
     char answer = 0;
     QCOMPARE(::read(fromChild[0], &answer, 1), ssize_t(1));
     QCOMPARE(answer, 'y');
@@ -97,9 +112,7 @@ void TestPiecesFolder::lockHeldByAnotherProcess()
         QVERIFY(mine.isPrivate());
         QVERIFY(mine.path() != dir.path());
     }
-    (void)!::write(toChild[1], "x", 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    endOther();
     // With the other copy gone, the program folder is free again.
     PiecesFolder after(dir.path());
     QCOMPARE(after.path(), dir.path());
