@@ -58,13 +58,17 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
     }
 
     try {
-        const std::optional<GestureFile> parsed = ParseGesture(readWholeFile(path));
+        // Only the first bytes of a file that isn't a gesture are read, and
+        // a gesture larger than any real one is refused before it is read.
+        const std::optional<Bytes> image = readGestureImage(path);
+        const std::optional<GestureView> parsed =
+            image ? ParseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
             outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
             return outcome;
         }
-        const GestureFile &g = *parsed;
+        const GestureView &g = *parsed;
 
         // Flags beyond the known bits come from a newer or damaged file: the
         // check boxes keep their states and no sound is taken out.

@@ -93,6 +93,7 @@ private slots:
     void cutShortInFixedFields_data();
     void cutShortInFixedFields();
     void cutShortInsideAnimation();
+    void tooBigRefused();
     void piecesReplacedWhole();
     void failedPieceWriteAfterOptions();
     void errorOutcomes_data();
@@ -348,6 +349,18 @@ void TestOpenSave::cutShortInsideAnimation()
     QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.AnimationGif).left(10));
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray());
     QCOMPARE(out.fields.front().size, std::uint64_t(10));
+}
+
+void TestOpenSave::tooBigRefused()
+{
+    // A file far larger than any gesture is refused before it is read whole.
+    Folder f;
+    Bytes image = SerializeGesture(sampleGesture(FlagSound));
+    image.resize(MaxGestureFileLength + 1, 0x55);
+    const OpenOutcome out = openGestureFile(s(f.gesture("big.vpa", image)), f.pieces());
+    QCOMPARE(out.kind, OpenKind::Failed);
+    QCOMPARE(out.errorNumber, int(ErrOutOfMemory));
+    QVERIFY(!QFile::exists(f.path("ButtonTemp.gif")));
 }
 
 void TestOpenSave::piecesReplacedWhole()
