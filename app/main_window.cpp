@@ -64,6 +64,10 @@ MainWindow::MainWindow(const Platform &services, QWidget *parent)
     fitFont();
     createMenus();
     connectHandlers();
+    // Gesture files can be dropped anywhere on the form, its boxes included.
+    setAcceptDrops(true);
+    for (QLineEdit *box : client_->findChildren<QLineEdit *>())
+        box->installEventFilter(this);
     setTabOrderTopToBottom();
 
     resize(toPixels(ClientWidthTwips),
@@ -80,7 +84,10 @@ int MainWindow::toPixels(double twips) const
 void MainWindow::setGestureFile(std::optional<std::string> path)
 {
     draft_.gestureFile = std::move(path);
-    setWindowTitle(QString::fromStdString(draft_.caption()));
+    // Qt reads "[*]" in a title as the place of the modified mark and drops
+    // it; doubled, it shows as written, so any path shows exactly.
+    setWindowTitle(QString::fromStdString(draft_.caption())
+                       .replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
 void MainWindow::setTwips(QWidget *control, double left, double top, double width,
@@ -486,6 +493,8 @@ void MainWindow::load()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (qobject_cast<QLineEdit *>(watched) && filterGestureDrop(event))
+        return true;
     if (watched == frameSlider_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier

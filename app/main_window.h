@@ -25,11 +25,15 @@
 #include "app/preview_controller.h"
 #include "gesture/gesture_draft.h"
 #include "gesture/message.h"
+#include "gesture/open_gesture.h"
+#include "gesture/save_commands.h"
 #include "platform/platform.h"
 
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -110,6 +114,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A gesture file dropped on the window opens as one named on the
+    // command line would.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -160,6 +168,16 @@ private:
     void onSaveAnimationTriggered();
     void onSaveSoundTriggered();
     void onSaveButtonTriggered();
+    // Opens the gesture file `given` names without asking, or the one the
+    // Open dialog returns when nothing is given.
+    void openGesture(const QString &given);
+    // Shows what an open found and fills the form from an opened gesture.
+    void showOpened(const OpenOutcome &outcome);
+    // Exports one piece of the gesture to a file the user chooses.
+    void savePieceAs(Piece piece);
+    // Takes a gesture file dragged over or dropped on a box of the form
+    // (which would otherwise take its name as text); true when it did.
+    bool filterGestureDrop(QEvent *event);
 
     // ---- Shell (main_window_shell.cpp) ----
     void AssociationStep();
