@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
 
 namespace mimecraft {
 
@@ -71,14 +76,46 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     return clicked >= 0 ? results[clicked] : results.last();
 }
 
+namespace {
+
+// Widens the dialog until the detail view's Size and Type columns are whole
+// (the screen allowing): Qt's own size cuts them off.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const QHeaderView *header = view->header();
+    int missing = 0;
+    for (int column : {1, 2}) {
+        if (column < header->count())
+            missing = qMax(missing, header->sectionPosition(column) + header->sectionSize(column)
+                                        - view->viewport()->width());
+    }
+    if (missing <= 0)
+        return;
+    int width = dialog.width() + missing + view->verticalScrollBar()->sizeHint().width();
+    if (const QScreen *screen = dialog.screen())
+        width = qMin(width, screen->availableGeometry().width());
+    dialog.resize(width, dialog.height());
+}
+
+} // namespace
+
 QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *parent)
 {
+    // Without a folder of its own the dialog starts where it last was, at
+    // first in the program folder.
     QString folder = request.initialFolder;
+    if (folder.isEmpty())
+        folder = lastFolder_;
     if (folder.isEmpty() && defaultFolder_)
         folder = defaultFolder_->path();
 
     QFileDialog dialog(parent, request.title, folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    QTimer::singleShot(0, &dialog, [&dialog] { fitColumns(dialog); });
     const bool open = request.kind == FileDialogRequest::Kind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // Without the must-exist flag a typed name of a missing file is taken.
@@ -93,7 +130,10 @@ QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *pare
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    if (chosen.isEmpty())
+        return {};
+    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
+    return chosen.first();
 }
 
 QtProgramFolder::QtProgramFolder()

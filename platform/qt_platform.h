@@ -27,8 +27,10 @@ public:
     MsgResult show(const Message &message, QWidget *parent) override;
 };
 
-// Qt's own file dialog (the same on every desktop). An empty initial folder
-// opens the default folder given at construction, when there is one.
+// Qt's own file dialog (the same on every desktop), in its detail view, wide
+// enough to show each file's size and type. An empty initial folder opens the
+// folder of the last file chosen in this dialog, or at first the default
+// folder given at construction, when there is one.
 class QtFileDialogBackend final : public FileDialogBackend {
 public:
     explicit QtFileDialogBackend(ProgramFolder *defaultFolder = nullptr)
@@ -38,6 +40,7 @@ public:
 
 private:
     ProgramFolder *defaultFolder_;
+    QString lastFolder_;
 };
 
 // Plays WAV images through PulseAudio's simple API on a worker thread: every

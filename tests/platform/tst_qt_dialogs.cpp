@@ -5,11 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include "platform/qt_platform.h"
@@ -89,6 +91,8 @@ private slots:
     void fileDialogCancel();
     void saveAsksBeforeReplacing();
     void fileDialogDefaultsToProgramFolder();
+    void fileDialogStartsWhereLastChosen();
+    void fileDialogShowsSizeAndType();
     void programFolder();
 };
 
@@ -401,6 +405,71 @@ void TestQtDialogs::fileDialogDefaultsToProgramFolder()
     backend.ask(FileDialogRequest{}, nullptr);
     QVERIFY(seen);
     QCOMPARE(shown, dir.filePath(QStringLiteral("program")));
+}
+
+void TestQtDialogs::fileDialogStartsWhereLastChosen()
+{
+    QTemporaryDir dir;
+    QtProgramFolder folder(dir.filePath(QStringLiteral("program")));
+    QDir(dir.path()).mkdir(QStringLiteral("media"));
+    const QString media = dir.filePath(QStringLiteral("media"));
+    QtFileDialogBackend backend(&folder);
+
+    // A file chosen in a folder given by the command...
+    FileDialogRequest inMedia;
+    inMedia.initialFolder = media;
+    bool seen = false;
+    ModalWatcher<QFileDialog> choose(
+        [](QFileDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("picked.gif"));
+            static_cast<QDialog *>(d)->accept();
+        },
+        &seen);
+    QCOMPARE(backend.ask(inMedia, nullptr), QDir(media).absoluteFilePath("picked.gif"));
+    QVERIFY(seen);
+
+    // ...is where the next dialog without a folder of its own starts.
+    QString shown;
+    ModalWatcher<QFileDialog> look(
+        [&](QFileDialog *d) {
+            shown = d->directory().absolutePath();
+            d->reject();
+        },
+        &seen);
+    backend.ask(FileDialogRequest{}, nullptr);
+    QVERIFY(seen);
+    QCOMPARE(shown, QDir(media).absolutePath());
+}
+
+void TestQtDialogs::fileDialogShowsSizeAndType()
+{
+    QTemporaryDir dir;
+    QVERIFY(testing::writeFile(dir.filePath(QStringLiteral("a-gesture-with-a-long-name.vpa")),
+                               QByteArray(3000, 'x')));
+    FileDialogRequest request;
+    request.initialFolder = dir.path();
+    request.nameFilter = QStringLiteral("VP Gesture File (*.vpa)");
+    bool seen = false;
+    QStringList cut;
+    ModalWatcher<QFileDialog> dialogWatcher(
+        [&](QFileDialog *d) {
+            const auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(view && view->isVisible());
+            const QHeaderView *header = view->header();
+            for (int column : {1, 2}) {
+                const int end =
+                    header->sectionViewportPosition(column) + header->sectionSize(column);
+                if (header->isSectionHidden(column) || end > view->viewport()->width())
+                    cut << header->model()->headerData(column, Qt::Horizontal).toString();
+            }
+            d->reject();
+        },
+        &seen);
+    QtFileDialogBackend backend;
+    backend.ask(request, nullptr);
+    QVERIFY(seen);
+    QCOMPARE(cut, QStringList());
 }
 
 void TestQtDialogs::programFolder()
