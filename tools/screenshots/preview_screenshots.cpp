@@ -6,12 +6,15 @@
 //   preview_screenshots OUTPUT_FOLDER
 //
 // writes OUTPUT_FOLDER/preview-1.png (early in the forward run),
-// preview-2.png (late in the forward run) and preview-3.png (the reverse run).
+// preview-2.png (late in the forward run), preview-3.png (the reverse run) and
+// opened-preview.png (the gesture saved, opened again and previewed).
 // Run it on a display, e.g. under xvfb-run.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <gif_lib.h>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -201,8 +205,33 @@ int main(int argc, char **argv)
     QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });        // frame 2
     QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });       // frame 6
     QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3.png"); }); // on the way back
+
+    // The gesture saved, then opened in a second window (as from the desktop:
+    // its name on the command line) and previewed from its pieces.
+    const int openAt = 300 + 1400 + 800;
+    std::unique_ptr<FakePlatform> openerFake;
+    std::unique_ptr<MainWindow> opener;
+    QTimer::singleShot(openAt, &form, [&] {
+        control<QPushButton>(form, "Command5")->click(); // "Done"
+        fake.fileDialogs.choose(QStringLiteral("bounce.vpa"));
+        form.findChild<QAction *>(QStringLiteral("mnuSaveAs"))->trigger();
+        form.hide();
+        // A program folder named relative to the scratch folder, so that the
+        // boxes show short names.
+        openerFake = std::make_unique<FakePlatform>(QStringLiteral("mimecraft"));
+        opener = std::make_unique<MainWindow>(openerFake->platform());
+        startup::CommandLine = QStringLiteral("bounce.vpa");
+        opener->load();
+        control<QPushButton>(*opener, "Command5")->click();
+    });
+    QTimer::singleShot(openAt + 650, &form, [&] {
+        const QString path = out + QStringLiteral("/opened-preview.png");
+        if (!opener->grab().save(path))
+            std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+        std::printf("opened-preview.png: %s\n", qPrintable(opener->windowTitle()));
+    });
     // exit() rather than quit(): quitting would ask the window, which puts
     // its exit question.
-    QTimer::singleShot(300 + 1400 + 800, &app, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(openAt + 800, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }
