@@ -1,0 +1,136 @@
+// Opening the largest gesture into the real main window, beside reading and
+// parsing the same file alone: the difference is what the window adds
+// (writing the three pieces, filling the boxes, loading the button face and
+// cutting the strip).
+//
+//   bench_open [ROUNDS]
+//
+// Prints the median and the best of ROUNDS opens (default 50) of each kind.
+// Run it with QT_QPA_PLATFORM=offscreen or on a display.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "gesture/gesture_file.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fixtures.h"
+
+using namespace mimecraft;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+Bytes padded(QByteArray bytes, qsizetype size)
+{
+    if (bytes.size() < size)
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// The largest gesture the build makes: a 140-character tag line, a sound and
+// an animation of 65001 bytes each, a button of 65535 bytes (real pictures,
+// padded after their end as files may be).
+GestureFile largestGesture()
+{
+    GestureFile g;
+    g.TagLine = std::string(140, 'T');
+    g.Flags = FlagLoop | FlagTrans | FlagSound;
+    g.AnWidth = 40;
+    g.Red = 255;
+    g.Green = 128;
+    // 50 frames: as long a strip as the frame slider can step through.
+    g.AnimationGif = padded(testing::makeGif(40 * 50, 40, 40), 65001);
+    g.ButtonGif = padded(testing::makeGif(20, 20, 5), 65535);
+    g.Wav = padded(testing::makeWav(65001 - 44), 65001);
+    return g;
+}
+
+struct Figures {
+    double median = 0;
+    double best = 0;
+};
+
+template <typename Prepare, typename Run>
+Figures timeRounds(int rounds, Prepare &&prepare, Run &&run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        prepare();
+        const auto t0 = Clock::now();
+        run();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return Figures{ms[ms.size() / 2], ms.front()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("largest.vpa"));
+    const Bytes image = SerializeGesture(largestGesture());
+    if (!testing::writeFile(file, QByteArray(reinterpret_cast<const char *>(image.data()),
+                                             qsizetype(image.size())))) {
+        std::fprintf(stderr, "cannot write the gesture\n");
+        return 1;
+    }
+    const std::string path = QFile::encodeName(file).toStdString();
+
+    const Figures parse = timeRounds(
+        rounds, [] {},
+        [&] {
+            const std::optional<Bytes> bytes = readGestureImage(path);
+            const std::optional<GestureView> g = ParseGestureView(*bytes);
+            if (!g || g->Wav.empty())
+                std::abort();
+        });
+
+    FakePlatform fake(dir.filePath(QStringLiteral("program")));
+    MainWindow form(fake.platform());
+    form.show();
+    QAction *open = form.findChild<QAction *>(QStringLiteral("mnuOpen"));
+    auto *tagLine = form.findChild<QLineEdit *>(QStringLiteral("Text4"));
+    const Figures window = timeRounds(
+        rounds,
+        [&] {
+            // Each round fills a form that shows something else.
+            tagLine->clear();
+            fake.log.clear();
+            // The file named on the command line: no dialog to answer.
+            startup::CommandLine = file;
+        },
+        [&] {
+            open->trigger();
+            // A tag line of 140 characters brings its "maximum" notice, as
+            // typing the last one would; nothing else may be shown.
+            if (tagLine->text().size() != 140 || fake.log.messages().size() != 1) {
+                std::fprintf(stderr, "the open went wrong: %s\n",
+                             qPrintable(fake.log.messageTexts().join(QLatin1Char('|'))));
+                std::abort();
+            }
+        });
+    QApplication::processEvents();
+
+    std::printf("largest gesture: %zu bytes, %d rounds\n", image.size(), rounds);
+    std::printf("read and parse:         median %8.3f ms   best %8.3f ms\n", parse.median,
+                parse.best);
+    std::printf("Open to window filled:  median %8.3f ms   best %8.3f ms\n", window.median,
+                window.best);
+    std::printf("window / parse (median): %.1f\n", window.median / parse.median);
+    return 0;
+}
