@@ -1,7 +1,8 @@
 // Opening the largest gesture into the real main window, beside reading and
-// parsing the same file alone: the difference is what the window adds
-// (writing the three pieces, filling the boxes, loading the button face and
-// cutting the strip).
+// parsing the same file alone and beside the window-free part of Open (the
+// checks and the three pieces written, each synced to disk): the rest is what
+// the window adds (filling the boxes, loading the button face and cutting the
+// strip).
 //
 //   bench_open [ROUNDS]
 //
@@ -22,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "gesture/gesture_file.h"
+#include "gesture/open_gesture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
 
@@ -100,6 +102,15 @@ int main(int argc, char **argv)
                 std::abort();
         });
 
+    // The window-free part of Open: the checks and the three pieces written.
+    const TemporaryPieces pieces = temporaryPiecesIn(QFile::encodeName(dir.path()).toStdString());
+    const Figures extract = timeRounds(
+        rounds, [] {},
+        [&] {
+            if (openGestureFile(path, pieces).kind != OpenOutcome::Kind::Opened)
+                std::abort();
+        });
+
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     MainWindow form(fake.platform());
     form.show();
@@ -129,6 +140,8 @@ int main(int argc, char **argv)
     std::printf("largest gesture: %zu bytes, %d rounds\n", image.size(), rounds);
     std::printf("read and parse:         median %8.3f ms   best %8.3f ms\n", parse.median,
                 parse.best);
+    std::printf("pieces written:         median %8.3f ms   best %8.3f ms\n", extract.median,
+                extract.best);
     std::printf("Open to window filled:  median %8.3f ms   best %8.3f ms\n", window.median,
                 window.best);
     std::printf("window / parse (median): %.1f\n", window.median / parse.median);
