@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -85,17 +86,11 @@ public:
 
 private:
     std::vector<std::pair<posix::EntryIdentity, std::string>> ancestors_;
-    std::vector<posix::EntryIdentity> visited_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> visited_; // device, inode
 
     void addProblem(const std::string &path, GestureProblem problem)
     {
         entries.push_back({path, {std::move(problem)}});
-    }
-
-    bool wasVisited(const posix::EntryIdentity &id) const
-    {
-        return std::any_of(visited_.begin(), visited_.end(),
-                           [&](const posix::EntryIdentity &v) { return v.sameEntry(id); });
     }
 
     void walkFolder(const std::string &path, const posix::EntryIdentity &id)
@@ -108,9 +103,8 @@ private:
             }
         }
         // A folder reached a second time by another link has been checked.
-        if (wasVisited(id))
+        if (!visited_.emplace(id.device, id.inode).second)
             return;
-        visited_.push_back(id);
 
         std::vector<std::string> names;
         if (const int err = posix::listFolder(path, names)) {

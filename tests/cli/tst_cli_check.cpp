@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -480,6 +481,27 @@ private slots:
         QCOMPARE(first["code"].toString(), QString("unknown-flags"));
         QCOMPARE(first["problem"].toString(), QString("unknown flag bits are set (0x80)"));
         QCOMPARE(problems[1].toObject()["code"].toString(), QString("button-size"));
+    }
+
+    // A file name that isn't UTF-8: shown as it is on the terminal, and in
+    // JSON with each stray byte as \udc80 to \udcff.
+    void namesThatArentUtf8()
+    {
+        Gesture g;
+        g.width = 0;
+        const QByteArray name = QFile::encodeName(path("x")) + "\xff.vpa";
+        const QByteArray bytes = g.vpa();
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+
+        const Run text = run({"check", "."});
+        const Run json = run({"check", "--json", "."});
+        ::unlink(name.constData()); // a name Qt can't give back
+        QCOMPARE(text.out, QByteArray("./x\xff.vpa: the frame width is 0\n"));
+        QVERIFY2(json.out.contains("{\"file\": \"./x\\udcff.vpa\", \"code\": \"frame-width-zero\""),
+                 json.out.constData());
     }
 
     void checkUsage_data()
