@@ -36,7 +36,7 @@ OpenOutcome failed(OpenOutcome outcome, int number, const std::string &descripti
 TemporaryPieces temporaryPiecesIn(const std::string &folder)
 {
     const std::string base = folder == "/" ? folder : folder + "/";
-    return {base + ButtonTempName, base + AnimationTempName, base + SoundTempName};
+    return {folder, base + ButtonTempName, base + AnimationTempName, base + SoundTempName};
 }
 
 std::string chosenFileFolder(const std::string &fullPath, const std::string &fileTitle)
@@ -82,11 +82,15 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
             outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
         }
 
-        // A gesture without sound leaves an older sound file as it is.
-        writeFileAtomically(pieces.button, g.ButtonGif);
-        writeFileAtomically(pieces.animation, g.AnimationGif);
+        // The pieces are put in place together, so that the temporary files
+        // never mix the pieces of two gestures. A gesture without sound
+        // leaves an older sound file as it is.
+        FolderWrite write(pieces.folder);
+        write.add(ButtonTempName, g.ButtonGif);
+        write.add(AnimationTempName, g.AnimationGif);
         if (withSound)
-            writeFileAtomically(pieces.sound, g.Wav);
+            write.add(SoundTempName, g.Wav);
+        write.commit();
 
         using K = OpenedField::Kind;
         auto &f = outcome.fields;

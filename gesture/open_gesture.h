@@ -19,8 +19,9 @@ inline constexpr const char *ButtonTempName = "ButtonTemp.gif";
 inline constexpr const char *AnimationTempName = "ANGifTemp.gif";
 inline constexpr const char *SoundTempName = "WAVTemp.wav";
 
-// The full paths of the three temporary files in a folder.
+// The folder and the full paths of the three temporary files in it.
 struct TemporaryPieces {
+    std::string folder;
     std::string button;
     std::string animation;
     std::string sound;
@@ -95,8 +96,8 @@ struct OpenOutcome {
 
 // Opens the gesture file at path: checks that it exists and is a gesture,
 // takes it apart, writes its pieces to the temporary files (the sound only
-// when the gesture has one; each replaced whole or not at all) and returns
-// what the window shows. Never throws a MimeError: a run-time error is the
+// when the gesture has one; all of them replaced, or none when a write fails)
+// and returns what the window shows. Never throws a MimeError: a run-time error is the
 // Failed outcome.
 OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces);
 

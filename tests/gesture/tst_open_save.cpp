@@ -95,6 +95,7 @@ private slots:
     void cutShortInsideAnimation();
     void tooBigRefused();
     void piecesReplacedWhole();
+    void linkInPlaceOfPieceIsReplaced();
     void failedPieceWriteAfterOptions();
     void errorOutcomes_data();
     void errorOutcomes();
@@ -112,7 +113,7 @@ private slots:
 void TestOpenSave::temporaryNamesInFolder()
 {
     QCOMPARE(temporaryPiecesIn("/opt/mc"),
-             (TemporaryPieces{"/opt/mc/ButtonTemp.gif", "/opt/mc/ANGifTemp.gif",
+             (TemporaryPieces{"/opt/mc", "/opt/mc/ButtonTemp.gif", "/opt/mc/ANGifTemp.gif",
                               "/opt/mc/WAVTemp.wav"}));
     QCOMPARE(temporaryPiecesIn("/").button, std::string("/ButtonTemp.gif"));
 }
@@ -378,11 +379,28 @@ void TestOpenSave::piecesReplacedWhole()
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "WAVTemp.wav", "a.vpa", "b.vpa"}));
 }
 
+void TestOpenSave::linkInPlaceOfPieceIsReplaced()
+{
+    // A link planted where a piece goes is replaced; what it points at is
+    // never written.
+    Folder f;
+    put(f.path("victim"), "keep me");
+    QVERIFY(QFile::link(f.path("victim"), f.path("ButtonTemp.gif")));
+    const GestureFile g = sampleGesture(0);
+    QCOMPARE(openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces()).kind,
+             OpenKind::Opened);
+    QCOMPARE(testing::readFile(f.path("victim")), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(f.path("ButtonTemp.gif")).isSymLink());
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.ButtonGif));
+}
+
 void TestOpenSave::failedPieceWriteAfterOptions()
 {
-    // A folder in the way of the animation piece: the button is written, the
-    // options were already taken, and the error is reported.
+    // A folder in the way of the animation piece: the options were already
+    // taken, the error is reported, and no piece is replaced (the pieces of
+    // two gestures never mix).
     Folder f;
+    put(f.path("ButtonTemp.gif"), "older button");
     QDir(f.dir.path()).mkdir("ANGifTemp.gif");
     const OpenOutcome out = openGestureFile(
         s(f.gesture("g.vpa", SerializeGesture(sampleGesture(FlagReverse)))), f.pieces());
@@ -393,7 +411,9 @@ void TestOpenSave::failedPieceWriteAfterOptions()
     QCOMPARE(out.errorReport.text.rfind("Error number: " + std::to_string(out.errorNumber), 0),
              std::size_t(0));
     QVERIFY(out.fields.empty());
-    QVERIFY(QFile::exists(f.path("ButtonTemp.gif")));
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), QByteArray("older button"));
+    QCOMPARE(testing::everythingIn(f.dir.path()),
+             (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "g.vpa"}));
 }
 
 void TestOpenSave::errorOutcomes_data()
