@@ -238,8 +238,9 @@ struct FolderWrite::State {
     struct Pending {
         std::string name;
         ExistingFile existing = ExistingFile::Replace;
-        FileHandle file;       // the new content, unnamed or under `temporary`
-        std::string temporary; // a name of ours in the folder, when it has one
+        FileHandle file;            // the new content, unnamed or under `temporary`
+        std::string temporary;      // a name of ours in the folder, when it has one
+        bool entryWasThere = false; // an entry stood at `name` when the file was added
         // After placing: what the entry held before, kept under `temporary`
         // until the commit is complete.
         enum class Placed { No, Created, Exchanged, Replaced } placed = Placed::No;
@@ -296,7 +297,7 @@ struct FolderWrite::State {
         }
         if (!named) {
             // Nothing there yet: the unnamed file gets its name in one step.
-            const int err = posix::linkUnnamed(p.file, folder, p.name);
+            const int err = p.entryWasThere ? EEXIST : posix::linkUnnamed(p.file, folder, p.name);
             if (err == 0) {
                 p.placed = Placed::Created;
                 return 0;
@@ -315,10 +316,12 @@ struct FolderWrite::State {
             return 0;
         }
         if (err == EINVAL || err == ENOSYS || err == ENOENT) {
+            // No exchange here, or the entry went meanwhile: a plain rename.
+            const bool wasGone = err == ENOENT;
             err = posix::renameAt(folder, p.temporary, p.name, RenameMode::Replace);
             if (err == 0) {
                 p.temporary.clear();
-                p.placed = Placed::Replaced;
+                p.placed = wasGone ? Placed::Created : Placed::Replaced;
                 return 0;
             }
         }
@@ -414,6 +417,7 @@ void FolderWrite::add(const std::string &name, std::span<const std::span<const s
     State::Pending p;
     p.name = name;
     p.existing = existing;
+    p.entryWasThere = hadOld;
     int err = unnamedFilesUsable() ? posix::createUnnamedIn(s.folder, mode, p.file) : EOPNOTSUPP;
     if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) {
         // This file system makes no unnamed files: a hidden named one.
