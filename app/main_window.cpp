@@ -595,6 +595,7 @@ bool MainWindow::confirmExit()
     if (showMessage(question) != MsgResult::Yes)
         return false;
     UnloadAboutBox();
+    closeDesktopWindows();
     releaseMenuPictures();
     return true;
 }

@@ -186,6 +186,8 @@ private:
     void onAboutTriggered();
     // Unloads the About box when it is open (called on exit).
     void UnloadAboutBox();
+    // Closes the Find and Help windows (called on exit).
+    void closeDesktopWindows();
 
     // ---- Helpers for every handler ----
     // Shows a message box through the platform and returns the answer.

@@ -1,12 +1,57 @@
 // The program and its desktop: registration for gesture files, Find, Help
-// and the About box.
+// and the About box. The work is in shell/; these handlers only hand it the
+// window's services.
 #include "app/main_window.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+#include "app/startup.h"
+#include "shell/association.h"
+#include "shell/find_window.h"
+#include "shell/help_window.h"
 
 namespace mimecraft {
 
-void MainWindow::AssociationStep() {}
-void MainWindow::onFindTriggered() {}
-void MainWindow::onHelpTriggered() {}
+void MainWindow::AssociationStep()
+{
+    association::runAssociationStep(
+        platform_.settings, platform_.messages, this, startup::CommandLine,
+        association::DesktopFolders::fromEnvironment(), QCoreApplication::applicationFilePath());
+}
+
+void MainWindow::onFindTriggered()
+{
+    try {
+        const QString start = platform_.settings.value(setting::DirsSection, setting::OpenFolderKey,
+                                                       platform_.folder.path());
+        FindWindow *find = showFindWindow(this, platform_.messages, start);
+        // A gesture chosen in the list opens through the Open command, as
+        // one named on the command line does.
+        find->openRequested = [this](const QString &path) {
+            startup::CommandLine = path;
+            raise();
+            activateWindow();
+            onOpenTriggered();
+        };
+    } catch (const std::exception &) {
+        showMessage(QString::fromLatin1(UnexpectedErrorText), MsgIcon::Exclamation);
+    }
+}
+
+void MainWindow::onHelpTriggered()
+{
+    showHelp(this, platform_.messages, platform_.folder.path(), installedDataFolders());
+}
+
+void MainWindow::closeDesktopWindows()
+{
+    closeFindWindow(this);
+    if (auto *help = findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly))
+        help->close();
+}
+
 void MainWindow::onAboutTriggered() {}
 void MainWindow::UnloadAboutBox() {}
 

@@ -122,8 +122,8 @@ QPixmap splashPortrait()
 QIcon programIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/art/icon32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/art/icon16.png"), QSize(16, 16));
+    for (const int size : {256, 48, 32, 16})
+        icon.addFile(QStringLiteral(":/art/icon%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -6,7 +6,7 @@
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
 // files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
 // ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
-// ":/art/icon32.png", ":/art/icon16.png", ":/art/make32.png". The pictures
+// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png". The pictures
 // need a QGuiApplication.
 #pragma once
 
@@ -47,7 +47,8 @@ QPixmap menuPicture(const QString &name);
 // The splash portrait, 241 x 318 pixels.
 QPixmap splashPortrait();
 
-// The program icon (32 x 32 and 16 x 16) and the Make button's 32 x 32 icon.
+// The program icon (256, 48, 32 and 16 pixels square; ":/art/icon<N>.png")
+// and the Make button's 32 x 32 icon.
 QIcon programIcon();
 QPixmap makeButtonIcon();
 

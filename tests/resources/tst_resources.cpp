@@ -606,11 +606,12 @@ void TestResources::splashAndIcons()
     const QIcon icon = programIcon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    QVERIFY(sizes.contains(QSize(32, 32)));
-    QVERIFY(sizes.contains(QSize(16, 16)));
+    for (const int size : {256, 48, 32, 16})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
     // the pictures are not empty: they differ from their own first pixel
-    for (const QPixmap &p : {splashPortrait(), makeButtonIcon(), icon.pixmap(QSize(32, 32))}) {
+    for (const QPixmap &p : {splashPortrait(), makeButtonIcon(), icon.pixmap(QSize(32, 32)),
+                             icon.pixmap(QSize(256, 256))}) {
         const QImage img = p.toImage();
         const QRgb first = img.pixel(0, 0);
         int differing = 0;

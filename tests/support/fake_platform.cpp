@@ -161,7 +161,8 @@ QString FakeProgramFolder::path()
 QString FakeSettingsStore::value(const QString &section, const QString &key,
                                  const QString &defaultValue)
 {
-    return values.value(section + QLatin1Char('/') + key, defaultValue);
+    const QString name = section + QLatin1Char('/') + key;
+    return values.value(name, earlierRuns.value(name, defaultValue));
 }
 
 void FakeSettingsStore::setValue(const QString &section, const QString &key, const QString &value)
@@ -171,6 +172,8 @@ void FakeSettingsStore::setValue(const QString &section, const QString &key, con
 
 FakePlatform::FakePlatform(const QString &programFolder)
     : folder(programFolder)
-{}
+{
+    settings.earlierRuns.insert(QStringLiteral("file/setting"), QStringLiteral("1"));
+}
 
 } // namespace mimecraft

@@ -136,10 +136,15 @@ public:
     QString value(const QString &section, const QString &key, const QString &defaultValue) override;
     void setValue(const QString &section, const QString &key, const QString &value) override;
 
+    // What the program stored, keyed "section/key".
     QMap<QString, QString> values;
+    // What earlier runs left stored: read where `values` has no entry.
+    QMap<QString, QString> earlierRuns;
 };
 
-// All the fakes over one log, and the bundle a window takes.
+// All the fakes over one log, and the bundle a window takes. Earlier runs of
+// its settings answered the association question ("file"/"setting" is "1"),
+// so a window loaded on the fakes doesn't ask it.
 struct FakePlatform {
     explicit FakePlatform(const QString &programFolder);
     FakePlatform(const FakePlatform &) = delete;

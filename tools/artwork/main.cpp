@@ -3,7 +3,7 @@
 //
 //   menu/<name>.png   the twenty menu pictures (128 x 32 and 100 x 25)
 //   splash.png        the splash portrait (241 x 318)
-//   icon32.png, icon16.png   the program icon
+//   icon256.png, icon48.png, icon32.png, icon16.png   the program icon
 //   make32.png        the Make button's icon
 //
 // Run it with QT_QPA_PLATFORM=offscreen; the words use the bold DejaVu Sans
@@ -727,17 +727,22 @@ QImage programIcon(int px)
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor ink(15, 15, 20), lips(225, 20, 45);
     if (px >= 32) {
+        // The features on the 32-pixel grid, each grid cell k pixels wide
+        // (whole pixels at 32; the larger sizes scale the same cells).
+        const auto cell = [&](int x, int y, int w, int h, const QColor &c) {
+            p.fillRect(QRectF(x * k, y * k, w * k, h * k), c);
+        };
         for (int x : {10, 19}) {
             // almond eye, with the make-up lines above and below it
-            p.fillRect(x, 15, 3, 2, ink);
-            p.fillRect(x + 1, 14, 1, 4, ink);
-            p.fillRect(x + 1, 11, 1, 2, ink);
-            p.fillRect(x + 1, 19, 1, 2, ink);
+            cell(x, 15, 3, 2, ink);
+            cell(x + 1, 14, 1, 4, ink);
+            cell(x + 1, 11, 1, 2, ink);
+            cell(x + 1, 19, 1, 2, ink);
         }
-        p.fillRect(13, 24, 6, 1, lips);
-        p.fillRect(14, 25, 4, 1, lips);
-        p.fillRect(12, 23, 2, 1, lips);
-        p.fillRect(18, 23, 2, 1, lips);
+        cell(13, 24, 6, 1, lips);
+        cell(14, 25, 4, 1, lips);
+        cell(12, 23, 2, 1, lips);
+        cell(18, 23, 2, 1, lips);
     } else {
         p.fillRect(5, 8, 1, 2, ink);
         p.fillRect(10, 8, 1, 2, ink);
@@ -839,6 +844,8 @@ int main(int argc, char **argv)
                    out.filePath(QStringLiteral("menu/%1.png").arg(item.small)));
     }
     ok &= save(splash(), out.filePath(QStringLiteral("splash.png")));
+    ok &= save(programIcon(256), out.filePath(QStringLiteral("icon256.png")));
+    ok &= save(programIcon(48), out.filePath(QStringLiteral("icon48.png")));
     ok &= save(programIcon(32), out.filePath(QStringLiteral("icon32.png")));
     ok &= save(programIcon(16), out.filePath(QStringLiteral("icon16.png")));
     ok &= save(makeIcon(), out.filePath(QStringLiteral("make32.png")));
