@@ -16,34 +16,19 @@
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
+using mimecraft::testing::forwardRun;
 using mimecraft::testing::WindowHarness;
+using Sound = mimecraft::testing::RunSound;
 
 namespace {
-
-// How a run's sound starts: not at all, after frame 0 is shown (a test
-// started with "Test !") or before the run goes back to frame 0 (a replay).
-enum class Sound { None, AtStart, AtReplay };
-
-// One forward run of `frames` frames starting at `t`: "0@t 1@t+200 ...".
-QString run(int frames, int t, Sound sound)
-{
-    QStringList parts;
-    if (sound == Sound::AtReplay)
-        parts << QStringLiteral("S@%1").arg(t);
-    parts << QStringLiteral("0@%1").arg(t);
-    if (sound == Sound::AtStart)
-        parts << QStringLiteral("S@%1").arg(t);
-    for (int k = 1; k < frames; ++k)
-        parts << QStringLiteral("%1@%2").arg(k).arg(t + 200 * k);
-    return parts.join(QLatin1Char(' '));
-}
 
 // The first run and `replays` replays of `frames` frames each, 200 ms a frame.
 QString loopRuns(int frames, int replays)
 {
     QStringList runs;
     for (int r = 0; r <= replays; ++r)
-        runs << run(frames, 200 * (frames - 1) * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
+        runs << forwardRun(frames, 200 * (frames - 1) * r,
+                           r == 0 ? Sound::AtStart : Sound::AtReplay);
     return runs.join(QLatin1Char(' '));
 }
 
@@ -86,7 +71,7 @@ void TestPreviewWindow::wholeTest_data()
     QTest::addColumn<QString>("retyped");
     QTest::addColumn<QString>("trace");
 
-    const QString once = run(5, 0, Sound::AtStart);
+    const QString once = forwardRun(5, 0, Sound::AtStart);
     QTest::newRow("plain: rest on the last frame") << false << false << false << "" << once;
     QTest::newRow("reverse: back to frame 0 at 250 ms")
         << false << true << false << "" << once + " 3@1050 2@1300 1@1550 0@1800";
@@ -416,8 +401,8 @@ void TestPreviewWindow::replayRestartsSoundAndRun()
     h.runUntil(450);
     h.clickButtonFace(450);
     h.runUntil(60000);
-    QCOMPARE(h.traceText(),
-             run(3, 0, Sound::AtStart) + QStringLiteral(" S@450 0@450 1@600 2@800 3@1000 4@1200"));
+    QCOMPARE(h.traceText(), forwardRun(3, 0, Sound::AtStart)
+                                + QStringLiteral(" S@450 0@450 1@600 2@800 3@1000 4@1200"));
 }
 
 QTEST_MAIN(TestPreviewWindow)

@@ -12,26 +12,11 @@
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
+using mimecraft::testing::forwardRun;
 using mimecraft::testing::WindowHarness;
+using Sound = mimecraft::testing::RunSound;
 
 namespace {
-
-enum class Sound { None, AtStart, AtReplay };
-
-// One forward run of `frames` frames starting at `t`: "0@t 1@t+200 ...",
-// the sound after frame 0 at a start, before it at a replay.
-QString run(int frames, int t, Sound sound)
-{
-    QStringList parts;
-    if (sound == Sound::AtReplay)
-        parts << QStringLiteral("S@%1").arg(t);
-    parts << QStringLiteral("0@%1").arg(t);
-    if (sound == Sound::AtStart)
-        parts << QStringLiteral("S@%1").arg(t);
-    for (int k = 1; k < frames; ++k)
-        parts << QStringLiteral("%1@%2").arg(k).arg(t + 200 * k);
-    return parts.join(QLatin1Char(' '));
-}
 
 struct Settings {
     bool loop = false;
@@ -79,7 +64,7 @@ void TestPreviewRuns::wholeTest_data()
     QTest::addColumn<QString>("trace");
     QTest::addColumn<int>("restsOn");
 
-    const QString five = run(5, 0, Sound::AtStart);
+    const QString five = forwardRun(5, 0, Sound::AtStart);
     QTest::newRow("5 frames, plain: rest on the last")
         << 100 << 20.0 << 20 << false << false << false << five << 4;
     QTest::newRow("5 frames, reverse: back to 0 at 250 ms")
@@ -90,7 +75,7 @@ void TestPreviewRuns::wholeTest_data()
     // last frame of a replayed run gives way to frame 0 within the same tick.
     QStringList loopRuns;
     for (int r = 0; r < 6; ++r)
-        loopRuns << run(5, 800 * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
+        loopRuns << forwardRun(5, 800 * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
     QTest::newRow("5 frames, loop: six runs")
         << 100 << 20.0 << 20 << true << false << false << loopRuns.join(' ') << 4;
     QTest::newRow("5 frames, loop with one time only: one run")
@@ -165,7 +150,7 @@ void TestPreviewRuns::loopAndReverseTogether()
     QCOMPARE(h.shownFrame(), 0);
     // The first end at 800: the reverse tick at 1050 finds frame 1 and pulls
     // it back to 0; the forward timer then goes on from 0.
-    QVERIFY2(trace.startsWith(run(5, 0, Sound::AtStart)
+    QVERIFY2(trace.startsWith(forwardRun(5, 0, Sound::AtStart)
                               + QStringLiteral(" S@800 0@800 1@1000 0@1050 1@1200")),
              qPrintable(trace));
 }
@@ -181,11 +166,12 @@ void TestPreviewRuns::stoppedLoopingRun_data()
     // until the loop limit; the frames go on being drawn hidden.
     QStringList withSound;
     for (int r = 0; r < 6; ++r)
-        withSound << run(5, 800 * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
+        withSound << forwardRun(5, 800 * r, r == 0 ? Sound::AtStart : Sound::AtReplay);
     QTest::newRow("with a sound: hidden replays to the limit") << true << withSound.join(' ') << 0;
     // Without a sound the replay does nothing: the run ends at the next end
     // of strip, having counted one replay.
-    QTest::newRow("without a sound: ends at the next end") << false << run(5, 0, Sound::None) << 1;
+    QTest::newRow("without a sound: ends at the next end")
+        << false << forwardRun(5, 0, Sound::None) << 1;
 }
 
 void TestPreviewRuns::stoppedLoopingRun()

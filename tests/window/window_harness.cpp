@@ -17,6 +17,19 @@ const QRgb StripeColours[8] = {
 
 } // namespace
 
+QString forwardRun(int frames, int t, RunSound sound)
+{
+    QStringList parts;
+    if (sound == RunSound::AtReplay)
+        parts << QStringLiteral("S@%1").arg(t);
+    parts << QStringLiteral("0@%1").arg(t);
+    if (sound == RunSound::AtStart)
+        parts << QStringLiteral("S@%1").arg(t);
+    for (int k = 1; k < frames; ++k)
+        parts << QStringLiteral("%1@%2").arg(k).arg(t + 200 * k);
+    return parts.join(QLatin1Char(' '));
+}
+
 // The preview's timers on the simulated clock: forward every 200 ms,
 // reverse every 250 ms.
 class WindowHarness::ClockTimers : public PreviewTimers {

@@ -18,6 +18,15 @@
 
 namespace mimecraft::testing {
 
+// How a preview run's sound starts in an expected trace: not at all, after
+// frame 0 is shown (a test started with "Test !") or before the run goes back
+// to frame 0 (a replay).
+enum class RunSound { None, AtStart, AtReplay };
+
+// The trace of one forward run of `frames` frames starting at `t` ms:
+// "0@t 1@t+200 ...", with the sound where `sound` puts it.
+QString forwardRun(int frames, int t, RunSound sound);
+
 class WindowHarness {
 public:
     // The strips' height in pixels.
