@@ -178,7 +178,9 @@ void MainWindow::createControls()
     buttonFileButton_ = button(files, "Command4", "Button File", 4920, 960, 1452, 300);
     tagLineEdit_ = edit(files, "Text4", 240, 1320, 4452, 300);
     tagLineEdit_->setMaxLength(140);
-    tagLineEdit_->setValidator(new TagLineValidator(tagLineEdit_));
+    auto *tagLineRule = new TagLineValidator(tagLineEdit_);
+    tagLineEdit_->setValidator(tagLineRule);
+    connect(tagLineRule, &TagLineValidator::leftOut, this, &MainWindow::onTagLineLeftOut);
     label(files, "Label6", "Tag Line", 4920, 1356, 1332, 300);
 
     // Size column
@@ -191,12 +193,14 @@ void MainWindow::createControls()
     // Pictures
     QWidget *pictures = frame("Frame2", "Pictures", 120, 2040, 6612, 1500);
     transparentCheck_ = check(pictures, "chkTrans", "Transparent Color", 240, 240, 1692, 300);
+    // Each colour label keeps the same gap (108 twips) from the control
+    // before it and from its box; three digits fit the narrower boxes.
     label(pictures, "Label7", "Red:", 2040, 276, 612, 300);
-    redEdit_ = edit(pictures, "txtRed", 2760, 240, 732, 300);
-    label(pictures, "Label9", "Green:", 3500, 276, 612, 300);
-    greenEdit_ = edit(pictures, "txtGreen", 4200, 240, 732, 300);
-    label(pictures, "Label10", "Blue:", 4950, 276, 612, 300);
-    blueEdit_ = edit(pictures, "txtBlue", 5640, 240, 732, 300);
+    redEdit_ = edit(pictures, "txtRed", 2760, 240, 612, 300);
+    label(pictures, "Label9", "Green:", 3480, 276, 612, 300);
+    greenEdit_ = edit(pictures, "txtGreen", 4200, 240, 612, 300);
+    label(pictures, "Label10", "Blue:", 4920, 276, 612, 300);
+    blueEdit_ = edit(pictures, "txtBlue", 5640, 240, 612, 300);
     loopCheck_ = check(pictures, "chkLoop", "Animation Loop", 240, 650, 1572, 300);
     label(pictures, "Label8", "Loop back to Frame #", 2280, 690, 1812, 300);
     loopToEdit_ = edit(pictures, "txtLoopTo", 4200, 650, 732, 288);

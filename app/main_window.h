@@ -133,6 +133,10 @@ private:
     void onSoundPathChanged(const QString &path);
     void onButtonPathChanged(const QString &path);
     void onTagLineChanged(const QString &text);
+    // Notes characters the tag line left out of an edit; the user is told
+    // once the edit is over, in one box for the whole paste.
+    void onTagLineLeftOut(const QString &characters);
+    void tellTagLineLeftOut();
     void onLoopToggled(bool on);
     void onTransparentToggled(bool on);
     // Shows a file's size in its label (empty without one).
@@ -261,6 +265,7 @@ private:
     PictureBox *stripView_ = nullptr;   // the whole strip, shown by the preview
     PictureBox *frameView_ = nullptr;   // one frame, shown by the preview
     QScrollBar *frameSlider_ = nullptr; // the frame shown, in twips
+    QString tagLineLeftOut_;            // characters left out, not told yet
     PreviewController *preview_ = nullptr;
 
     QMenu *fileMenu_ = nullptr;

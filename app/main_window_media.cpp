@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
+#include "app/tagline_validator.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/number.h"
@@ -217,6 +219,26 @@ void MainWindow::onTagLineChanged(const QString &text)
     // The box refuses a 141st character; reaching the limit is only noted.
     if (draft_.tagLineCharacters() == TagLineMaxCharacters)
         showMessage(QString::fromLatin1(TagLineFullText));
+}
+
+void MainWindow::onTagLineLeftOut(const QString &characters)
+{
+    const bool pending = !tagLineLeftOut_.isEmpty();
+    tagLineLeftOut_ += characters;
+    if (!pending && !tagLineLeftOut_.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::tellTagLineLeftOut);
+}
+
+void MainWindow::tellTagLineLeftOut()
+{
+    const QString list = TagLineValidator::distinctCharacters(tagLineLeftOut_);
+    tagLineLeftOut_.clear();
+    if (list.isEmpty())
+        return;
+    showMessage(QStringLiteral("The tag line can't hold these characters, so they were "
+                               "left out:\r\n\r\n")
+                    + list,
+                MsgIcon::Information);
 }
 
 void MainWindow::onLoopToggled(bool on)

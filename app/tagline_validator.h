@@ -1,6 +1,7 @@
-// The tag line box accepts only characters that Windows-1252 can hold: a
-// typed character it can't hold is refused, and so is a paste that holds one
-// (the box keeps its text).
+// The tag line box keeps only characters that Windows-1252 can hold: any
+// other character typed or pasted is left out, the rest of the text is kept,
+// and the characters left out are announced (leftOut) for the window to tell
+// the user.
 #pragma once
 
 #include <QValidator>
@@ -15,6 +16,18 @@ public:
 
     // True when every character of the text has a Windows-1252 byte.
     static bool representable(const QString &text);
+
+    // The text without the characters Windows-1252 can't hold; those go,
+    // whole (a surrogate pair as one), into leftOut when it is given.
+    static QString storable(const QString &text, QString *leftOut = nullptr);
+
+    // The characters of a text, each once, in order of first appearance,
+    // separated by blanks (for telling the user).
+    static QString distinctCharacters(const QString &text);
+
+signals:
+    // Characters just left out of an edit, in the order they came.
+    void leftOut(const QString &characters);
 };
 
 } // namespace mimecraft

@@ -712,7 +712,7 @@ private slots:
         QCOMPARE(box->text(), QString(139, QLatin1Char('b')) + QLatin1Char('c'));
     }
 
-    void tagLineRefusesWhatWindows1252CannotHold_data()
+    void tagLineKeepsWhatWindows1252CanHold_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
@@ -724,7 +724,7 @@ private slots:
         QTest::newRow("left quote (0x91)") << QStringLiteral("\u2018") << true;
     }
 
-    void tagLineRefusesWhatWindows1252CannotHold()
+    void tagLineKeepsWhatWindows1252CanHold()
     {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
@@ -734,11 +734,74 @@ private slots:
         typeText(box, QStringLiteral("ab"));
         typeText(box, typed);
         QCOMPARE(box->text(), accepted ? QStringLiteral("ab") + typed : QStringLiteral("ab"));
-        // A paste holding the character is refused whole.
+        // A paste keeps the characters that can be stored, in place.
         box->setText(QStringLiteral("xy"));
         box->insert(QStringLiteral("12") + typed + QStringLiteral("34"));
         QCOMPARE(box->text(), accepted ? QStringLiteral("xy12") + typed + QStringLiteral("34")
-                                       : QStringLiteral("xy"));
+                                       : QStringLiteral("xy1234"));
+        QCOMPARE(box->cursorPosition(), box->text().size());
+        QCOMPARE(QString::fromStdString(form_->draft().tagLine), box->text());
+        // The user is told what was left out, once the edit is over.
+        QCoreApplication::processEvents();
+        QCOMPARE(fake_->log.kinds().contains(PlatformEvent::Kind::Message), !accepted);
+    }
+
+    void tagLinePasteTellsOnceWhatWasLeftOut()
+    {
+        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        activate(*form_);
+        box->setFocus();
+        box->setText(QStringLiteral("Hi"));
+        box->setCursorPosition(1);
+        // One paste with several characters left out, one of them twice and
+        // one outside the basic plane: one calm box naming each once.
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        box->insert(QStringLiteral("\u4E00a") + smile + QStringLiteral("\u00E9\u4E00\u0416b"));
+        QCOMPARE(box->text(), QStringLiteral("Ha\u00E9bi"));
+        QCOMPARE(box->cursorPosition(), 4);
+        QVERIFY(fake_->log.events().empty()); // not while the box is still editing
+        QCoreApplication::processEvents();
+        QCOMPARE(fake_->log.kinds(), QList<PlatformEvent::Kind>{PlatformEvent::Kind::Message});
+        const Message &told = fake_->log.events()[0].message;
+        QCOMPARE(QString::fromStdString(told.text),
+                 QStringLiteral("The tag line can't hold these characters, so they were left "
+                                "out:\r\n\r\n\u4E00 ")
+                     + smile + QStringLiteral(" \u0416"));
+        QCOMPARE(told.icon, MsgIcon::Information);
+        QCOMPARE(told.buttons, MsgButtons::Ok);
+        QVERIFY(!told.systemModal);
+        // Nothing more to tell afterwards.
+        QCoreApplication::processEvents();
+        QCOMPARE(fake_->log.events().size(), size_t(1));
+        // The box's limit still holds: a paste is cut to what fits, then
+        // what can't be stored is left out of that.
+        box->setText(QString(138, QLatin1Char('c')));
+        box->insert(QStringLiteral("d\u4E00efg"));
+        QCOMPARE(box->text(), QString(138, QLatin1Char('c')) + QLatin1Char('d'));
+    }
+
+    void colourLabelsKeepTheirGap()
+    {
+        // "Red:", "Green:" and "Blue:" each stand the same distance from the
+        // control before them and from their own box.
+        MainWindow &f = *form_;
+        auto left = [&](const char *id) { return control<QWidget>(f, id)->geometry().left(); };
+        auto right = [&](const char *id) { return control<QWidget>(f, id)->geometry().right(); };
+        const int gap = f.toPixels(108);
+        QVERIFY(gap >= 6);
+        QCOMPARE(left("Label9") - right("txtRed") - 1, gap);
+        QCOMPARE(left("Label10") - right("txtGreen") - 1, gap);
+        for (auto [label, box] : {std::pair{"Label7", "txtRed"}, std::pair{"Label9", "txtGreen"},
+                                  std::pair{"Label10", "txtBlue"}}) {
+            QVERIFY2(left(box) - left(label) >= f.toPixels(612) + gap - 1, label);
+            const QLabel *l = control<QLabel>(f, label);
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) < left(box) - left(label) - 2,
+                     label);
+        }
+        // The boxes still hold three digits.
+        const QLineEdit *blue = control<QLineEdit>(f, "txtBlue");
+        QVERIFY(blue->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 6 <= blue->width());
+        QVERIFY(right("txtBlue") < control<QWidget>(f, "Frame2")->width() - 4);
     }
 
     // ---- exit ----
