@@ -66,12 +66,21 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     box.setDefaultButton(static_cast<QPushButton *>(buttons[defaultIndex]));
     box.setEscapeButton(buttons.last());
 
+    // A dialog: title and close button only, so that a window manager offers
+    // no minimise or maximise button; a system-modal box stays on top.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (message.systemModal) {
         box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        flags |= Qt::WindowStaysOnTopHint;
     }
+    box.setWindowFlags(flags);
 
     box.exec();
+    // Take the box off the screen and let the windows beneath repaint now:
+    // the caller may go on with something that blocks (a sound waited for).
+    box.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const qsizetype clicked = buttons.indexOf(box.clickedButton());
     return clicked >= 0 ? results[clicked] : results.last();
 }

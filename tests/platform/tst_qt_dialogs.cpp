@@ -175,6 +175,7 @@ void TestQtDialogs::messageBoxShowsMessage()
     QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
     Qt::WindowModality seenModality = Qt::NonModal;
     bool seenOnTop = false;
+    Qt::WindowFlags seenFlags;
     Qt::TextFormat seenFormat = Qt::AutoText;
     bool seen = false;
     ModalWatcher<QMessageBox> boxWatcher(
@@ -186,6 +187,7 @@ void TestQtDialogs::messageBoxShowsMessage()
             seenDefault = box->standardButton(box->defaultButton());
             seenModality = box->windowModality();
             seenOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            seenFlags = box->windowFlags();
             seenFormat = box->textFormat();
             box->button(standard(click))->click();
         },
@@ -196,6 +198,13 @@ void TestQtDialogs::messageBoxShowsMessage()
     QVERIFY(seen);
     QCOMPARE(seenText, shownText);
     QCOMPARE(seenFormat, Qt::PlainText);
+    // A dialog with a title and a close button, never minimised or maximised.
+    QCOMPARE((seenFlags & Qt::WindowType_Mask).toInt(), int(Qt::Dialog));
+    QVERIFY(seenFlags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(seenFlags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(seenFlags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seenFlags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seenFlags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(seenTitle, title);
     QCOMPARE(seenButtons, expectedButtons);
     QCOMPARE(seenIcon, expectedIcon);
