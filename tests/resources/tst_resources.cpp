@@ -590,6 +590,16 @@ void TestResources::menuPictures()
     double off = std::abs(mean - hue);
     off = std::min(off, 360 - off);
     QVERIFY2(off < 20, qPrintable(QString("hue %1, expected %2").arg(mean).arg(hue)));
+
+    // The words keep clear of the picture's edges: no ink in the last four
+    // columns, nor in the top and bottom rows of their strip.
+    auto ink = [&](int x, int y) { return QColor(image.pixel(x, y)).value() > 60; };
+    for (int y = 0; y < h; ++y)
+        for (int x = w - 4; x < w; ++x)
+            QVERIFY2(!ink(x, y), qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
+    for (int x = h + 2; x < w; ++x)
+        for (int y : {0, h - 1})
+            QVERIFY2(!ink(x, y), qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
 }
 
 void TestResources::unknownMenuPictureIsNull()

@@ -19,8 +19,11 @@
 #include <QRadialGradient>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -304,34 +307,104 @@ struct WordLayout {
     QStringList lines;
 };
 
-// The largest bold font that fits the words into the box: one line if it can
-// be big enough, otherwise two lines split at a blank.
-WordLayout fitWords(const QString &words, const QSizeF &box, int maxPixels, int minOneLine)
+// Where the words of a menu picture start, a few pixels right of its icon.
+double wordsLeft(bool large)
 {
-    auto fits = [&](const QFont &f, const QStringList &lines) {
-        const QFontMetricsF fm(f);
-        const double lineHeight = fm.ascent() + fm.descent() * 0.35;
+    return large ? 32 + 3 : 25 + 1;
+}
+
+// The strip a menu picture has for its words: right of the icon, with a
+// margin on every side.
+QSizeF wordBox(bool large)
+{
+    const QSize size = large ? QSize(128, 32) : QSize(100, 25);
+    const double left = wordsLeft(large);
+    const double margin = large ? 6 : 4;
+    return QSizeF(size.width() - left - margin, size.height() - 4);
+}
+
+// The first and last pixel columns a line of words inks when drawn from x = 0,
+// as drawn (the font's own bounding boxes are a few pixels too generous at
+// these sizes).
+std::pair<int, int> inkColumns(const QFont &f, const QString &line)
+{
+    const QFontMetricsF fm(f);
+    const int pad = 8;
+    QImage img(int(fm.horizontalAdvance(line)) + 2 * pad, int(fm.height()) + 2 * pad,
+               QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(pad, pad + fm.ascent()), line);
+    p.end();
+    int first = img.width(), last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 40) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first - pad, last - pad};
+}
+
+// The words in the font on one line if they fit, otherwise on two lines split
+// at a blank (the more balanced split first); no lines when neither fits.
+QStringList linesIn(const QString &words, const QSizeF &box, const QFont &f, int maxLines = 2)
+{
+    const QFontMetricsF fm(f);
+    const double lineHeight = fm.ascent() + fm.descent() * 0.35;
+    auto fits = [&](const QStringList &lines) {
         if (lines.size() * lineHeight > box.height() + 0.5)
             return false;
-        for (const QString &l : lines)
-            if (fm.tightBoundingRect(l).right() > box.width())
+        for (const QString &l : lines) {
+            const auto [inkLeft, inkRight] = inkColumns(f, l);
+            if (inkLeft < 0 || inkRight >= box.width())
                 return false;
+        }
         return true;
     };
-    for (int px = maxPixels; px >= minOneLine; --px)
-        for (bool condensed : {false, true})
-            if (fits(wordFont(px, condensed), {words}))
-                return {wordFont(px, condensed), {words}};
-    // two lines: try every split at a blank, the more balanced first
+    if (fits({words}))
+        return {words};
+    if (maxLines < 2)
+        return {};
     const QStringList parts = words.split(QLatin1Char(' '));
-    for (int px = maxPixels; px >= 7; --px)
-        for (bool condensed : {false, true})
-            for (int cut = 1; cut < parts.size(); ++cut) {
-                const QStringList lines = {parts.mid(0, cut).join(' '), parts.mid(cut).join(' ')};
-                if (fits(wordFont(px, condensed), lines))
-                    return {wordFont(px, condensed), lines};
-            }
-    return {wordFont(7, true), {words}};
+    QList<QStringList> splits;
+    for (int cut = 1; cut < parts.size(); ++cut)
+        splits << QStringList{parts.mid(0, cut).join(' '), parts.mid(cut).join(' ')};
+    std::sort(splits.begin(), splits.end(), [](const QStringList &a, const QStringList &b) {
+        return std::abs(a[0].size() - a[1].size()) < std::abs(b[0].size() - b[1].size());
+    });
+    for (const QStringList &lines : std::as_const(splits))
+        if (fits(lines))
+            return lines;
+    return {};
+}
+
+// One bold font for a whole set of menu pictures, so that no item is drawn
+// smaller than its neighbours: the largest in which every item's words fit
+// its strip on one line, down to a size still easy to read; below that, the
+// largest in which each fits on one line or two.
+QFont setFont(bool large)
+{
+    const QSizeF box = wordBox(large);
+    auto allFit = [&](const QFont &f, int maxLines) {
+        for (const MenuItem &item : MenuItems) {
+            const QString words = QString::fromLatin1(large ? item.largeWords : item.smallWords);
+            if (linesIn(words, box, f, maxLines).isEmpty())
+                return false;
+        }
+        return true;
+    };
+    const int maxPixels = large ? 16 : 13;
+    const int minOneLine = large ? 12 : 10;
+    for (int maxLines : {1, 2})
+        for (int px = maxPixels; px >= (maxLines == 1 ? minOneLine : 7); --px)
+            for (bool condensed : {false, true})
+                if (allFit(wordFont(px, condensed), maxLines))
+                    return wordFont(px, condensed);
+    return wordFont(7, true);
 }
 
 QImage menuPicture(const MenuItem &item, bool large)
@@ -351,12 +424,14 @@ QImage menuPicture(const MenuItem &item, bool large)
     item.icon(p);
     p.restore();
 
-    // the words to its right, vertically centred on their ink
-    const double left = size.height() + (large ? 3 : 2);
-    const QSizeF box(size.width() - left - 2, size.height() - 4);
+    // the words to its right, vertically centred on their ink, in the set's
+    // one font
+    const double left = wordsLeft(large);
     const QString words = QString::fromLatin1(large ? item.largeWords : item.smallWords);
-    // the same size for every item where the words allow it
-    const WordLayout layout = fitWords(words, box, large ? 16 : 13, large ? 12 : 10);
+    WordLayout layout{setFont(large), {}};
+    layout.lines = linesIn(words, wordBox(large), layout.font);
+    if (layout.lines.isEmpty())
+        layout.lines = {words};
     const QFontMetricsF fm(layout.font);
     p.setFont(layout.font);
     p.setPen(item.colour);
