@@ -9,9 +9,11 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libfluidsynth-dev timgm6mb-soundfont
-  libgif-dev libpulse-dev
+  libgif-dev libpng-dev libpulse-dev
+  libsndfile1-dev libsoxr-dev libimagequant-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-liberation
+  imagemagick sox
   clang clang-format libbenchmark-dev
 )
 
