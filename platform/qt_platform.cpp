@@ -153,11 +153,24 @@ QtProgramFolder::QtProgramFolder(QString folder)
     : folder_(QDir::cleanPath(folder))
 {}
 
+QString installedDataFolder(const QString &programDir)
+{
+    return QDir::cleanPath(programDir + QLatin1Char('/') + QStringLiteral(MIMECRAFT_DATA_FROM_BIN));
+}
+
 QString QtProgramFolder::defaultFolder()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    return defaultFolder(QCoreApplication::applicationDirPath());
+}
+
+QString QtProgramFolder::defaultFolder(const QString &programDir)
+{
+    // An installed program keeps its files per user even when it could write
+    // beside itself (run by root, or installed into the user's own prefix):
+    // the bin folder is shared by every user and every program.
     const QFileInfo info(programDir);
-    if (!programDir.isEmpty() && info.isDir() && info.isWritable())
+    if (!programDir.isEmpty() && info.isDir() && info.isWritable()
+        && !QFileInfo(installedDataFolder(programDir)).isDir())
         return QDir::cleanPath(programDir);
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                            + QStringLiteral("/mimecraft"));

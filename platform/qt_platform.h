@@ -86,9 +86,14 @@ private:
     std::thread worker_;          // started with the first sound
 };
 
-// The program folder: the executable's folder when the program may write
-// there, otherwise the per-user data folder (~/.local/share/mimecraft).
-// Created on first use.
+// The data folder of an installed program (share/mimecraft beside its bin
+// folder) for a program in `programDir`; it need not exist.
+QString installedDataFolder(const QString &programDir);
+
+// The program folder: the executable's folder when the program runs where it
+// was built and may write there; otherwise, for an installed program (its
+// data folder exists) or a read-only folder, the per-user data folder
+// (~/.local/share/mimecraft). Created on first use.
 class QtProgramFolder final : public ProgramFolder {
 public:
     QtProgramFolder();                        // the folder of the running program
@@ -96,7 +101,9 @@ public:
     QString path() override;
     QString piecesPath() override { return pieces_.path(); }
 
-    // The folder the program would use, without creating it.
+    // The folder a program in `programDir` would use, without creating it.
+    static QString defaultFolder(const QString &programDir);
+    // The same for the running program.
     static QString defaultFolder();
 
 private:

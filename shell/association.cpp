@@ -139,41 +139,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     }
 }
 
-QByteArray mimePackage()
-{
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<mime-info "
-                             "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                             "  <mime-type type=\"")
-           + MimeType
-           + QByteArrayLiteral("\">\n"
-                               "    <comment>VPA File</comment>\n"
-                               "    <icon name=\"")
-           + AppId
-           + QByteArrayLiteral("\"/>\n"
-                               "    <magic priority=\"80\">\n"
-                               "      <match type=\"string\" offset=\"0\" value=\"VPAG0100\"/>\n"
-                               "    </magic>\n"
-                               "    <glob pattern=\"*.vpa\"/>\n"
-                               "  </mime-type>\n"
-                               "</mime-info>\n");
-}
-
-QByteArray desktopEntry(const QString &programPath)
-{
-    return QByteArrayLiteral("[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Mimecraft\n"
-                             "GenericName=Gesture Maker\n"
-                             "Comment=Build, preview and take apart gesture files\n"
-                             "Exec=")
-           + openCommand(programPath).toUtf8() + QByteArrayLiteral("\nIcon=") + AppId
-           + QByteArrayLiteral("\nMimeType=") + MimeType
-           + QByteArrayLiteral(";\n"
-                               "Terminal=false\n"
-                               "Categories=Graphics;Utility;\n");
-}
-
 bool writeWholeSet(const DesktopFolders &folders, const QString &programPath)
 {
     // Each file is attempted whatever became of the one before.
@@ -218,6 +183,41 @@ void refreshCaches(const DesktopFolders &folders)
 }
 
 } // namespace
+
+QByteArray mimePackage()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<mime-info "
+                             "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                             "  <mime-type type=\"")
+           + MimeType
+           + QByteArrayLiteral("\">\n"
+                               "    <comment>VPA File</comment>\n"
+                               "    <icon name=\"")
+           + AppId
+           + QByteArrayLiteral("\"/>\n"
+                               "    <magic priority=\"80\">\n"
+                               "      <match type=\"string\" offset=\"0\" value=\"VPAG0100\"/>\n"
+                               "    </magic>\n"
+                               "    <glob pattern=\"*.vpa\"/>\n"
+                               "  </mime-type>\n"
+                               "</mime-info>\n");
+}
+
+QByteArray desktopEntry(const QString &programPath)
+{
+    return QByteArrayLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Mimecraft\n"
+                             "GenericName=Gesture Maker\n"
+                             "Comment=Build, preview and take apart gesture files\n"
+                             "Exec=")
+           + openCommand(programPath).toUtf8() + QByteArrayLiteral("\nIcon=") + AppId
+           + QByteArrayLiteral("\nMimeType=") + MimeType
+           + QByteArrayLiteral(";\n"
+                               "Terminal=false\n"
+                               "Categories=Graphics;2DGraphics;\n");
+}
 
 DesktopFolders DesktopFolders::fromEnvironment()
 {

@@ -40,6 +40,15 @@ struct DesktopFolders {
     QString mimeappsList() const; // <config>/mimeapps.list
 };
 
+// The shared-mime-info package that names the type. An installed copy of the
+// program ships the same bytes system-wide.
+QByteArray mimePackage();
+
+// The desktop entry that opens gesture files with the program at
+// `programPath`. An installed copy ships the same entry, under the same id,
+// with the plain program name as its command.
+QByteArray desktopEntry(const QString &programPath);
+
 // The Exec value that opens a file with the program at `programPath`: the
 // path quoted and escaped as the desktop entry format asks, then " %f".
 QString openCommand(const QString &programPath);

@@ -16,13 +16,13 @@
 #include "gesture/files.h"
 #include "gesture/message.h"
 #include "platform/platform.h"
+#include "platform/qt_platform.h"
 
 namespace mimecraft {
 
 QStringList installedDataFolders()
 {
-    QStringList folders{QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                        + QStringLiteral("/../share/mimecraft"))};
+    QStringList folders{installedDataFolder(QCoreApplication::applicationDirPath())};
     for (const QString &data :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.append(data + QStringLiteral("/mimecraft"));

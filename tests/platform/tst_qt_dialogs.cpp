@@ -94,6 +94,7 @@ private slots:
     void fileDialogStartsWhereLastChosen();
     void fileDialogShowsSizeAndType();
     void programFolder();
+    void installedProgramFolder();
 };
 
 void TestQtDialogs::messageBoxShowsMessage_data()
@@ -493,6 +494,32 @@ void TestQtDialogs::programFolder()
     // The test program's own folder is writable, so it is the program folder.
     QtProgramFolder running;
     QCOMPARE(running.path(), QCoreApplication::applicationDirPath());
+}
+
+void TestQtDialogs::installedProgramFolder()
+{
+    const QString perUser =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        + QStringLiteral("/mimecraft"));
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("prefix/bin"));
+    QVERIFY(QDir().mkpath(bin));
+    // Run where it was built: beside itself.
+    QCOMPARE(QtProgramFolder::defaultFolder(bin), bin);
+
+    // Installed (its data folder beside the bin folder): per user, although
+    // the bin folder could be written.
+    QCOMPARE(installedDataFolder(bin), dir.filePath(QStringLiteral("prefix/share/mimecraft")));
+    QVERIFY(QDir().mkpath(installedDataFolder(bin)));
+    QCOMPARE(QtProgramFolder::defaultFolder(bin), perUser);
+
+    // A folder that can't be written: per user as well (root writes
+    // everywhere, so there it stays the folder itself).
+    const QString readOnly = dir.filePath(QStringLiteral("read-only"));
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(QtProgramFolder::defaultFolder(readOnly),
+             QFileInfo(readOnly).isWritable() ? readOnly : perUser);
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -380,6 +380,32 @@ private slots:
 
     // In the window: "/A" after the question was answered asks again, and
     // nothing is opened.
+    // An installed copy ships the registration's files system-wide: the same
+    // type, and the same desktop entry under the same id (so the desktop
+    // sees one application whether the user also registered or not), with
+    // the plain program name as its command.
+    void installedFilesAgreeWithRegistration()
+    {
+        registerProgram(folders_, QStringLiteral("/opt/mimecraft/bin/mimecraft"));
+        const QString installed = QStringLiteral(MIMECRAFT_SOURCE_DIR "/shell/desktop/");
+        const QString entryName = QFileInfo(folders_.desktopEntry()).fileName();
+        const QString packageName = QFileInfo(folders_.mimePackage()).fileName();
+
+        const QByteArray installedEntry = readFile(installed + entryName);
+        QVERIFY2(!installedEntry.isEmpty(), qPrintable(installed + entryName));
+        QCOMPARE(installedEntry, withOpenCommand(readFile(folders_.desktopEntry()),
+                                                 QStringLiteral("mimecraft %f")));
+        QCOMPARE(programOfOpenCommand(QStringLiteral("mimecraft %f")), QStringLiteral("mimecraft"));
+        QCOMPARE(readFile(installed + packageName), readFile(folders_.mimePackage()));
+
+        const QByteArray metainfo =
+            readFile(QStringLiteral(MIMECRAFT_BINARY_DIR "/shell/%1.metainfo.xml")
+                         .arg(QLatin1String(AppId)));
+        QVERIFY(metainfo.contains("<id>" + QByteArray(AppId) + "</id>"));
+        QVERIFY(metainfo.contains(">" + entryName.toUtf8() + "</launchable>"));
+        QVERIFY(metainfo.contains("<mediatype>" + QByteArray(MimeType) + "</mediatype>"));
+    }
+
     void windowLoadAsksOnSlashA()
     {
         qputenv("XDG_DATA_HOME", folders_.dataHome.toLocal8Bit());

@@ -1,0 +1,66 @@
+# Bash completion for mimecraft-cli.
+
+_mimecraft_cli()
+{
+    local cur prev words cword
+    _init_completion -s || return
+
+    local commands="info extract build check animate"
+    if ((cword == 1)); then
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        return
+    fi
+
+    local command=${words[1]}
+    case $prev in
+        -C)
+            _filedir -d
+            return
+            ;;
+        --animation | --button)
+            _filedir gif
+            return
+            ;;
+        --sound)
+            _filedir wav
+            return
+            ;;
+        --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs)
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        local options="--help"
+        case $command in
+            extract) options+=" -C" ;;
+            build) options+=" --tag --width --animation --button --sound --loop --reverse
+                --transparent --one-time --red --green --blue --loop-to --sound-frame --force" ;;
+            check) options+=" --json --jobs" ;;
+            animate) options+=" --force" ;;
+        esac
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+
+    case $command in
+        check) _filedir ;;
+        build) _filedir vpa ;;
+        animate)
+            # The gesture first, then the picture it becomes.
+            local i files=0
+            for ((i = 2; i < cword; i++)); do
+                [[ ${words[i]} != -* ]] && ((files++))
+            done
+            if ((files == 0)); then
+                _filedir vpa
+            else
+                _filedir gif
+            fi
+            ;;
+        *) _filedir vpa ;;
+    esac
+} &&
+    complete -F _mimecraft_cli mimecraft-cli
