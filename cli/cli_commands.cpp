@@ -14,6 +14,7 @@
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
+#include "thumbnail_command.h"
 
 #ifndef MIMECRAFT_VERSION
 #define MIMECRAFT_VERSION "unknown"
@@ -44,6 +45,9 @@ constexpr const char *HelpText =
     "                           all are sound\n"
     "  animate IN.vpa OUT.gif   write the gesture as an animated GIF that plays the\n"
     "                           way the preview does\n"
+    "  thumbnail IN.vpa OUT.png [-s SIZE]\n"
+    "                           draw the gesture's first frame with its button as\n"
+    "                           a PNG picture for file managers\n"
     "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
@@ -363,6 +367,8 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandCheck(rest, out, err);
         if (command == "animate")
             return commandAnimate(rest, out, err);
+        if (command == "thumbnail")
+            return commandThumbnail(rest, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const HelpRequested &) {
         out << HelpText;

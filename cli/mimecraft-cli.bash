@@ -5,7 +5,7 @@ _mimecraft_cli()
     local cur prev words cword
     _init_completion -s || return
 
-    local commands="info extract build check animate"
+    local commands="info extract build check animate thumbnail"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -25,7 +25,7 @@ _mimecraft_cli()
             _filedir wav
             return
             ;;
-        --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs)
+        --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs | -s | --size)
             return
             ;;
     esac
@@ -39,6 +39,7 @@ _mimecraft_cli()
                 --transparent --one-time --red --green --blue --loop-to --sound-frame --force" ;;
             check) options+=" --json --jobs" ;;
             animate) options+=" --force" ;;
+            thumbnail) options+=" --size" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
@@ -48,16 +49,19 @@ _mimecraft_cli()
     case $command in
         check) _filedir ;;
         build) _filedir vpa ;;
-        animate)
+        animate | thumbnail)
             # The gesture first, then the picture it becomes.
             local i files=0
             for ((i = 2; i < cword; i++)); do
-                [[ ${words[i]} != -* ]] && ((files++))
+                [[ ${words[i]} != -* && ${words[i - 1]} != -s && ${words[i - 1]} != --size ]] &&
+                    ((files++))
             done
             if ((files == 0)); then
                 _filedir vpa
-            else
+            elif [[ $command == animate ]]; then
                 _filedir gif
+            else
+                _filedir png
             fi
             ;;
         *) _filedir vpa ;;

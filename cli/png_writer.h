@@ -1,0 +1,13 @@
+// PNG pictures for mimecraft-cli, over libpng.
+#pragma once
+
+#include "gesture/files.h"
+#include "media/gesture_thumbnail.h"
+
+namespace mimecraft::cli {
+
+// The picture as a PNG file image (8-bit RGBA). Throws MimeError
+// (ErrOutOfMemory) when libpng fails.
+Bytes encodePng(const RgbaPicture &picture);
+
+} // namespace mimecraft::cli

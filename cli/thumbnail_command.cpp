@@ -1,0 +1,146 @@
+// mimecraft-cli thumbnail: a gesture's picture for file managers.
+#include "thumbnail_command.h"
+
+#include <optional>
+
+#include "cli_commands.h"
+#include "gesture/check.h"
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "gesture/gesture_file.h"
+#include "gesture_pieces.h"
+#include "media/gesture_thumbnail.h"
+#include "png_writer.h"
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr int DefaultSize = 128; // a file manager's "normal" thumbnail
+
+constexpr const char *ThumbnailHelp =
+    "Usage: mimecraft-cli thumbnail IN.vpa OUT.png [-s SIZE]\n"
+    "Draws the gesture's picture for a file manager: the first frame of its film\n"
+    "strip, at most SIZE pixels wide and high, with its button in the bottom right\n"
+    "corner. The gesture's transparent colour is left transparent. OUT.png is\n"
+    "replaced if it exists; a gesture that can't be drawn leaves no file.\n"
+    "\n"
+    "  -s, --size SIZE   the largest width and height, 1 to 4096 (default: 128)\n"
+    "  --help            show this help\n"
+    "\n"
+    "Exit status: 0 success, 1 the gesture can't be drawn or a file failed,\n"
+    "2 a usage error.\n";
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: thumbnail: " << text << "\n"
+        << "Try 'mimecraft-cli thumbnail --help' for more information.\n";
+    return ExitUsage;
+}
+
+void printError(std::ostream &err, const MimeError &error)
+{
+    if (!error.path().empty())
+        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
+}
+
+// A size given on the command line: whole decimal digits only.
+std::optional<int> parseSize(const std::string &text)
+{
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > MaxThumbnailSize)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> files;
+    std::optional<std::string> sizeText;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << ThumbnailHelp;
+            return ExitSuccess;
+        } else if (arg == "-s" || arg == "--size") {
+            if (i + 1 == args.size())
+                return usageFailure(err, arg + " needs a size");
+            sizeText = args[++i];
+        } else if (arg.rfind("--size=", 0) == 0) {
+            sizeText = arg.substr(7);
+        } else if (arg.rfind("-s", 0) == 0) {
+            sizeText = arg.substr(2);
+        } else {
+            return usageFailure(err, "unknown option '" + arg + "'");
+        }
+    }
+    if (files.size() != 2)
+        return usageFailure(err, files.empty()       ? "no gesture file given"
+                                 : files.size() == 1 ? "no output file given"
+                                                     : "give one gesture file and one output file");
+    int size = DefaultSize;
+    if (sizeText) {
+        const std::optional<int> parsed = parseSize(*sizeText);
+        if (!parsed)
+            return usageFailure(err, "the size must be a whole number from 1 to "
+                                         + std::to_string(MaxThumbnailSize) + ", not '"
+                                         + printableText(*sizeText) + "'");
+        size = *parsed;
+    }
+    const std::string &in = files[0];
+    const std::string &pngPath = files[1];
+
+    std::optional<Bytes> bytes;
+    try {
+        bytes = readGestureImage(in);
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return ExitFailure;
+    }
+    if (!bytes) {
+        err << printableText(in) << ": " << checkGesture({}).front().text << "\n";
+        return ExitFailure;
+    }
+    std::optional<GestureView> gesture;
+    try {
+        gesture = ParseGestureView(*bytes);
+    } catch (const MimeError &) {
+        // Only a settings field past the end makes the reading fail.
+        err << printableText(in) << ": the file is cut short in its settings\n";
+        return ExitFailure;
+    }
+
+    Bytes png;
+    try {
+        png = encodePng(gestureThumbnail(*gesture, size));
+    } catch (const MimeError &error) {
+        err << printableText(in) << ": " << error.description() << "\n";
+        return ExitFailure;
+    }
+
+    // File managers hand over the name the picture goes to: it is replaced.
+    try {
+        writeFileAtomically(pngPath, png, ExistingFile::Replace);
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+} // namespace mimecraft::cli

@@ -1,0 +1,109 @@
+#include "media/gesture_thumbnail.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "gesture/errors.h"
+#include "gesture/gif_codec.h"
+
+namespace mimecraft {
+
+namespace {
+
+// A region of a decoded picture drawn into a region of the thumbnail: each
+// thumbnail pixel is the average of the source pixels it covers, colours
+// weighted by their opacity; along a side that is enlarged, the nearest
+// source pixel. `transparent(x, y)`
+// says which source pixels are not drawn.
+template <typename Transparent>
+void drawScaled(const GifPicture &source, int sourceWidth, int sourceHeight, RgbaPicture &target,
+                int left, int top, int width, int height, Transparent &&transparent)
+{
+    for (int y = 0; y < height; ++y) {
+        const int y0 = int(std::int64_t(y) * sourceHeight / height);
+        const int y1 = height >= sourceHeight
+                           ? y0 + 1
+                           : int((std::int64_t(y + 1) * sourceHeight + height - 1) / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = int(std::int64_t(x) * sourceWidth / width);
+            const int x1 = width >= sourceWidth
+                               ? x0 + 1
+                               : int((std::int64_t(x + 1) * sourceWidth + width - 1) / width);
+            std::uint64_t red = 0, green = 0, blue = 0, drawn = 0, all = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    ++all;
+                    if (!source.isOpaque(sx, sy) || transparent(sx, sy))
+                        continue;
+                    const Rgb &c = source.at(sx, sy);
+                    red += c.red;
+                    green += c.green;
+                    blue += c.blue;
+                    ++drawn;
+                }
+            }
+            if (drawn == 0)
+                continue; // what lies beneath shows through
+            std::uint8_t *out = &target.rgba[(std::size_t(top + y) * std::size_t(target.width)
+                                              + std::size_t(left + x))
+                                             * 4];
+            const std::uint32_t alpha = std::uint32_t((drawn * 255 + all / 2) / all);
+            const std::uint8_t colour[3] = {std::uint8_t((red + drawn / 2) / drawn),
+                                            std::uint8_t((green + drawn / 2) / drawn),
+                                            std::uint8_t((blue + drawn / 2) / drawn)};
+            // Over whatever is there already.
+            const std::uint32_t below = out[3] * (255 - alpha) / 255;
+            const std::uint32_t total = alpha + below;
+            for (int i = 0; i < 3; ++i)
+                out[i] = std::uint8_t((colour[i] * alpha + out[i] * below + total / 2) / total);
+            out[3] = std::uint8_t(total);
+        }
+    }
+}
+
+} // namespace
+
+RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
+{
+    if (size < 1 || size > MaxThumbnailSize)
+        throw MimeError(ErrInvalidArgument,
+                        "the size must be 1 to " + std::to_string(MaxThumbnailSize) + " pixels");
+    const std::optional<GifPicture> strip = decodeGifPicture(gesture.AnimationGif);
+    if (!strip)
+        throw MimeError(ErrBadPicture, "the animation is not a GIF that can be decoded");
+    if (gesture.AnWidth == 0)
+        throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
+    if (strip->width == 0 || strip->height == 0)
+        throw MimeError(ErrBadPicture, "the animation's picture has no pixels");
+    const std::optional<GifPicture> button = decodeGifPicture(gesture.ButtonGif);
+    if (!button || button->width == 0 || button->height == 0)
+        throw MimeError(ErrBadPicture, "the button is not a GIF that can be decoded");
+
+    // The first frame; a frame wider than the strip shows the strip.
+    const int frameWidth = std::min<int>(gesture.AnWidth, strip->width);
+    const int frameHeight = strip->height;
+    const int longest = std::max(frameWidth, frameHeight);
+    RgbaPicture thumbnail;
+    if (longest <= size) {
+        const int factor = size / longest; // whole pixels stay sharp
+        thumbnail.width = frameWidth * factor;
+        thumbnail.height = frameHeight * factor;
+    } else {
+        thumbnail.width = std::max(1, int(std::int64_t(frameWidth) * size / longest));
+        thumbnail.height = std::max(1, int(std::int64_t(frameHeight) * size / longest));
+    }
+    thumbnail.rgba.assign(std::size_t(thumbnail.width) * std::size_t(thumbnail.height) * 4, 0);
+
+    const bool keyed = (gesture.Flags & FlagTrans) != 0;
+    const Rgb key{gesture.Red, gesture.Green, gesture.Blue};
+    drawScaled(*strip, frameWidth, frameHeight, thumbnail, 0, 0, thumbnail.width, thumbnail.height,
+               [&](int x, int y) { return keyed && strip->at(x, y) == key; });
+
+    const int side = std::max(1, std::min(thumbnail.width, thumbnail.height) * 2 / 5);
+    drawScaled(*button, button->width, button->height, thumbnail, thumbnail.width - side,
+               thumbnail.height - side, side, side, [](int, int) { return false; });
+    return thumbnail;
+}
+
+} // namespace mimecraft

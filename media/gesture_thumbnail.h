@@ -1,0 +1,37 @@
+// A gesture's picture for file managers: the first frame of its film strip
+// with its button in the bottom right corner.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gesture/gesture_file.h"
+
+namespace mimecraft {
+
+// A picture as red, green, blue and alpha bytes, row by row (alpha not
+// premultiplied).
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // width x height x 4
+
+    bool operator==(const RgbaPicture &) const = default;
+};
+
+// The largest thumbnail side drawn.
+inline constexpr int MaxThumbnailSize = 4096;
+
+// The thumbnail of the gesture, at most `size` pixels wide and high: the
+// strip's first frame (its first frame-width columns), enlarged by a whole
+// factor when it is smaller than that and reduced by averaging when larger,
+// with the button, scaled to two fifths of the picture's shorter side, drawn
+// over its bottom right corner. Pixels of the strip's own transparent colour,
+// and, when the gesture sets FlagTrans, of its red, green and blue colour,
+// are transparent, as in the preview; so are the button's transparent pixels.
+// Throws MimeError with a description in user words when the gesture can't
+// be drawn: the animation or the button doesn't decode as a GIF, the frame
+// width is 0, or `size` is outside 1 to MaxThumbnailSize.
+RgbaPicture gestureThumbnail(const GestureView &gesture, int size);
+
+} // namespace mimecraft
