@@ -239,7 +239,7 @@ void MainWindow::createControls()
     testButton_ = button(client_, "Command5", "Test !", 5760, 3792, 972, 972);
     makeButton_ = place(new PictureButton(client_), "Command3", 7100, 3792, 972, 972);
     makeButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    makeButton_->setIcon(QIcon(makeButtonIcon()));
+    makeButton_->setIcon(makeButtonIcon());
     makeButton_->setIconSize(QSize(32, 32));
 
     // Preview views and slider (shown by the preview)
@@ -563,8 +563,10 @@ void MainWindow::applyMenuPictures()
         {aboutAction_, "about", "aboutSM"},
     };
     for (const Item &item : items) {
-        const QPixmap source =
-            menuPicture(QString::fromLatin1(largeMenuPictures_ ? item.large : item.small));
+        // From the set for this screen's device pixels: the finer set on a
+        // screen with more of them, in the same place.
+        const QPixmap source = menuPicture(
+            QString::fromLatin1(largeMenuPictures_ ? item.large : item.small), devicePixelRatio());
         QPixmap bitmap = MenuBitmapFromPicture(source);
         startup::MenuBitmap = bitmap.cacheKey();
         menuBitmaps_.append(bitmap);

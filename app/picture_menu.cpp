@@ -78,13 +78,19 @@ void PictureMenuStyle::drawControl(ControlElement element, const QStyleOption *o
             painter->save();
             painter->fillRect(item->rect,
                               selected ? item->palette.highlight() : item->palette.window());
+            // The picture takes its size in pixels whatever its device pixel
+            // ratio; one made for another ratio than the screen's is scaled
+            // smoothly.
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
             const QSize logical = picture.deviceIndependentSize().toSize();
             const QPoint at(item->rect.left() + Margin,
                             item->rect.top() + (item->rect.height() - logical.height()) / 2);
             if (enabled) {
                 painter->drawPixmap(at, picture);
             } else {
-                painter->drawPixmap(at, QIcon(picture).pixmap(logical, QIcon::Disabled));
+                const qreal ratio = painter->device() ? painter->device()->devicePixelRatio()
+                                                      : picture.devicePixelRatio();
+                painter->drawPixmap(at, QIcon(picture).pixmap(logical, ratio, QIcon::Disabled));
             }
             painter->restore();
             return;

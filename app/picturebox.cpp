@@ -59,7 +59,8 @@ void PictureBox::fitToPicture()
     if (image_.isNull())
         return;
     const int f = frameWidth();
-    resize(image_.width() + 2 * f, image_.height() + 2 * f);
+    const QSize size = image_.deviceIndependentSize().toSize();
+    resize(size.width() + 2 * f, size.height() + 2 * f);
 }
 
 QSize PictureBox::sizeHint() const
@@ -67,7 +68,7 @@ QSize PictureBox::sizeHint() const
     const int f = frameWidth();
     if (image_.isNull())
         return QSize(2 * f, 2 * f);
-    return image_.size() + QSize(2 * f, 2 * f);
+    return image_.deviceIndependentSize().toSize() + QSize(2 * f, 2 * f);
 }
 
 void PictureBox::paintPicture(const QPixmap &source, const QRect &destRect, const QRect &sourceRect)

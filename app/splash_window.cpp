@@ -33,7 +33,9 @@ SplashWindow::SplashWindow(const Platform &platform, std::function<void()> showM
     portrait_->setObjectName(QStringLiteral("Image1"));
     portrait_->setBorder(false);
     portrait_->setStretch(true);
-    portrait_->setPicture(splashPortrait());
+    // The portrait for this screen's device pixels, stretched over the same
+    // area either way.
+    portrait_->setPicture(splashPortrait(devicePixelRatio()));
     portrait_->setGeometry(0, 0, px(2405), px(3025));
     connect(portrait_, &PictureBox::clicked, this, &SplashWindow::end);
 

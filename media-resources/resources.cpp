@@ -55,6 +55,19 @@ const QStringList &menuPictureNames()
     return names;
 }
 
+// The picture "<base>.png", or for a screen with more than one device pixel
+// per pixel "<base>@2x.png" marked as two device pixels per pixel.
+QPixmap pictureFor(const QString &base, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1.0)
+        return QPixmap(base + QStringLiteral(".png"));
+    QPixmap fine(base + QStringLiteral("@2x.png"));
+    // Set here rather than left to the file name's "@2x", which image
+    // loading can be told to ignore.
+    fine.setDevicePixelRatio(2.0);
+    return fine;
+}
+
 } // namespace
 
 QByteArray loadResource(int id, const QString &type)
@@ -107,16 +120,16 @@ void WriteMidiResource(const QString &programFolder, int id, const QString &type
     }
 }
 
-QPixmap menuPicture(const QString &name)
+QPixmap menuPicture(const QString &name, qreal devicePixelRatio)
 {
     if (!menuPictureNames().contains(name))
         return {};
-    return QPixmap(QStringLiteral(":/art/menu/%1.png").arg(name));
+    return pictureFor(QStringLiteral(":/art/menu/") + name, devicePixelRatio);
 }
 
-QPixmap splashPortrait()
+QPixmap splashPortrait(qreal devicePixelRatio)
 {
-    return QPixmap(QStringLiteral(":/art/splash.png"));
+    return pictureFor(QStringLiteral(":/art/splash"), devicePixelRatio);
 }
 
 QIcon programIcon()
@@ -127,9 +140,12 @@ QIcon programIcon()
     return icon;
 }
 
-QPixmap makeButtonIcon()
+QIcon makeButtonIcon()
 {
-    return QPixmap(QStringLiteral(":/art/make32.png"));
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0})
+        icon.addPixmap(pictureFor(QStringLiteral(":/art/make32"), ratio));
+    return icon;
 }
 
 } // namespace mimecraft

@@ -256,6 +256,8 @@ private slots:
     void menuPictures();
     void unknownMenuPictureIsNull();
     void splashAndIcons();
+    void finePicturesAreTheSameDrawing_data();
+    void finePicturesAreTheSameDrawing();
 };
 
 void TestResources::wavResources_data()
@@ -534,6 +536,7 @@ void TestResources::writeMidiResourceIgnoresFailures()
 void TestResources::menuPictures_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ratio"); // device pixels per pixel
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("hue"); // of the words
 
@@ -548,25 +551,36 @@ void TestResources::menuPictures_data()
         {"Exit", "exitSM", yellow},        {"find", "findSM", blue},
         {"help", "helpSM", red},           {"about", "aboutSM", yellow},
     };
-    for (const auto &item : items) {
-        QTest::newRow(item.large) << QString(item.large) << QSize(128, 32) << item.hue;
-        QTest::newRow(item.small) << QString(item.small) << QSize(100, 25) << item.hue;
+    for (int ratio : {1, 2}) {
+        const QByteArray set = ratio == 1 ? QByteArray() : QByteArray(" @2x");
+        for (const auto &item : items) {
+            QTest::newRow(item.large + set)
+                << QString(item.large) << ratio << QSize(128, 32) << item.hue;
+            QTest::newRow(item.small + set)
+                << QString(item.small) << ratio << QSize(100, 25) << item.hue;
+        }
     }
 }
 
 // Each menu picture has its size, a black strip and words in the item's
-// colour to the right of the icon.
+// colour to the right of the icon; the finer set has twice the pixels and
+// the same size in pixels.
 void TestResources::menuPictures()
 {
     QFETCH(QString, name);
+    QFETCH(int, ratio);
     QFETCH(QSize, size);
     QFETCH(int, hue);
 
-    const QPixmap pixmap = menuPicture(name);
+    const QPixmap pixmap = menuPicture(name, ratio);
     QVERIFY(!pixmap.isNull());
-    QCOMPARE(pixmap.size(), size);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), size);
+    QCOMPARE(pixmap.size(), size * ratio);
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
+    // the icon's square, in device pixels
+    const int iconEnd = (size.height() + 2) * ratio;
     for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
         QCOMPARE(QColor(image.pixel(corner)), QColor(Qt::black));
 
@@ -575,7 +589,7 @@ void TestResources::menuPictures()
     int coloured = 0;
     double sx = 0, sy = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = h + 2; x < w; ++x) {
+        for (int x = iconEnd; x < w; ++x) {
             const QColor c(image.pixel(x, y));
             if (c.hsvSaturation() > 150 && c.value() > 150) {
                 ++coloured;
@@ -592,14 +606,16 @@ void TestResources::menuPictures()
     QVERIFY2(off < 20, qPrintable(QString("hue %1, expected %2").arg(mean).arg(hue)));
 
     // The words keep clear of the picture's edges: no ink in the last four
-    // columns, nor in the top and bottom rows of their strip.
+    // columns, nor in the top and bottom rows of their strip (in pixels, so
+    // as many device pixels again in the finer set).
     auto ink = [&](int x, int y) { return QColor(image.pixel(x, y)).value() > 60; };
     for (int y = 0; y < h; ++y)
-        for (int x = w - 4; x < w; ++x)
+        for (int x = w - 4 * ratio; x < w; ++x)
             QVERIFY2(!ink(x, y), qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
-    for (int x = h + 2; x < w; ++x)
-        for (int y : {0, h - 1})
-            QVERIFY2(!ink(x, y), qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
+    for (int x = iconEnd; x < w; ++x)
+        for (int y = 0; y < ratio; ++y)
+            for (int row : {y, h - 1 - y})
+                QVERIFY2(!ink(x, row), qPrintable(QString("ink at %1, %2").arg(x).arg(row)));
 }
 
 void TestResources::unknownMenuPictureIsNull()
@@ -612,7 +628,23 @@ void TestResources::unknownMenuPictureIsNull()
 void TestResources::splashAndIcons()
 {
     QCOMPARE(splashPortrait().size(), QSize(241, 318));
-    QCOMPARE(makeButtonIcon().size(), QSize(32, 32));
+    const QPixmap fineSplash = splashPortrait(2);
+    QCOMPARE(fineSplash.size(), QSize(482, 636));
+    QCOMPARE(fineSplash.devicePixelRatio(), 2.0);
+    // A ratio between 1 and 2 takes the finer picture too (scaled down when
+    // drawn, rather than blown up).
+    QCOMPARE(splashPortrait(1.25).devicePixelRatio(), 2.0);
+    QCOMPARE(splashPortrait(1).devicePixelRatio(), 1.0);
+
+    // The Make button's icon holds both sets and is drawn from the one for
+    // the screen: 32 x 32 pixels either way.
+    const QIcon make = makeButtonIcon();
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QPixmap p = make.pixmap(QSize(32, 32), ratio);
+        QCOMPARE(p.size(), QSize(32, 32) * ratio);
+        QCOMPARE(p.devicePixelRatio(), ratio);
+    }
+
     const QIcon icon = programIcon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
@@ -620,8 +652,8 @@ void TestResources::splashAndIcons()
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
     // the pictures are not empty: they differ from their own first pixel
-    for (const QPixmap &p : {splashPortrait(), makeButtonIcon(), icon.pixmap(QSize(32, 32)),
-                             icon.pixmap(QSize(256, 256))}) {
+    for (const QPixmap &p : {splashPortrait(), make.pixmap(QSize(32, 32), 1.0),
+                             icon.pixmap(QSize(32, 32)), icon.pixmap(QSize(256, 256))}) {
         const QImage img = p.toImage();
         const QRgb first = img.pixel(0, 0);
         int differing = 0;
@@ -630,6 +662,46 @@ void TestResources::splashAndIcons()
                 differing += img.pixel(x, y) != first;
         QVERIFY(differing > img.width() * img.height() / 4);
     }
+}
+
+void TestResources::finePicturesAreTheSameDrawing_data()
+{
+    QTest::addColumn<QPixmap>("coarse");
+    QTest::addColumn<QPixmap>("fine");
+    for (const char *name :
+         {"SaveAs",    "Save",         "Open",   "SaveAni",  "SaveWav", "SaveButton", "Exit",
+          "find",      "help",         "about",  "saveasSM", "saveSM",  "openSM",     "saveaniSM",
+          "savewavSM", "savebuttonSM", "exitSM", "findSM",   "helpSM",  "aboutSM"})
+        QTest::newRow(name) << menuPicture(QString::fromLatin1(name), 1)
+                            << menuPicture(QString::fromLatin1(name), 2);
+    QTest::newRow("splash") << splashPortrait(1) << splashPortrait(2);
+    const QIcon make = makeButtonIcon();
+    QTest::newRow("Make") << make.pixmap(QSize(32, 32), 1.0) << make.pixmap(QSize(32, 32), 2.0);
+}
+
+// Each finer picture, brought down to one device pixel per pixel, is the
+// coarse one: the same drawing in the same place, only with finer edges. (The
+// same pictures differ by at most about 2.5 on a scale of 255; another item's
+// picture in the same set, by 8 and more.)
+void TestResources::finePicturesAreTheSameDrawing()
+{
+    QFETCH(QPixmap, coarse);
+    QFETCH(QPixmap, fine);
+    QVERIFY(!coarse.isNull() && !fine.isNull());
+    QCOMPARE(fine.size(), coarse.size() * 2);
+    const QImage a = coarse.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage b = fine.toImage()
+                         .scaled(coarse.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                   + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    const double mean = sum / (4.0 * a.width() * a.height());
+    QVERIFY2(mean < 4, qPrintable(QString("mean difference %1").arg(mean)));
 }
 
 QTEST_MAIN(TestResources)

@@ -6,6 +6,11 @@
 //   icon256.png, icon48.png, icon32.png, icon16.png   the program icon
 //   make32.png        the Make button's icon
 //
+// and beside each menu picture, the splash portrait and the Make button's icon
+// a copy for screens of two device pixels per pixel, named <name>@2x.png: the
+// same drawing in the same layout at twice the pixels, so that on such a
+// screen the pictures keep their sizes and stay sharp.
+//
 // Run it with QT_QPA_PLATFORM=offscreen; the words use the bold DejaVu Sans
 // font of the desktop.
 #include <QDir>
@@ -407,10 +412,20 @@ QFont setFont(bool large)
     return wordFont(7, true);
 }
 
-QImage menuPicture(const MenuItem &item, bool large)
+// An image of `size` pixels drawn at `scale` device pixels per pixel: a
+// painter on it draws in pixels, and every line and letter gets the finer
+// grid.
+QImage canvas(QSize size, int scale, QImage::Format format)
+{
+    QImage img(size * scale, format);
+    img.setDevicePixelRatio(scale);
+    return img;
+}
+
+QImage menuPicture(const MenuItem &item, bool large, int scale)
 {
     const QSize size = large ? QSize(128, 32) : QSize(100, 25);
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = canvas(size, scale, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -447,9 +462,12 @@ QImage menuPicture(const MenuItem &item, bool large)
     }
     p.end();
 
-    QTextStream(stdout) << item.large << (large ? "" : " (small)") << ": \""
-                        << layout.lines.join(" / ") << "\" at " << layout.font.pixelSize() << " px"
-                        << (layout.font.stretch() == QFont::Condensed ? " condensed" : "") << "\n";
+    if (scale == 1)
+        QTextStream(stdout) << item.large << (large ? "" : " (small)") << ": \""
+                            << layout.lines.join(" / ") << "\" at " << layout.font.pixelSize()
+                            << " px"
+                            << (layout.font.stretch() == QFont::Condensed ? " condensed" : "")
+                            << "\n";
     return img;
 }
 
@@ -648,21 +666,22 @@ void drawBeret(QPainter &p, const QPointF &c, double rx, double ry, double tilt,
     p.restore();
 }
 
-QImage splash()
+QImage splash(int scale)
 {
     const QSize size(241, 318);
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = canvas(size, scale, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                      | QPainter::SmoothPixmapTransform);
 
     // the dark stage and a warm spotlight behind the mime
-    p.fillRect(img.rect(), QColor(18, 6, 20));
+    const QRect all(QPoint(0, 0), size);
+    p.fillRect(all, QColor(18, 6, 20));
     QRadialGradient spot(QPointF(120, 150), 150);
     spot.setColorAt(0, QColor(255, 230, 170));
     spot.setColorAt(0.45, QColor(150, 90, 90));
     spot.setColorAt(1, QColor(18, 6, 20));
-    p.fillRect(img.rect(), spot);
+    p.fillRect(all, spot);
     // stage floor boards
     const double floorTop = 262;
     p.fillRect(QRectF(0, floorTop, 241, 318 - floorTop),
@@ -827,9 +846,9 @@ QImage programIcon(int px)
     return img;
 }
 
-QImage makeIcon()
+QImage makeIcon(int scale)
 {
-    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage img = canvas(QSize(32, 32), scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing);
@@ -912,17 +931,21 @@ int main(int argc, char **argv)
         return 1;
     }
     bool ok = true;
-    for (const MenuItem &item : MenuItems) {
-        ok &= save(menuPicture(item, true),
-                   out.filePath(QStringLiteral("menu/%1.png").arg(item.large)));
-        ok &= save(menuPicture(item, false),
-                   out.filePath(QStringLiteral("menu/%1.png").arg(item.small)));
+    for (int scale : {1, 2}) {
+        // "name.png" at one device pixel per pixel, "name@2x.png" at two
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        for (const MenuItem &item : MenuItems) {
+            ok &= save(menuPicture(item, true, scale),
+                       out.filePath(QStringLiteral("menu/%1%2.png").arg(item.large, suffix)));
+            ok &= save(menuPicture(item, false, scale),
+                       out.filePath(QStringLiteral("menu/%1%2.png").arg(item.small, suffix)));
+        }
+        ok &= save(splash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
+        ok &= save(makeIcon(scale), out.filePath(QStringLiteral("make32%1.png").arg(suffix)));
     }
-    ok &= save(splash(), out.filePath(QStringLiteral("splash.png")));
     ok &= save(programIcon(256), out.filePath(QStringLiteral("icon256.png")));
     ok &= save(programIcon(48), out.filePath(QStringLiteral("icon48.png")));
     ok &= save(programIcon(32), out.filePath(QStringLiteral("icon32.png")));
     ok &= save(programIcon(16), out.filePath(QStringLiteral("icon16.png")));
-    ok &= save(makeIcon(), out.filePath(QStringLiteral("make32.png")));
     return ok ? 0 : 1;
 }
