@@ -73,3 +73,49 @@ pcm_wav > "$pieces/sound.wav"
 gesture_files 'Wave' 3 16 "$pieces/button.gif" "$pieces/strip.gif" > "$out/decoding-loop-reverse.vpa"
 gesture_files 'Hi' 13 16 "$pieces/button.gif" "$pieces/strip.gif" "$pieces/sound.wav" \
   > "$out/decoding-with-sound.vpa"
+
+# GIFs for the GIF reader: the one-pixel GIF; an interlaced image with a local
+# palette and a graphic control, after an image of zero size; and an image
+# whose LZW code table fills and goes on without a clear code.
+# pack_codes CODESIZE CODE...: LZW codes packed least significant bit first,
+# each as wide as the decoder reads it, cut into data sub-blocks.
+pack_codes() {
+  local size=$1 clear=$(( 1 << $1 )) bits=$(( $1 + 1 )) next window=0 have=0 code data=()
+  shift
+  next=$(( clear + 2 ))
+  for code in "$@"; do
+    window=$(( window | (code << have) )); have=$(( have + bits ))
+    while (( have >= 8 )); do data+=($(( window & 255 ))); window=$(( window >> 8 )); have=$(( have - 8 )); done
+    if (( code == clear )); then next=$(( clear + 2 )); bits=$(( size + 1 ))
+    elif (( next < 4097 )); then
+      next=$(( next + 1 )); if (( next > (1 << bits) && bits < 12 )); then bits=$(( bits + 1 )); fi
+    fi
+  done
+  (( have > 0 )) && data+=($(( window & 255 )))
+  local at=0 n=${#data[@]} i
+  while (( at < n )); do
+    local len=$(( n - at > 255 ? 255 : n - at ))
+    byte "$len"
+    for (( i = at; i < at + len; i++ )); do byte "${data[i]}"; done
+    at=$(( at + len ))
+  done
+  byte 0
+}
+gif_one_pixel 3 2 > "$out/one-pixel.gif"
+{
+  printf 'GIF89a'; le16 4; le16 10; byte 129; zeros 2; byte 0; byte 0; byte 0; byte 255; byte 255; byte 255
+  byte 0; byte 0; byte 255; byte 255; byte 0; byte 0
+  printf ','; zeros 4; le16 0; le16 3; zeros 1; byte 2; pack_codes 2 4 1 5
+  byte 33; byte 249; byte 4; byte 9; byte 10; zeros 1; byte 3; zeros 1
+  printf ","; le16 1; le16 0; le16 3; le16 10; byte 193; zeros 3; byte 9; byte 9; byte 9; byte 90; zeros 2; zeros 3
+  byte 2; pack_codes 2 4 0 1 6 7 8 9 10 11 12 13 5
+  printf ';'
+} > "$out/interlaced-local-palette.gif"
+{
+  codes=(4); for (( i = 0; i <= 4090; i++ )); do codes+=($(( i * 7 / 3 % 4 ))); done
+  codes+=(4095 6 4095 2 4094 5)
+  printf 'GIF89a'; le16 4100; le16 1; byte 129; zeros 2; byte 0; byte 0; byte 0; byte 255; byte 255; byte 255
+  byte 255; byte 0; byte 0; byte 0; byte 0; byte 255
+  printf ','; zeros 4; le16 4100; le16 1; zeros 1; byte 2; pack_codes 2 "${codes[@]}"
+  printf ';'
+} > "$out/full-code-table.gif"

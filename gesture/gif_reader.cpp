@@ -1,0 +1,391 @@
+// The GIF reader. The records are walked with explicit bounds: every length
+// is checked against the bytes that are there before it is used, and every
+// size against its limit before anything is allocated for it.
+//
+// The LZW decoder keeps giflib's exact behaviour, so both give the same
+// indices for the same stream, damaged streams included: a code that isn't in
+// the table yet is decoded from the string it would stand for, a chain of
+// codes longer than the table (a loop) is refused, pixels decoded past the
+// image's last one are dropped, and the data after the last pixel is skipped
+// up to the empty sub-block that ends it. A table that fills stays as it is
+// until a clear code, and codes keep their 12 bits.
+#include "gif_reader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mimecraft {
+
+namespace {
+
+enum class Fault {
+    None,
+    NotGif,
+    CutShort,
+    ScreenTooLarge,
+    ImageTooLarge,
+    TooManyPixels,
+    UnknownBlock,
+    BadCodeSize,
+    EndsEarly,
+    Damaged,
+    NoImage,
+};
+
+struct Outcome {
+    Fault fault = Fault::None;
+    int width = 0; // the size the fault is about, when it is about one
+    int height = 0;
+};
+
+std::string describe(const Outcome &outcome)
+{
+    const auto size = [&] {
+        return std::to_string(outcome.width) + " x " + std::to_string(outcome.height);
+    };
+    switch (outcome.fault) {
+    case Fault::None: return {};
+    case Fault::NotGif: return "it doesn't start as a GIF does";
+    case Fault::CutShort: return "the GIF is cut short";
+    case Fault::ScreenTooLarge: return "its screen of " + size() + " pixels is too large to show";
+    case Fault::ImageTooLarge:
+        return "it holds an image of " + size() + " pixels, too large to show";
+    case Fault::TooManyPixels: return "its images hold too many pixels together to show";
+    case Fault::UnknownBlock: return "it holds a block that isn't part of a GIF";
+    case Fault::BadCodeSize: return "an image's data starts with a code size GIF doesn't have";
+    case Fault::EndsEarly: return "an image's data ends before its last pixel";
+    case Fault::Damaged: return "an image's data is damaged";
+    case Fault::NoImage: return "the GIF holds no image";
+    }
+    return {};
+}
+
+// The bytes of the file and how far the reading has come.
+struct Cursor {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    bool has(std::size_t n) const { return bytes.size() - at >= n; }
+    std::uint8_t byte() { return bytes[at++]; }
+    int littleEndian16()
+    {
+        const int value = bytes[at] | (bytes[at + 1] << 8);
+        at += 2;
+        return value;
+    }
+};
+
+// Skips data sub-blocks up to and including the empty one that ends them.
+bool skipSubBlocks(Cursor &in)
+{
+    for (;;) {
+        if (!in.has(1))
+            return false;
+        const std::size_t length = in.byte();
+        if (length == 0)
+            return true;
+        if (!in.has(length))
+            return false;
+        in.at += length;
+    }
+}
+
+// A palette of 2^(bits+1) colours, when the flags say there is one.
+bool readPalette(Cursor &in, std::uint8_t flags, std::vector<Rgb> *palette)
+{
+    if (!(flags & 0x80))
+        return true;
+    const std::size_t count = std::size_t(1) << ((flags & 0x07) + 1);
+    if (!in.has(3 * count))
+        return false;
+    if (palette) {
+        palette->resize(count);
+        for (Rgb &colour : *palette) {
+            colour.red = in.bytes[in.at];
+            colour.green = in.bytes[in.at + 1];
+            colour.blue = in.bytes[in.at + 2];
+            in.at += 3;
+        }
+    } else {
+        in.at += 3 * count;
+    }
+    return true;
+}
+
+constexpr int MaxCode = 4095;          // codes have at most 12 bits
+constexpr std::uint16_t NoCode = 4098; // a table entry not yet defined
+
+// The decoder's table and its stack of pixels decoded backwards.
+struct LzwTable {
+    std::array<std::uint16_t, MaxCode + 1> prefix;
+    std::array<std::uint8_t, MaxCode + 1> suffix;
+    std::array<std::uint8_t, MaxCode + 1> stack;
+};
+
+// The first pixel of the string a code stands for. A chain that loops is
+// followed at most as many steps as the table has entries.
+int firstPixel(const LzwTable &table, int code, int clear)
+{
+    for (int steps = 0; code > clear && steps <= MaxCode; ++steps) {
+        if (code > MaxCode)
+            return NoCode;
+        code = table.prefix[std::size_t(code)];
+    }
+    return code;
+}
+
+// Decodes `total` pixels from the data sub-blocks at `in` into `out` (only
+// counts them when Keep is false), then skips the rest of the data.
+template <bool Keep>
+Fault decodeLzw(Cursor &in, int codeSize, std::uint64_t total, std::uint8_t *out, LzwTable &table)
+{
+    const int clear = 1 << codeSize;
+    const int endCode = clear + 1;
+    table.prefix.fill(NoCode);
+    int next = endCode + 1; // one past the entry the code being read may define
+    int bits = codeSize + 1;
+    int widthLimit = 1 << bits;
+    int last = NoCode;
+    int stacked = 0;
+
+    const std::uint8_t *data = in.bytes.data();
+    const std::size_t size = in.bytes.size();
+    std::size_t at = in.at;
+    std::size_t blockLeft = 0;
+    std::uint32_t window = 0;
+    int windowBits = 0;
+    std::uint64_t done = 0;
+
+    while (done < total) {
+        while (windowBits < bits) {
+            if (blockLeft == 0) {
+                if (at >= size)
+                    return Fault::CutShort;
+                blockLeft = data[at++];
+                if (blockLeft == 0)
+                    return Fault::EndsEarly;
+                if (size - at < blockLeft)
+                    return Fault::CutShort;
+            }
+            window |= std::uint32_t(data[at++]) << windowBits;
+            windowBits += 8;
+            --blockLeft;
+        }
+        const int code = int(window & ((1u << bits) - 1));
+        window >>= bits;
+        windowBits -= bits;
+        if (next < MaxCode + 2 && ++next > widthLimit && bits < 12) {
+            widthLimit <<= 1;
+            ++bits;
+        }
+
+        if (code == endCode)
+            return Fault::EndsEarly;
+        if (code == clear) {
+            table.prefix.fill(NoCode);
+            next = endCode + 1;
+            bits = codeSize + 1;
+            widthLimit = 1 << bits;
+            last = NoCode;
+            continue;
+        }
+        const int newest = next - 2; // the entry this code defines
+        if (code < clear) {
+            if constexpr (Keep)
+                out[done] = std::uint8_t(code);
+            ++done;
+        } else {
+            int link = code;
+            if (table.prefix[std::size_t(code)] == NoCode) {
+                // Not defined yet: the previous string plus its own first
+                // pixel (the code defined by this very step), or, for a code
+                // further on, whatever its first pixel comes to.
+                link = last;
+                if constexpr (Keep) {
+                    const int first = firstPixel(table, code == newest ? last : code, clear);
+                    table.suffix[std::size_t(newest)] = std::uint8_t(first);
+                    table.stack[std::size_t(stacked)] = std::uint8_t(first);
+                }
+                ++stacked;
+            }
+            while (stacked < MaxCode && link > clear && link <= MaxCode) {
+                if constexpr (Keep)
+                    table.stack[std::size_t(stacked)] = table.suffix[std::size_t(link)];
+                ++stacked;
+                link = table.prefix[std::size_t(link)];
+            }
+            if (stacked >= MaxCode || link > MaxCode)
+                return Fault::Damaged;
+            if constexpr (Keep) {
+                table.stack[std::size_t(stacked)] = std::uint8_t(link);
+                ++stacked;
+                while (stacked > 0 && done < total)
+                    out[done++] = table.stack[std::size_t(--stacked)];
+            } else {
+                ++stacked;
+                done += std::min<std::uint64_t>(std::uint64_t(stacked), total - done);
+            }
+            stacked = 0; // what is left over lies past the last pixel
+        }
+        if (last != NoCode && newest <= MaxCode && table.prefix[std::size_t(newest)] == NoCode) {
+            table.prefix[std::size_t(newest)] = std::uint16_t(last);
+            if constexpr (Keep)
+                table.suffix[std::size_t(newest)] =
+                    std::uint8_t(firstPixel(table, code == newest ? last : code, clear));
+        }
+        last = code;
+    }
+    // The rest of the current sub-block and the ones after it are not read.
+    in.at = at + blockLeft;
+    return skipSubBlocks(in) ? Fault::None : Fault::CutShort;
+}
+
+// The rows of an interlaced image come in four passes.
+void deinterlace(std::vector<std::uint8_t> &indices, int width, int height)
+{
+    static constexpr int Start[] = {0, 4, 2, 1};
+    static constexpr int Step[] = {8, 8, 4, 2};
+    std::vector<std::uint8_t> rows(indices.size());
+    std::size_t from = 0;
+    const std::size_t w = std::size_t(width);
+    for (int pass = 0; pass < 4; ++pass)
+        for (int row = Start[pass]; row < height; row += Step[pass]) {
+            std::copy_n(indices.begin() + std::ptrdiff_t(from), w,
+                        rows.begin() + std::ptrdiff_t(std::size_t(row) * w));
+            from += w;
+        }
+    indices.swap(rows);
+}
+
+// Walks every record of the GIF; with a stream given, keeps what it holds.
+template <bool Keep>
+Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
+{
+    Cursor in{bytes};
+    // "GIF" and a version of three bytes, then the logical screen.
+    if (!in.has(6))
+        return {Fault::CutShort};
+    if (bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F')
+        return {Fault::NotGif};
+    in.at = 6;
+    if (!in.has(7))
+        return {Fault::CutShort};
+    const int screenWidth = in.littleEndian16();
+    const int screenHeight = in.littleEndian16();
+    const std::uint8_t screenFlags = in.byte();
+    const int background = in.byte();
+    in.at += 1; // the aspect ratio
+    if (!readPalette(in, screenFlags, Keep ? &stream->globalPalette : nullptr))
+        return {Fault::CutShort};
+    if (std::uint64_t(screenWidth) * std::uint64_t(screenHeight) > MaxPicturePixels)
+        return {Fault::ScreenTooLarge, screenWidth, screenHeight};
+    if constexpr (Keep) {
+        stream->screenWidth = screenWidth;
+        stream->screenHeight = screenHeight;
+        stream->backgroundIndex = background;
+    }
+
+    LzwTable table;
+    std::uint64_t pixelsSoFar = 0;
+    std::size_t imageCount = 0;
+    GifImage control; // the graphic control that applies to the next image
+    for (;;) {
+        if (!in.has(1))
+            return {Fault::CutShort};
+        switch (in.byte()) {
+        case ';':
+            if (imageCount == 0)
+                return {Fault::NoImage};
+            return {};
+        case '!': {
+            if (!in.has(2))
+                return {Fault::CutShort};
+            const std::uint8_t label = in.byte();
+            const std::size_t length = in.byte();
+            if (!in.has(length))
+                return {Fault::CutShort};
+            if (label == 0xF9 && length == 4) {
+                const std::uint8_t flags = in.bytes[in.at];
+                control.disposal = (flags >> 2) & 0x07;
+                control.delayCentiseconds = in.bytes[in.at + 1] | (in.bytes[in.at + 2] << 8);
+                control.transparentIndex = (flags & 0x01) ? in.bytes[in.at + 3] : -1;
+            }
+            in.at += length;
+            // giflib goes on to the next sub-block even after an empty first
+            // one, so an empty extension also takes the sub-blocks after it.
+            if (!skipSubBlocks(in))
+                return {Fault::CutShort};
+            break;
+        }
+        case ',': {
+            if (!in.has(9))
+                return {Fault::CutShort};
+            GifImage image = control;
+            control = GifImage{};
+            image.left = in.littleEndian16();
+            image.top = in.littleEndian16();
+            image.width = in.littleEndian16();
+            image.height = in.littleEndian16();
+            const std::uint8_t flags = in.byte();
+            image.interlaced = (flags & 0x40) != 0;
+            if (!readPalette(in, flags, Keep ? &image.localPalette : nullptr) || !in.has(1))
+                return {Fault::CutShort};
+            const int codeSize = in.byte();
+            if (codeSize > 8)
+                return {Fault::BadCodeSize};
+            if (image.width == 0 || image.height == 0) {
+                // Nothing to show: its data is passed over.
+                if (!skipSubBlocks(in))
+                    return {Fault::CutShort};
+                break;
+            }
+            const std::uint64_t area = std::uint64_t(image.width) * std::uint64_t(image.height);
+            if (area > MaxPicturePixels)
+                return {Fault::ImageTooLarge, image.width, image.height};
+            pixelsSoFar += area;
+            if (pixelsSoFar > MaxGifStreamPixels)
+                return {Fault::TooManyPixels};
+            Fault fault = Fault::None;
+            if constexpr (Keep) {
+                image.indices.resize(area);
+                fault = decodeLzw<true>(in, codeSize, area, image.indices.data(), table);
+                if (fault == Fault::None && image.interlaced)
+                    deinterlace(image.indices, image.width, image.height);
+            } else {
+                fault = decodeLzw<false>(in, codeSize, area, nullptr, table);
+            }
+            if (fault != Fault::None)
+                return {fault};
+            if constexpr (Keep)
+                stream->images.push_back(std::move(image));
+            ++imageCount;
+            break;
+        }
+        default: return {Fault::UnknownBlock};
+        }
+    }
+}
+
+} // namespace
+
+GifReadResult readGif(std::span<const std::uint8_t> bytes)
+{
+    GifReadResult result;
+    GifStream stream;
+    const Outcome outcome = walk<true>(bytes, &stream);
+    if (outcome.fault == Fault::None)
+        result.stream = std::move(stream);
+    else
+        result.problem = describe(outcome);
+    return result;
+}
+
+std::optional<std::string> gifProblem(std::span<const std::uint8_t> bytes)
+{
+    const Outcome outcome = walk<false>(bytes, nullptr);
+    if (outcome.fault == Fault::None)
+        return std::nullopt;
+    return describe(outcome);
+}
+
+} // namespace mimecraft
