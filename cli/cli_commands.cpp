@@ -14,6 +14,7 @@
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
+#include "sound_command.h"
 #include "thumbnail_command.h"
 
 #ifndef MIMECRAFT_VERSION
@@ -48,6 +49,8 @@ constexpr const char *HelpText =
     "  thumbnail IN.vpa OUT.png [-s SIZE]\n"
     "                           draw the gesture's first frame with its button as\n"
     "                           a PNG picture for file managers\n"
+    "  sound IN OUT.wav         make a gesture's sound from any sound file: mono,\n"
+    "                           the best rate and width that fit 63000 bytes\n"
     "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
@@ -369,6 +372,8 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandAnimate(rest, out, err);
         if (command == "thumbnail")
             return commandThumbnail(rest, out, err);
+        if (command == "sound")
+            return commandSound(rest, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const HelpRequested &) {
         out << HelpText;

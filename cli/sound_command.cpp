@@ -1,0 +1,214 @@
+// mimecraft-cli sound: any sound as a WAV a gesture can carry.
+#include "sound_command.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "cli_commands.h"
+#include "gesture/files.h"
+#include "gesture_pieces.h"
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr const char *SoundHelp =
+    "Usage: mimecraft-cli sound [OPTIONS] IN OUT.wav\n"
+    "Makes a gesture's sound from any sound file libsndfile reads (WAV in any\n"
+    "encoding, FLAC, Ogg Vorbis, Opus, MP3, AIFF...): mixed to one channel and\n"
+    "resampled to the best layout whose WAV fits the size bound, tried in this\n"
+    "order: 22050 Hz 16 bits, 11025 Hz 16 bits, 8000 Hz 16 bits, 11025 Hz 8 bits,\n"
+    "8000 Hz 8 bits (8-bit samples are dithered). A rate above the source's own\n"
+    "is not used unless the source is slower than 8000 Hz. Prints the layout\n"
+    "chosen and the better ones that did not fit.\n"
+    "\n"
+    "  --start TIME      begin the piece TIME into the sound (default: 0)\n"
+    "  --length TIME     take TIME of the sound (default: up to its end)\n"
+    "                    A cut end fades over 15 ms. TIME is seconds (2.5) or\n"
+    "                    minutes and seconds (1:02.5).\n"
+    "  --max-bytes N     the largest WAV to write, 45 to 65001 (default: 63000,\n"
+    "                    the size the host plays without a warning)\n"
+    "  --force           replace OUT.wav if it already exists\n"
+    "  --help            show this help\n"
+    "\n"
+    "A sound too long for the bound is refused with the length that fits; cut a\n"
+    "piece with --start and --length.\n"
+    "\n"
+    "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
+    "failed, 2 a usage error.\n";
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: sound: " << text << "\n"
+        << "Try 'mimecraft-cli sound --help' for more information.\n";
+    return ExitUsage;
+}
+
+void printError(std::ostream &err, const MimeError &error)
+{
+    if (!error.path().empty())
+        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
+}
+
+std::optional<double> parseDecimal(std::string_view text)
+{
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return std::nullopt;
+    for (char c : text)
+        if (!(c == '.' || (c >= '0' && c <= '9')))
+            return std::nullopt; // no exponents, blanks or "inf"
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string layoutText(const SoundLayout &layout)
+{
+    return std::to_string(layout.sampleRate) + " Hz " + std::to_string(layout.bitsPerSample)
+           + " bits";
+}
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+} // namespace
+
+std::optional<double> parseSeconds(const std::string &text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        return parseDecimal(text);
+    const std::string_view minutes(text.data(), colon);
+    const std::optional<double> m = parseDecimal(minutes);
+    const std::optional<double> s = parseDecimal(std::string_view(text).substr(colon + 1));
+    if (!m || !s || minutes.find('.') != std::string_view::npos || *s >= 60)
+        return std::nullopt;
+    return *m * 60 + *s;
+}
+
+int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
+                 bool replace, std::ostream &out, std::ostream &err)
+{
+    GestureSound sound;
+    try {
+        SoundReader reader = SoundReader::openFile(in);
+        sound = makeGestureSound(reader, options);
+    } catch (const SoundFitError &error) {
+        err << printableText(in) << ": " << error.description() << "\n";
+        if (error.tooLong())
+            err << "Cut a piece with --start and --length.\n";
+        return ExitFailure;
+    } catch (const SoundFormatError &error) {
+        err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
+        return ExitFailure;
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return ExitFailure;
+    }
+
+    try {
+        writeFileAtomically(wavPath, sound.wav,
+                            replace ? ExistingFile::Replace : ExistingFile::Keep);
+    } catch (const FileExistsError &) {
+        err << printableText(wavPath) << " already exists; add --force to replace it.\n";
+        return ExitFailure;
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return ExitFailure;
+    }
+
+    out << "Read " << sound.sourceEncoding << ", " << sound.sourceRate << " Hz, "
+        << sound.sourceChannels << (sound.sourceChannels == 1 ? " channel" : " channels") << ".\n";
+    for (const auto &[layout, bytes] : sound.tooBig)
+        out << layoutText(layout) << " would take " << bytes << " bytes, more than "
+            << options.maxBytes << ".\n";
+    out << "Chose " << layoutText(sound.layout) << ", mono: " << secondsText(sound.seconds)
+        << " in " << sound.wav.size() << " bytes";
+    if (sound.fadeIn || sound.fadeOut)
+        out << (sound.fadeIn && sound.fadeOut ? ", faded in and out"
+                : sound.fadeIn                ? ", faded in"
+                                              : ", faded out");
+    out << ".\n" << printableText(wavPath) << " has been created.\n";
+    return ExitSuccess;
+}
+
+int commandSound(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> files;
+    SoundOptions options;
+    bool force = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out << SoundHelp;
+            return ExitSuccess;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (name == "--force") {
+            if (eq != std::string::npos)
+                return usageFailure(err, "--force takes no value");
+            force = true;
+            continue;
+        }
+        if (name != "--start" && name != "--length" && name != "--max-bytes")
+            return usageFailure(err, "unknown option '" + arg + "'");
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else {
+            if (i + 1 >= args.size())
+                return usageFailure(err, name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "--max-bytes") {
+            std::size_t n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 45
+                || n > MaxGestureSoundBytes)
+                return usageFailure(err, "--max-bytes takes a whole number from 45 to 65001");
+            options.maxBytes = n;
+            continue;
+        }
+        const std::optional<double> seconds = parseSeconds(value);
+        if (!seconds)
+            return usageFailure(err, name
+                                         + " takes a time in seconds (2.5) or minutes and "
+                                           "seconds (1:02.5), not '"
+                                         + value + "'");
+        if (name == "--start") {
+            options.startSeconds = *seconds;
+        } else {
+            if (*seconds <= 0)
+                return usageFailure(err, "--length must be more than 0");
+            options.lengthSeconds = *seconds;
+        }
+    }
+    if (files.size() != 2)
+        return usageFailure(err, files.empty()       ? "no sound file given"
+                                 : files.size() == 1 ? "no output file given"
+                                                     : "give one sound file and one output file");
+    if (files[1].empty())
+        return usageFailure(err, "the output file name is empty");
+    return convertSound(files[0], files[1], options, force, out, err);
+}
+
+} // namespace mimecraft::cli

@@ -1,0 +1,28 @@
+// The "sound" command of mimecraft-cli.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "media/gesture_sound.h"
+
+namespace mimecraft::cli {
+
+// mimecraft-cli sound [OPTIONS] IN OUT.wav: any sound as a gesture's WAV;
+// the result is the exit status.
+int commandSound(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// Reads the sound at `in`, converts it and writes it to `wavPath` (replacing
+// a file there only when `replace`); on success prints what was chosen and
+// returns ExitSuccess, otherwise reports on `err` and returns ExitFailure.
+// Shared with the commands that make a gesture from its sources.
+int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
+                 bool replace, std::ostream &out, std::ostream &err);
+
+// A time in seconds as typed: digits with at most one decimal point ("2",
+// "1.25", ".5"), or minutes and seconds ("1:02.5"). Nothing else.
+std::optional<double> parseSeconds(const std::string &text);
+
+} // namespace mimecraft::cli

@@ -1,0 +1,276 @@
+// SoundReader over libsndfile: a file through its descriptor (so a failure to
+// open carries the system's error), an image in memory through libsndfile's
+// virtual I/O with every read bounded by the bytes that are there.
+#include "media/sound_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sndfile.h>
+
+namespace mimecraft {
+
+namespace {
+
+// The bytes of an image and the reading position, for the virtual I/O.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memoryLength(void *user)
+{
+    return sf_count_t(static_cast<MemoryFile *>(user)->bytes.size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void *user)
+{
+    auto *file = static_cast<MemoryFile *>(user);
+    const sf_count_t size = sf_count_t(file->bytes.size());
+    sf_count_t base = 0;
+    switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = file->position; break;
+    case SEEK_END: base = size; break;
+    default: return -1;
+    }
+    if (offset < -base)
+        return -1;
+    // A position past the end reads nothing, as in a file.
+    file->position = offset > size - base ? size : base + offset;
+    return file->position;
+}
+
+sf_count_t memoryRead(void *ptr, sf_count_t count, void *user)
+{
+    auto *file = static_cast<MemoryFile *>(user);
+    const sf_count_t size = sf_count_t(file->bytes.size());
+    if (count <= 0 || file->position >= size)
+        return 0;
+    const sf_count_t n = std::min(count, size - file->position);
+    std::memcpy(ptr, file->bytes.data() + file->position, std::size_t(n));
+    file->position += n;
+    return n;
+}
+
+sf_count_t memoryWrite(const void *, sf_count_t, void *)
+{
+    return 0; // read only
+}
+
+sf_count_t memoryTell(void *user)
+{
+    return static_cast<MemoryFile *>(user)->position;
+}
+
+// Frames read from libsndfile at a time.
+constexpr std::size_t BlockFrames = 4096;
+
+} // namespace
+
+SoundFormatError::SoundFormatError(const std::string &reason, const std::string &path)
+    : MimeError(ErrInvalidArgument, "Not a sound that can be read (" + reason + ")", path)
+{}
+
+struct SoundReader::State {
+    SNDFILE *file = nullptr;
+    SF_INFO info{};
+    std::unique_ptr<MemoryFile> memory; // for an image in memory
+    SF_VIRTUAL_IO io{};
+    std::vector<float> floats;        // one block, interleaved
+    std::vector<std::int16_t> shorts; // one block, interleaved
+
+    ~State()
+    {
+        if (file)
+            sf_close(file);
+    }
+
+    // Checks the layout libsndfile found; throws SoundFormatError.
+    void checkLayout(const std::string &path) const
+    {
+        if (info.channels < 1 || info.channels > MaxSoundChannels)
+            throw SoundFormatError(std::to_string(info.channels) + " channels", path);
+        if (info.samplerate < 1 || info.samplerate > MaxSoundRate)
+            throw SoundFormatError("a sample rate of " + std::to_string(info.samplerate) + " Hz",
+                                   path);
+    }
+
+    void prepare()
+    {
+        // Floating-point samples read as integers are scaled to full scale,
+        // and clipped rather than wrapped.
+        sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    }
+};
+
+SoundReader::SoundReader(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{}
+
+SoundReader::SoundReader(SoundReader &&) noexcept = default;
+SoundReader &SoundReader::operator=(SoundReader &&) noexcept = default;
+SoundReader::~SoundReader() = default;
+
+SoundReader SoundReader::openFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw errorFromErrno(errno, path);
+    auto state = std::make_unique<State>();
+    state->file = sf_open_fd(fd, SFM_READ, &state->info, SF_TRUE);
+    if (!state->file) {
+        // A folder opens but can't be read: name the system's reason.
+        const std::string reason = sf_strerror(nullptr);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw errorFromErrno(EISDIR, path);
+        }
+        ::close(fd);
+        throw SoundFormatError(reason, path);
+    }
+    state->checkLayout(path);
+    state->prepare();
+    return SoundReader(std::move(state));
+}
+
+SoundReader SoundReader::openImage(std::span<const std::uint8_t> bytes)
+{
+    auto state = std::make_unique<State>();
+    state->memory = std::make_unique<MemoryFile>();
+    state->memory->bytes = bytes;
+    state->io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    state->file = sf_open_virtual(&state->io, SFM_READ, &state->info, state->memory.get());
+    if (!state->file)
+        throw SoundFormatError(sf_strerror(nullptr));
+    state->checkLayout({});
+    state->prepare();
+    return SoundReader(std::move(state));
+}
+
+int SoundReader::sampleRate() const
+{
+    return state_->info.samplerate;
+}
+
+int SoundReader::channels() const
+{
+    return state_->info.channels;
+}
+
+std::int64_t SoundReader::declaredFrames() const
+{
+    const sf_count_t frames = state_->info.frames;
+    // libsndfile says "unknown" with the largest count it has.
+    if (frames < 0 || frames >= SF_COUNT_MAX / 2)
+        return -1;
+    return frames;
+}
+
+bool SoundReader::isWav() const
+{
+    const int type = state_->info.format & SF_FORMAT_TYPEMASK;
+    return type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX;
+}
+
+std::string SoundReader::encodingName() const
+{
+    switch (state_->info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return "8-bit PCM";
+    case SF_FORMAT_PCM_16: return "16-bit PCM";
+    case SF_FORMAT_PCM_24: return "24-bit PCM";
+    case SF_FORMAT_PCM_32: return "32-bit PCM";
+    case SF_FORMAT_FLOAT: return "32-bit float";
+    case SF_FORMAT_DOUBLE: return "64-bit float";
+    case SF_FORMAT_ULAW: return "mu-law";
+    case SF_FORMAT_ALAW: return "A-law";
+    case SF_FORMAT_IMA_ADPCM: return "IMA ADPCM";
+    case SF_FORMAT_MS_ADPCM: return "MS ADPCM";
+    case SF_FORMAT_GSM610: return "GSM 6.10";
+    case SF_FORMAT_VORBIS: return "Vorbis";
+    case SF_FORMAT_OPUS: return "Opus";
+    case SF_FORMAT_MPEG_LAYER_I: return "MPEG layer I";
+    case SF_FORMAT_MPEG_LAYER_II: return "MPEG layer II";
+    case SF_FORMAT_MPEG_LAYER_III: return "MP3";
+    default: break;
+    }
+    if ((state_->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return "FLAC";
+    return "encoded";
+}
+
+bool SoundReader::skipTo(std::int64_t frame)
+{
+    if (frame <= 0)
+        return true;
+    // libsndfile's seek in an MP3 lands on silence for the decoder's start-up
+    // (some 60 ms); reading up to the frame keeps the piece whole.
+    const bool seekable = (state_->info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
+    if (seekable && sf_seek(state_->file, frame, SEEK_SET) == frame)
+        return true;
+    // Not seekable (or not exactly): read up to it from the start.
+    if (sf_seek(state_->file, 0, SEEK_SET) != 0)
+        return false;
+    std::int64_t left = frame;
+    std::vector<float> drop;
+    while (left > 0) {
+        drop.clear();
+        const std::size_t n = readMono(drop, std::size_t(std::min<std::int64_t>(left, 1 << 20)));
+        if (n == 0)
+            return false;
+        left -= std::int64_t(n);
+    }
+    return true;
+}
+
+std::size_t SoundReader::readMono(std::vector<float> &out, std::size_t maxFrames)
+{
+    State &s = *state_;
+    const std::size_t channels = std::size_t(s.info.channels);
+    s.floats.resize(BlockFrames * channels);
+    std::size_t total = 0;
+    while (total < maxFrames) {
+        const std::size_t want = std::min(BlockFrames, maxFrames - total);
+        const sf_count_t got = sf_readf_float(s.file, s.floats.data(), sf_count_t(want));
+        if (got <= 0)
+            break;
+        const float scale = 1.0f / float(channels);
+        for (sf_count_t f = 0; f < got; ++f) {
+            float sum = 0;
+            const float *frame = s.floats.data() + std::size_t(f) * channels;
+            for (std::size_t c = 0; c < channels; ++c)
+                sum += frame[c];
+            out.push_back(channels == 1 ? sum : sum * scale);
+        }
+        total += std::size_t(got);
+    }
+    return total;
+}
+
+std::size_t SoundReader::readInterleaved16(std::vector<std::int16_t> &out, std::size_t maxFrames)
+{
+    State &s = *state_;
+    const std::size_t channels = std::size_t(s.info.channels);
+    s.shorts.resize(BlockFrames * channels);
+    std::size_t total = 0;
+    while (total < maxFrames) {
+        const std::size_t want = std::min(BlockFrames, maxFrames - total);
+        const sf_count_t got = sf_readf_short(s.file, s.shorts.data(), sf_count_t(want));
+        if (got <= 0)
+            break;
+        out.insert(out.end(), s.shorts.begin(),
+                   s.shorts.begin() + std::ptrdiff_t(std::size_t(got) * channels));
+        total += std::size_t(got);
+    }
+    return total;
+}
+
+} // namespace mimecraft

@@ -1,0 +1,168 @@
+// mimecraft-cli sound as a user runs it: what it says it chose, the WAV it
+// leaves, its refusals and its usage errors.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/support/fixtures.h"
+
+using mimecraft::testing::makeToneWav;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCliSound : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    Run run(const QStringList &args) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
+        p.setArguments(args);
+        p.start();
+        Run r;
+        if (!p.waitForStarted() || !p.waitForFinished(30000))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir.path()));
+        // 3 s of 16-bit stereo at 44100 Hz: 529244 bytes.
+        QVERIFY(
+            mimecraft::testing::writeFile(path("tone.wav"), makeToneWav(3000, 44100, 16, 2, 0.5)));
+        QVERIFY(mimecraft::testing::writeFile(path("notes.txt"), "not a sound\n"));
+    }
+
+    void saysWhatItChose()
+    {
+        const Run r = run({"sound", "tone.wav", "out.wav"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray("Read 16-bit PCM, 44100 Hz, 2 channels.\n"
+                                   "22050 Hz 16 bits would take 132344 bytes, more than 63000.\n"
+                                   "11025 Hz 16 bits would take 66194 bytes, more than 63000.\n"
+                                   "Chose 8000 Hz 16 bits, mono: 3.00 s in 48044 bytes.\n"
+                                   "out.wav has been created.\n"));
+        QCOMPARE(QFileInfo(path("out.wav")).size(), 48044);
+        // Nothing else is left in the folder.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    void pieceAndBound()
+    {
+        const Run r = run({"sound", "--start=1", "--length", "0:00.5", "--max-bytes", "8000",
+                           "tone.wav", "piece.wav"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(
+                     "Chose 11025 Hz 8 bits, mono: 0.50 s in 5558 bytes, faded in and out.\n"),
+                 r.out.constData());
+    }
+
+    void existingOutputKeptWithoutForce()
+    {
+        QVERIFY(mimecraft::testing::writeFile(path("out.wav"), "old"));
+        Run r = run({"sound", "tone.wav", "out.wav"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QByteArray("out.wav already exists; add --force to replace it.\n"));
+        QCOMPARE(mimecraft::testing::readFile(path("out.wav")), QByteArray("old"));
+        r = run({"sound", "--force", "tone.wav", "out.wav"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QFileInfo(path("out.wav")).size(), 48044);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("err");
+
+        QTest::newRow("not a sound")
+            << QStringList{"sound", "notes.txt", "out.wav"}
+            << QByteArray("mimecraft-cli: notes.txt: Not a sound that can be read (Format not "
+                          "recognised.)\n");
+        QTest::newRow("missing") << QStringList{"sound", "gone.wav", "out.wav"}
+                                 << QByteArray("mimecraft-cli: gone.wav: Error number: 53\n");
+        QTest::newRow("too long for the bound")
+            << QStringList{"sound", "--max-bytes", "10000", "tone.wav", "out.wav"}
+            << QByteArray("tone.wav: The sound lasts 3.00 s; at most 1.24 s fit in 10000 bytes "
+                          "(8000 Hz, 8 bits).\nCut a piece with --start and --length.\n");
+        QTest::newRow("start past the end")
+            << QStringList{"sound", "--start", "4", "tone.wav", "out.wav"}
+            << QByteArray("tone.wav: The start lies past the end of the sound (3.00 s).\n");
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+        QVERIFY(!QFile::exists(path("out.wav")));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("err");
+
+        QTest::newRow("no files") << QStringList{"sound"} << QByteArray("no sound file given");
+        QTest::newRow("no output")
+            << QStringList{"sound", "tone.wav"} << QByteArray("no output file given");
+        QTest::newRow("negative start") << QStringList{"sound", "--start", "-1", "a", "b"}
+                                        << QByteArray("--start takes a time in seconds");
+        QTest::newRow("zero length") << QStringList{"sound", "--length", "0", "a", "b"}
+                                     << QByteArray("--length must be more than 0");
+        QTest::newRow("seconds of a minute") << QStringList{"sound", "--start", "1:75", "a", "b"}
+                                             << QByteArray("--start takes a time");
+        QTest::newRow("bound too small") << QStringList{"sound", "--max-bytes", "44", "a", "b"}
+                                         << QByteArray("--max-bytes takes a whole number");
+        QTest::newRow("bound above the build's")
+            << QStringList{"sound", "--max-bytes", "65002", "a", "b"}
+            << QByteArray("--max-bytes takes a whole number");
+        QTest::newRow("unknown option") << QStringList{"sound", "--rate", "8000", "a", "b"}
+                                        << QByteArray("unknown option '--rate'");
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith("mimecraft-cli: sound: " + err), r.err.constData());
+    }
+
+    void help()
+    {
+        const Run r = run({"sound", "--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage: mimecraft-cli sound [OPTIONS] IN OUT.wav\n"));
+        QVERIFY(run({"--help"}).out.contains("  sound IN OUT.wav "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSound)
+#include "tst_cli_sound.moc"
