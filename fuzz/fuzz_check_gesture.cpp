@@ -1,7 +1,8 @@
 // The gesture rules and the animated GIF on arbitrary bytes: checking never
-// fails and names every problem in words; the GIF decoder accepts exactly the
-// GIFs that giflib's DGifSlurp reads whole (the rule the window draws by);
-// a gesture that animates gives a GIF that decodes again.
+// fails and names every problem in words; whether a GIF decodes is the GIF
+// reader's answer everywhere (fuzz_gif_reader compares the reader with
+// giflib); a gesture that animates gives a GIF that decodes again, for giflib
+// too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "gesture/gif_codec.h"
+#include "gesture/gif_reader.h"
 #include "media/gesture_animation.h"
 
 namespace {
@@ -46,52 +48,12 @@ bool slurpReadsWhole(std::span<const std::uint8_t> bytes)
     return whole;
 }
 
-// The largest image the GIF declares, found without decoding any; 0 when the
-// records can't be walked. DGifSlurp allocates every image whole, so GIFs
-// declaring huge images are compared no further.
-std::uint64_t largestImagePixels(std::span<const std::uint8_t> bytes)
+// The window's rule, the check's and the picture's are one: the GIF reader's.
+void oneRuleForGifs(std::span<const std::uint8_t> bytes)
 {
-    Source source{bytes};
-    int error = 0;
-    GifFileType *gif = DGifOpen(&source, readSource, &error);
-    if (!gif)
-        return 0;
-    std::uint64_t largest = 0;
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    int code = 0;
-    GifByteType *block = nullptr;
-    do {
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
-            break;
-        if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) == GIF_ERROR)
-                break;
-            largest = std::max(largest, std::uint64_t(std::max(gif->Image.Width, 0))
-                                            * std::uint64_t(std::max(gif->Image.Height, 0)));
-            if (DGifGetCode(gif, &code, &block) == GIF_ERROR)
-                break;
-            while (block && DGifGetCodeNext(gif, &block) != GIF_ERROR) {
-            }
-            if (block)
-                break;
-        } else if (type == EXTENSION_RECORD_TYPE) {
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
-                break;
-            while (block && DGifGetExtensionNext(gif, &block) != GIF_ERROR) {
-            }
-            if (block)
-                break;
-        }
-    } while (type != TERMINATE_RECORD_TYPE);
-    DGifCloseFile(gif, &error);
-    return largest;
-}
-
-void sameVerdictAsSlurp(std::span<const std::uint8_t> bytes)
-{
-    if (largestImagePixels(bytes) > (1u << 22))
-        return;
-    if (mimecraft::inspectGif(bytes).has_value() != slurpReadsWhole(bytes))
+    const bool decodes = !mimecraft::gifProblem(bytes);
+    if (mimecraft::inspectGif(bytes).has_value() != decodes
+        || mimecraft::decodeGifPicture(bytes).has_value() != decodes)
         std::abort();
 }
 
@@ -107,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
 
     // The input as a GIF, and the pieces of the input as a gesture.
-    sameVerdictAsSlurp(bytes);
+    oneRuleForGifs(bytes);
     std::optional<GestureFile> gesture;
     try {
         gesture = ParseGesture(bytes);
@@ -116,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (!gesture)
         return 0;
-    sameVerdictAsSlurp(gesture->ButtonGif);
-    sameVerdictAsSlurp(gesture->AnimationGif);
+    oneRuleForGifs(gesture->ButtonGif);
+    oneRuleForGifs(gesture->AnimationGif);
 
     // Small strips of few frames only, to keep each run short (a looping
     // strip of N frames gives about N x N images).

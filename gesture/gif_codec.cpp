@@ -1,37 +1,18 @@
-// GIF decoding and encoding over giflib. The decoder walks the records the way
-// giflib's DGifSlurp does, so it accepts and refuses exactly the files the
-// window refuses to draw, but it decodes row by row into one line buffer
-// instead of keeping every image whole.
+// GIF pictures: what the reader decodes, as the window's rule and the first
+// picture, and the writing of an animated GIF over giflib.
 #include "gif_codec.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
 #include <memory>
 
 #include <gif_lib.h>
 
 #include "errors.h"
+#include "gif_reader.h"
 
 namespace mimecraft {
 
 namespace {
-
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int readFromMemory(GifFileType *gif, GifByteType *buffer, int wanted)
-{
-    auto *reader = static_cast<MemoryReader *>(gif->UserData);
-    const std::size_t left = reader->bytes.size() - reader->at;
-    const std::size_t n = std::min(left, static_cast<std::size_t>(std::max(wanted, 0)));
-    if (n > 0)
-        std::memcpy(buffer, reader->bytes.data() + reader->at, n);
-    reader->at += n;
-    return static_cast<int>(n);
-}
 
 int appendToBytes(GifFileType *gif, const GifByteType *data, int length)
 {
@@ -39,140 +20,6 @@ int appendToBytes(GifFileType *gif, const GifByteType *data, int length)
     if (length > 0)
         out->insert(out->end(), data, data + length);
     return length;
-}
-
-// Closes a giflib decoder whatever way the decoding ends.
-struct DecoderCloser {
-    void operator()(GifFileType *gif) const
-    {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-
-// Where the first image's rows go while it is decoded.
-struct FirstImageTarget {
-    GifPicture *picture = nullptr;
-    int transparentIndex = NO_TRANSPARENT_COLOR;
-};
-
-// The rows of an interlaced image come in four passes.
-constexpr int InterlaceOffset[] = {0, 4, 2, 1};
-constexpr int InterlaceJump[] = {8, 8, 4, 2};
-
-void placeRow(GifPicture &picture, const GifImageDesc &desc, const ColorMapObject *colours,
-              int transparentIndex, int row, const std::vector<GifPixelType> &line)
-{
-    const int y = desc.Top + row;
-    if (y < 0 || y >= picture.height)
-        return;
-    for (int i = 0; i < desc.Width; ++i) {
-        const int x = desc.Left + i;
-        if (x < 0 || x >= picture.width)
-            continue;
-        const int index = line[std::size_t(i)];
-        if (index == transparentIndex || !colours || index >= colours->ColorCount)
-            continue;
-        const GifColorType &c = colours->Colors[index];
-        const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
-        picture.pixels[at] = Rgb{c.Red, c.Green, c.Blue};
-        picture.opaque[at] = 1;
-    }
-}
-
-// Decodes one image's rows; the first image of a picture is placed on it.
-bool decodeImage(GifFileType *gif, FirstImageTarget *target)
-{
-    const GifImageDesc &desc = gif->Image;
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > INT_MAX / desc.Height)
-        return false;
-    std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
-    const ColorMapObject *colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    auto decodeRow = [&](int row) {
-        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
-            return false;
-        if (target)
-            placeRow(*target->picture, desc, colours, target->transparentIndex, row, line);
-        return true;
-    };
-    if (desc.Interlace) {
-        for (int pass = 0; pass < 4; ++pass)
-            for (int row = InterlaceOffset[pass]; row < desc.Height; row += InterlaceJump[pass])
-                if (!decodeRow(row))
-                    return false;
-    } else {
-        for (int row = 0; row < desc.Height; ++row)
-            if (!decodeRow(row))
-                return false;
-    }
-    return true;
-}
-
-// Walks every record of the GIF. With a picture given, its size is the
-// logical screen's and the first image is drawn on it.
-std::optional<GifInfo> decodeAll(std::span<const std::uint8_t> bytes, GifPicture *picture)
-{
-    MemoryReader reader{bytes};
-    int error = 0;
-    std::unique_ptr<GifFileType, DecoderCloser> gif(DGifOpen(&reader, readFromMemory, &error));
-    if (!gif)
-        return std::nullopt;
-
-    GifInfo info;
-    info.width = gif->SWidth;
-    info.height = gif->SHeight;
-    if (picture) {
-        if (info.width < 0 || info.height < 0
-            || std::uint64_t(info.width) * std::uint64_t(info.height) > MaxPicturePixels)
-            return std::nullopt;
-        picture->width = info.width;
-        picture->height = info.height;
-        const std::size_t count = std::size_t(info.width) * std::size_t(info.height);
-        picture->pixels.assign(count, Rgb{});
-        picture->opaque.assign(count, 0);
-    }
-
-    int transparentIndex = NO_TRANSPARENT_COLOR;
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    do {
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            return std::nullopt;
-        switch (type) {
-        case IMAGE_DESC_RECORD_TYPE: {
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-                return std::nullopt;
-            FirstImageTarget target{picture, transparentIndex};
-            if (!decodeImage(gif.get(), picture && info.imageCount == 0 ? &target : nullptr))
-                return std::nullopt;
-            ++info.imageCount;
-            transparentIndex = NO_TRANSPARENT_COLOR;
-            break;
-        }
-        case EXTENSION_RECORD_TYPE: {
-            int code = 0;
-            GifByteType *block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
-                return std::nullopt;
-            if (code == GRAPHICS_EXT_FUNC_CODE && block) {
-                GraphicsControlBlock gcb;
-                if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
-                    transparentIndex = gcb.TransparentColor;
-            }
-            // Like DGifSlurp, asks for the next block even when the first was
-            // already the end: an empty extension swallows the byte after it.
-            do {
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
-                    return std::nullopt;
-            } while (block);
-            break;
-        }
-        default: break;
-        }
-    } while (type != TERMINATE_RECORD_TYPE);
-
-    if (info.imageCount == 0)
-        return std::nullopt;
-    return info;
 }
 
 struct EncoderCloser {
@@ -191,14 +38,45 @@ struct MapDeleter {
 
 std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes)
 {
-    return decodeAll(bytes, nullptr);
+    if (gifProblem(bytes))
+        return std::nullopt;
+    // The reader has seen the logical screen whole.
+    return GifInfo{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
 }
 
 std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)
 {
-    GifPicture picture;
-    if (!decodeAll(bytes, &picture))
+    const GifReadResult read = readGif(bytes);
+    if (!read.stream)
         return std::nullopt;
+    const GifStream &stream = *read.stream;
+    GifPicture picture;
+    picture.width = stream.screenWidth;
+    picture.height = stream.screenHeight;
+    const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
+    picture.pixels.assign(count, Rgb{});
+    picture.opaque.assign(count, 0);
+
+    const GifImage &image = stream.images.front();
+    const std::vector<Rgb> &colours =
+        image.localPalette.empty() ? stream.globalPalette : image.localPalette;
+    for (int row = 0; row < image.height; ++row) {
+        const int y = image.top + row;
+        if (y >= picture.height)
+            break;
+        for (int column = 0; column < image.width; ++column) {
+            const int x = image.left + column;
+            if (x >= picture.width)
+                break;
+            const int index =
+                image.indices[std::size_t(row) * std::size_t(image.width) + std::size_t(column)];
+            if (index == image.transparentIndex || std::size_t(index) >= colours.size())
+                continue;
+            const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
+            picture.pixels[at] = colours[std::size_t(index)];
+            picture.opaque[at] = 1;
+        }
+    }
     return picture;
 }
 

@@ -1,6 +1,6 @@
-// GIF pictures without a window, over giflib: whether a GIF decodes whole
-// (the same rule the window applies before it draws a picture), the first
-// picture as pixels, and the writing of an animated GIF.
+// GIF pictures without a window: whether a GIF decodes whole (our GIF
+// reader's rule, the one the window applies before it draws a picture), the
+// first picture as pixels, and the writing of an animated GIF over giflib.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,12 @@ namespace mimecraft {
 struct GifInfo {
     int width = 0;  // the logical screen width in pixels
     int height = 0; // the logical screen height in pixels
-    int imageCount = 0;
 };
 
 // Decodes every image of the GIF (the pixels are not kept). nullopt when the
-// data is not a GIF that decodes whole: a bad signature, a cut-off or
-// damaged stream, an image of no pixels, or no image at all.
+// data is not a GIF that decodes whole (see gifProblem in gif_reader.h): a bad
+// signature, a cut-off or damaged stream, no image at all, or a screen or
+// images too large to decode.
 std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes);
 
 // One colour as red, green, blue.
@@ -57,9 +57,9 @@ struct GifPicture {
 // huge logical screen).
 inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 24;
 
-// The first picture of a GIF that decodes whole; nullopt when it doesn't
-// (see inspectGif) or when its logical screen holds more than
-// MaxPicturePixels pixels.
+// The first picture of a GIF that decodes whole (images of zero size left
+// out); nullopt when it doesn't (see inspectGif, which also refuses a logical
+// screen of more than MaxPicturePixels pixels).
 std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes);
 
 // One step of an animated GIF: which of the pictures shows, and for how long

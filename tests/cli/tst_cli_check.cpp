@@ -383,6 +383,11 @@ private slots:
         keyed.flags = 0x01 | 0x02 | 0x04 | 0x10;
         keyed.loopTo = 3;
         put("gestures/deeper/keyed.VPA", keyed.vpa());
+        // A button with an image of 0 x 5 pixels before its picture, as
+        // browsers show it (and the window).
+        Gesture zeroSized;
+        zeroSized.button.insert(13 + 24, QByteArray(",\0\0\0\0\0\0\5\0\0\2\1\x44\0", 14));
+        put("gestures/zero-sized-image.vpa", zeroSized.vpa());
         // Files that aren't gestures are passed over in folders.
         put("gestures/readme.txt", "not a gesture");
         put("gestures/strip.gif", makeGif(64, 12));

@@ -1,5 +1,5 @@
-// Picture loading: good GIFs load at their size; anything giflib can't read
-// whole is error 50003 (even where Qt would draw it); unreadable files give
+// Picture loading: good GIFs load at their size; anything the GIF reader
+// refuses is error 50003 (even where Qt would draw it); unreadable files give
 // the file error.
 #include <unistd.h>
 
@@ -23,6 +23,7 @@ private slots:
     void init();
     void goodGifLoadsAtItsSize_data();
     void goodGifLoadsAtItsSize();
+    void zeroSizeImageIsPassedOver();
     void stripFramesDiffer();
     void undecodableIsBadPicture_data();
     void undecodableIsBadPicture();
@@ -67,6 +68,18 @@ void TestPicture::goodGifLoadsAtItsSize()
     QCOMPARE(picture.size(), QSize(width, height));
 }
 
+void TestPicture::zeroSizeImageIsPassedOver()
+{
+    // An image of 0 x 5 pixels before the picture, as browsers show it.
+    QByteArray gif = makeGif(40, 30);
+    const qsizetype firstImage = 13 + 24;
+    QCOMPARE(gif.at(firstImage), ',');
+    gif.insert(firstImage, QByteArray(",\0\0\0\0\0\0\5\0\0\2\1\x44\0", 14));
+    const QString path = dir_->filePath(QStringLiteral("zero.gif"));
+    QVERIFY(writeFile(path, gif));
+    QCOMPARE(loadPicture(path).size(), QSize(40, 30));
+}
+
 void TestPicture::stripFramesDiffer()
 {
     // The fixture's strips show a different picture in every 40-pixel frame.
@@ -91,6 +104,11 @@ void TestPicture::undecodableIsBadPicture_data()
     QTest::newRow("cut at 65") << gif.left(65);
     QTest::newRow("cut in the middle") << gif.left(gif.size() / 2);
     QTest::newRow("trailer missing") << gif.left(gif.size() - 1);
+    QTest::newRow("screen too large to draw") << [&] {
+        QByteArray b = gif;
+        b[6] = b[7] = b[8] = b[9] = char(0xFF); // 65535 x 65535
+        return b;
+    }();
     QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     QTest::newRow("image data corrupted") << [&] {
         QByteArray b = gif;
