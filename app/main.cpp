@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     {
         mimecraft::QtProgramFolder folder;
         mimecraft::QtMessageBoxService messages;
+        for (const auto icon : {mimecraft::MsgIcon::Exclamation, mimecraft::MsgIcon::Information})
+            messages.setFinerIcon(icon, mimecraft::finerMessageIcon(icon));
         mimecraft::QtFileDialogBackend dialogs(&folder);
         mimecraft::PulseSoundService sound;
         mimecraft::QtSettingsStore settings;

@@ -140,6 +140,16 @@ QIcon programIcon()
     return icon;
 }
 
+QPixmap finerMessageIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Exclamation: return pictureFor(QStringLiteral(":/art/message-exclamation"), 2);
+    case MsgIcon::Information: return pictureFor(QStringLiteral(":/art/message-information"), 2);
+    case MsgIcon::None: break;
+    }
+    return {};
+}
+
 QIcon makeButtonIcon()
 {
     QIcon icon;

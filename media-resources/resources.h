@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "gesture/message.h"
+
 namespace mimecraft {
 
 class SoundService;
@@ -60,5 +62,11 @@ QPixmap splashPortrait(qreal devicePixelRatio = 1);
 // the one that suits the screen.
 QIcon programIcon();
 QIcon makeButtonIcon();
+
+// The message boxes' exclamation and information icons, 32 x 32 pixels at two
+// device pixels per pixel ("message-exclamation@2x.png",
+// "message-information@2x.png"), for screens where the style's own icons
+// would be blown up; a null pixmap for any other icon.
+QPixmap finerMessageIcon(MsgIcon icon);
 
 } // namespace mimecraft

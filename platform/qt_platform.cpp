@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -41,7 +42,40 @@ QList<MsgResult> buttonsOf(MsgButtons buttons)
     return {MsgResult::Ok};
 }
 
+// Puts `finer` in place of the box's icon when the style's icon has fewer
+// device pixels than the screen would show of it. The box keeps its icon
+// kind (for the desktop's alert sound and for accessibility); only the
+// picture changes.
+void useFinerIcon(QMessageBox &box, const QPixmap &finer)
+{
+    const qreal screenRatio = box.devicePixelRatio();
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+    if (!label || screenRatio <= 1.0)
+        return;
+    const QPixmap own = label->pixmap();
+    if (own.isNull() || own.devicePixelRatio() >= screenRatio
+        || own.devicePixelRatio() >= finer.devicePixelRatio())
+        return;
+    QPixmap picture = finer;
+    // The style's icon size in pixels, should it differ from the picture's.
+    const QSize size = own.deviceIndependentSize().toSize();
+    if (picture.deviceIndependentSize().toSize() != size) {
+        picture = finer.scaled(size * finer.devicePixelRatio(), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(finer.devicePixelRatio());
+    }
+    label->setPixmap(picture);
+}
+
 } // namespace
+
+void QtMessageBoxService::setFinerIcon(MsgIcon icon, const QPixmap &picture)
+{
+    if (icon == MsgIcon::Exclamation)
+        finerExclamation_ = picture;
+    else if (icon == MsgIcon::Information)
+        finerInformation_ = picture;
+}
 
 MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
 {
@@ -55,6 +89,10 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     }
+    const QPixmap &finer =
+        message.icon == MsgIcon::Exclamation ? finerExclamation_ : finerInformation_;
+    if (message.icon != MsgIcon::None && !finer.isNull())
+        useFinerIcon(box, finer);
 
     const QList<MsgResult> results = buttonsOf(message.buttons);
     QList<QAbstractButton *> buttons;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include <QPixmap>
 #include <QString>
 
 #include "platform/pieces_folder.h"
@@ -22,9 +23,22 @@ namespace mimecraft {
 // the title, the buttons, at most one icon and the default button. A
 // system-modal box is application-modal and stays on top. Escape answers
 // Cancel on an OK/Cancel box, No on a Yes/No box and OK on an OK box.
+//
+// The icon is the style's own, except on a screen with more device pixels per
+// pixel than the style's icon has: there a finer picture given for it with
+// setFinerIcon() takes its place (same size in pixels), so that it isn't
+// blown up.
 class QtMessageBoxService final : public MessageBoxService {
 public:
     MsgResult show(const Message &message, QWidget *parent) override;
+
+    // A picture of `icon` with a device pixel ratio above 1 (a null pixmap
+    // takes it back).
+    void setFinerIcon(MsgIcon icon, const QPixmap &picture);
+
+private:
+    QPixmap finerExclamation_;
+    QPixmap finerInformation_;
 };
 
 // Qt's own file dialog (the same on every desktop), in its detail view, wide

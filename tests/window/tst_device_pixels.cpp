@@ -1,12 +1,16 @@
 // The pictures on a screen with more than one device pixel per pixel: the
 // menu pictures, the Make button's icon and the splash portrait are drawn from
 // the set made for the screen's device pixel ratio, in the same place and at
-// the same size in pixels. ctest runs this suite twice, on an ordinary screen
-// and with QT_SCALE_FACTOR=2; each run checks against the ratio it gets.
+// the same size in pixels; the message boxes' icons are the style's own where
+// it has the pixels for the screen and the program's finer ones where not. ctest runs this suite
+// twice, on an ordinary screen and with QT_SCALE_FACTOR=2; each run checks against the ratio it
+// gets.
 #include <QtTest>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +24,7 @@
 #include "app/picturebox.h"
 #include "app/splash_window.h"
 #include "media-resources/resources.h"
+#include "platform/qt_platform.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -237,6 +242,66 @@ private slots:
                                                  .arg(own)
                                                  .arg(other)));
         splash.hide();
+    }
+
+    void messageBoxIcons_data()
+    {
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<int>("kind");         // QMessageBox::Icon
+        QTest::addColumn<int>("standardIcon"); // QStyle::StandardPixmap
+        QTest::newRow("exclamation") << MsgIcon::Exclamation << int(QMessageBox::Warning)
+                                     << int(QStyle::SP_MessageBoxWarning);
+        QTest::newRow("information") << MsgIcon::Information << int(QMessageBox::Information)
+                                     << int(QStyle::SP_MessageBoxInformation);
+    }
+
+    // A message box shows its icon from device pixels enough for the screen:
+    // the style's own 32 x 32 icon on an ordinary screen, the finer picture
+    // where the style's would be blown up; the box keeps its icon kind.
+    void messageBoxIcons()
+    {
+        QFETCH(MsgIcon, icon);
+        QFETCH(int, kind);
+        QFETCH(int, standardIcon);
+
+        QtMessageBoxService service;
+        service.setFinerIcon(icon, finerMessageIcon(icon));
+        const QPixmap finer = finerMessageIcon(icon);
+        QCOMPARE(finer.devicePixelRatio(), 2.0);
+        QCOMPARE(finer.deviceIndependentSize().toSize(), QSize(32, 32));
+
+        QImage shot, expected;
+        QPixmap shown;
+        int seenKind = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            watch.stop();
+            seenKind = box->icon();
+            shown = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))->pixmap();
+            shot = box->grab().toImage();
+            expected = ratio_ > 1
+                           ? finer.toImage()
+                           : box->style()
+                                 ->standardIcon(QStyle::StandardPixmap(standardIcon), nullptr, box)
+                                 .pixmap(QSize(32, 32), 1.0)
+                                 .toImage();
+            box->button(QMessageBox::Ok)->click();
+        });
+        watch.start();
+        Message message;
+        message.text = "Tag Line not entered.";
+        message.title = "Mimecraft";
+        message.icon = icon;
+        service.show(message, nullptr);
+
+        QCOMPARE(seenKind, kind);
+        QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(32, 32));
+        QCOMPARE(shown.devicePixelRatio(), ratio_);
+        QVERIFY2(findIcon(shot, expected).x() >= 0, "the icon's device pixels are not in the box");
     }
 };
 

@@ -9,7 +9,10 @@
 // and beside each menu picture, the splash portrait and the Make button's icon
 // a copy for screens of two device pixels per pixel, named <name>@2x.png: the
 // same drawing in the same layout at twice the pixels, so that on such a
-// screen the pictures keep their sizes and stay sharp.
+// screen the pictures keep their sizes and stay sharp. For such screens also
+//
+//   message-exclamation@2x.png, message-information@2x.png   the message
+//                     boxes' icons (32 x 32 at twice the pixels)
 //
 // Run it with QT_QPA_PLATFORM=offscreen; the words use the bold DejaVu Sans
 // font of the desktop.
@@ -906,6 +909,100 @@ QImage makeIcon(int scale)
     return img;
 }
 
+// ---------------------------------------------------------------------------
+// The message boxes' exclamation and information icons, 32 x 32, for screens
+// of two device pixels per pixel only: at one the style's own icons serve, and
+// these follow their look (a yellow warning triangle; a white speech bubble
+// with a blue "i"; each with a black edge and a grey shadow to the lower
+// right).
+// ---------------------------------------------------------------------------
+
+QImage exclamationIcon(int scale)
+{
+    QImage img = canvas(QSize(32, 32), scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing);
+    // a triangle with rounded corners
+    const QPointF corners[3] = {QPointF(15, 1), QPointF(29, 27), QPointF(1, 27)};
+    QPainterPath triangle;
+    for (int i = 0; i < 3; ++i) {
+        const QPointF c = corners[i], prev = corners[(i + 2) % 3], next = corners[(i + 1) % 3];
+        const auto towards = [&](const QPointF &to) {
+            const QPointF d = to - c;
+            return c + d * (2.2 / std::hypot(d.x(), d.y()));
+        };
+        if (i == 0)
+            triangle.moveTo(towards(prev));
+        else
+            triangle.lineTo(towards(prev));
+        triangle.quadTo(c, towards(next));
+    }
+    triangle.closeSubpath();
+    // the shadow, then the triangle over it
+    p.setPen(QPen(QColor(128, 128, 128), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(128, 128, 128));
+    p.drawPath(triangle.translated(2, 2));
+    p.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(255, 255, 0));
+    p.drawPath(triangle);
+    // the mark: a bar narrowing downwards and a dot
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    QPainterPath bar;
+    bar.moveTo(12.6, 10);
+    bar.cubicTo(12.6, 6.8, 17.4, 6.8, 17.4, 10);
+    bar.lineTo(16.1, 19.8);
+    bar.lineTo(13.9, 19.8);
+    bar.closeSubpath();
+    p.drawPath(bar);
+    p.drawEllipse(QPointF(15, 23), 2.1, 2.1);
+    p.end();
+    return img;
+}
+
+QImage informationIcon(int scale)
+{
+    QImage img = canvas(QSize(32, 32), scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing);
+    // a rounded bubble with a tail down from its lower middle
+    QPainterPath bubble;
+    bubble.addEllipse(QRectF(1, 1, 28.5, 22));
+    QPainterPath tail;
+    tail.moveTo(10, 19);
+    tail.lineTo(16, 20.5);
+    tail.lineTo(15, 28.5);
+    tail.closeSubpath();
+    bubble = bubble.united(tail).simplified();
+    p.setPen(QPen(QColor(128, 128, 128), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(128, 128, 128));
+    p.drawPath(bubble.translated(2, 2));
+    p.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(bubble);
+    // the "i": a dot and a stem with serifs
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 255));
+    p.drawEllipse(QPointF(15.2, 5.6), 2.6, 2.2);
+    QPainterPath stem;
+    stem.moveTo(11.6, 9);
+    stem.lineTo(17.4, 9);
+    stem.lineTo(17.4, 18);
+    stem.lineTo(19.6, 18);
+    stem.lineTo(19.6, 20.4);
+    stem.lineTo(10.8, 20.4);
+    stem.lineTo(10.8, 18);
+    stem.lineTo(13, 18);
+    stem.lineTo(13, 11.2);
+    stem.lineTo(11.6, 11.2);
+    stem.closeSubpath();
+    p.drawPath(stem);
+    p.end();
+    return img;
+}
+
 bool save(const QImage &img, const QString &path)
 {
     if (!img.save(path, "PNG")) {
@@ -943,6 +1040,8 @@ int main(int argc, char **argv)
         ok &= save(splash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
         ok &= save(makeIcon(scale), out.filePath(QStringLiteral("make32%1.png").arg(suffix)));
     }
+    ok &= save(exclamationIcon(2), out.filePath(QStringLiteral("message-exclamation@2x.png")));
+    ok &= save(informationIcon(2), out.filePath(QStringLiteral("message-information@2x.png")));
     ok &= save(programIcon(256), out.filePath(QStringLiteral("icon256.png")));
     ok &= save(programIcon(48), out.filePath(QStringLiteral("icon48.png")));
     ok &= save(programIcon(32), out.filePath(QStringLiteral("icon32.png")));

@@ -1,13 +1,23 @@
-// Takes the documentation's pictures of the splash, the main window and its
-// open menus, at the screen it runs on: the menus show the large pictures on
-// a screen 800 pixels wide or more, the small ones below.
+// Takes the documentation's pictures of the splash, the main window, its open
+// menus and a message box, at the screen it runs on: the menus show the large
+// pictures on a screen 800 pixels wide or more, the small ones below.
 //
-//   mimecraft-screenshots DIR
+//   mimecraft-screenshots [--scale N] DIR
 //
-// writes DIR/splash.png, DIR/main-window.png and DIR/menu-file-SET.png,
-// DIR/menu-help-SET.png with SET "large" or "small". The windows run on the
-// scripted platform: nothing is played, asked or written outside a
-// temporary program folder.
+// writes DIR/splash.png, DIR/main-window.png, DIR/message-box.png and
+// DIR/menu-file-SET.png, DIR/menu-help-SET.png with SET "large" or "small".
+// With --scale N the windows are drawn at N device pixels per pixel (as
+// QT_SCALE_FACTOR does) and the names end in "-scaleN" ("menu-file-large-
+// scale2.png"); the pictures then have N times the pixels. The documentation's
+// pictures are taken under Xvfb, e.g. for the large and the small menus at
+// scale 2:
+//
+//   xvfb-run -s "-screen 0 2048x1536x24" mimecraft-screenshots --scale 2 docs
+//   xvfb-run -s "-screen 0 1280x960x24" mimecraft-screenshots --scale 2 docs
+//
+// The windows run on the scripted platform (only the message box is Qt's
+// own): nothing is played, asked or written outside a temporary program
+// folder.
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -15,11 +25,15 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "media-resources/resources.h"
+#include "platform/qt_platform.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -43,19 +57,23 @@ bool save(const QImage &image, const QString &path)
 }
 
 // The window (menu bar and client area) with an open menu drawn where it
-// stands on the screen.
+// stands on the screen, in the screen's device pixels.
 QImage windowWithMenu(MainWindow &form, QMenu *menu)
 {
     const QRect titleRect = form.menuBar()->actionGeometry(menu->menuAction());
     menu->popup(form.menuBar()->mapToGlobal(titleRect.bottomLeft() + QPoint(0, 1)));
+    settle();
     // The title shows as pressed while its menu is open.
     form.menuBar()->setActiveAction(menu->menuAction());
     settle();
     const QImage window = form.grab().toImage();
     const QImage popup = menu->grab().toImage();
+    // Positions and sizes in pixels; the images hold device pixels.
     const QPoint at = menu->pos() - form.mapToGlobal(QPoint(0, 0));
-    const QRect all = QRect(QPoint(0, 0), window.size()).united(QRect(at, popup.size()));
-    QImage canvas(all.size(), QImage::Format_RGB32);
+    const QRect all = QRect(QPoint(0, 0), form.size()).united(QRect(at, menu->size()));
+    const qreal ratio = window.devicePixelRatio();
+    QImage canvas(all.size() * ratio, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(QColor(64, 64, 64));
     QPainter p(&canvas);
     p.drawImage(-all.topLeft(), window);
@@ -66,18 +84,50 @@ QImage windowWithMenu(MainWindow &form, QMenu *menu)
     return canvas;
 }
 
+// The box the Make button shows on an empty window, as the program draws it.
+QImage makeMessageBox(MainWindow &form)
+{
+    QImage shot;
+    QTimer::singleShot(300, [&shot] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        shot = box->grab().toImage();
+        box->close();
+    });
+    control<QToolButton>(form, "Command3")->click();
+    settle(50);
+    return shot;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The scale must be set before the application starts.
+    int scale = 1;
+    if (argc == 4 && std::strcmp(argv[1], "--scale") == 0) {
+        scale = std::atoi(argv[2]);
+        if (scale < 1 || scale > 4) {
+            std::fprintf(stderr, "mimecraft-screenshots: a scale from 1 to 4\n");
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        argv[1] = argv[3];
+        argc = 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mimecraft"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mimecraft-screenshots DIR\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mimecraft-screenshots [--scale N] DIR\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("-scale%1").arg(scale);
+    auto file = [&](const QString &name) {
+        return dir + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
+    };
     QDir().mkpath(dir);
     QTemporaryDir folder;
     FakePlatform fake(folder.path());
@@ -88,19 +138,25 @@ int main(int argc, char *argv[])
     control<QTimer>(splash, "Timer1")->stop(); // the pictures are taken without ending the splash
     splash.show();
     settle();
-    ok &= save(splash.grab().toImage(), dir + QStringLiteral("/splash.png"));
+    ok &= save(splash.grab().toImage(), file(QStringLiteral("splash")));
     splash.hide();
 
-    MainWindow form(fake.platform());
+    // The fakes, but Qt's own message boxes.
+    QtMessageBoxService boxes;
+    for (const auto icon : {MsgIcon::Exclamation, MsgIcon::Information})
+        boxes.setFinerIcon(icon, finerMessageIcon(icon));
+    const Platform services{boxes, fake.fileDialogs, fake.sound, fake.folder, fake.settings};
+    MainWindow form(services);
     form.load();
     settle();
     const QString set =
         form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
-    ok &= save(form.grab().toImage(), dir + QStringLiteral("/main-window.png"));
+    ok &= save(form.grab().toImage(), file(QStringLiteral("main-window")));
     ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuFile")),
-               dir + QStringLiteral("/menu-file-%1.png").arg(set));
+               file(QStringLiteral("menu-file-%1").arg(set)));
     ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuHelp")),
-               dir + QStringLiteral("/menu-help-%1.png").arg(set));
+               file(QStringLiteral("menu-help-%1").arg(set)));
+    ok &= save(makeMessageBox(form), file(QStringLiteral("message-box")));
 
     // No exit question: the pictures are taken, the program just ends.
     form.hide();
