@@ -4,8 +4,10 @@
 //
 //   mimecraft-screenshots [--scale N] DIR
 //
-// writes DIR/splash.png, DIR/main-window.png, DIR/message-box.png and
-// DIR/menu-file-SET.png, DIR/menu-help-SET.png with SET "large" or "small".
+// writes DIR/splash.png, DIR/main-window.png, DIR/menu-file-SET.png and
+// DIR/menu-help-SET.png with SET "large" or "small", and the message boxes of
+// Make and "Test !" on the empty window, DIR/message-box-exclamation.png and
+// DIR/message-box-information.png.
 // With --scale N the windows are drawn at N device pixels per pixel (as
 // QT_SCALE_FACTOR does) and the names end in "-scaleN" ("menu-file-large-
 // scale2.png"); the pictures then have N times the pixels. The documentation's
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -84,8 +87,8 @@ QImage windowWithMenu(MainWindow &form, QMenu *menu)
     return canvas;
 }
 
-// The box the Make button shows on an empty window, as the program draws it.
-QImage makeMessageBox(MainWindow &form)
+// The box a button of the empty window shows, as the program draws it.
+QImage messageBoxOf(QAbstractButton *button)
 {
     QImage shot;
     QTimer::singleShot(300, [&shot] {
@@ -95,7 +98,7 @@ QImage makeMessageBox(MainWindow &form)
         shot = box->grab().toImage();
         box->close();
     });
-    control<QToolButton>(form, "Command3")->click();
+    button->click();
     settle(50);
     return shot;
 }
@@ -156,7 +159,11 @@ int main(int argc, char *argv[])
                file(QStringLiteral("menu-file-%1").arg(set)));
     ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuHelp")),
                file(QStringLiteral("menu-help-%1").arg(set)));
-    ok &= save(makeMessageBox(form), file(QStringLiteral("message-box")));
+    // Make on the empty window (an exclamation), "Test !" (information).
+    ok &= save(messageBoxOf(control<QToolButton>(form, "Command3")),
+               file(QStringLiteral("message-box-exclamation")));
+    ok &= save(messageBoxOf(control<QPushButton>(form, "Command5")),
+               file(QStringLiteral("message-box-information")));
 
     // No exit question: the pictures are taken, the program just ends.
     form.hide();
