@@ -6,12 +6,11 @@ cd "$(dirname "$0")/.."
 
 tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "${JOBS:-$(nproc)}"
+# Only the program and what it is made of; the tests and benchmarks are built
+# by tools/test.sh.
+cmake --build build -j "${JOBS:-$(nproc)}" --target mimecraft
 
-if [[ -x build/app/mimecraft ]]; then
-  if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-    echo "run.sh: no display found (DISPLAY/WAYLAND_DISPLAY); run it under a desktop or xvfb-run." >&2
-  fi
-  exec build/app/mimecraft "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "run.sh: no display found (DISPLAY/WAYLAND_DISPLAY); run it under a desktop or xvfb-run." >&2
 fi
-exec build/cli/mimecraft-cli --help
+exec build/app/mimecraft "$@"
