@@ -15,6 +15,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-liberation
   imagemagick sox
   clang clang-format libbenchmark-dev
+  desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
