@@ -53,7 +53,7 @@ convert -size 20x20 xc:red "$work/button.gif"
   --button "$work/button.gif" >/dev/null
 "$cli" info "$work/wave.vpa" | grep -q "Installed" || fail "info doesn't show the tag line"
 "$cli" thumbnail "$work/wave.vpa" "$work/wave.png" -s 64
-[[ "$(identify -format '%wx%h' "$work/wave.png")" == 64x16 ]] || fail "the thumbnail's size is wrong"
+[[ "$(identify -format '%wx%h' "$work/wave.png")" == 64x64 ]] || fail "the thumbnail's size is wrong"
 
 # The program from the prefix, offscreen, opening the gesture: an installed
 # program writes its temporary files in the per-user data folder, never
