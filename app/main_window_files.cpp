@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/picture_button.h"
 #include "app/startup.h"
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
@@ -161,7 +162,7 @@ void MainWindow::showOpened(const OpenOutcome &outcome)
             break;
         case OpenedField::Kind::FrameWidth: frameWidthEdit_->setText(text); break;
         case OpenedField::Kind::ButtonFace:
-            buttonFace_->setIcon(QIcon(loadPicture(buttonPathEdit_->text())));
+            buttonFace_->setIcon(pixelIcon(loadPicture(buttonPathEdit_->text())));
             break;
         case OpenedField::Kind::AnimationStrip:
             LoadAnimationStrip(animationPathEdit_->text(), draft_.frameWidthPixels());

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/picture_button.h"
 #include "app/tagline_validator.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
@@ -151,7 +152,7 @@ void MainWindow::onButtonFileClicked()
         UpdateSizeTotal();
         fileDialog_->FileName.clear();
         // The size is the build's business; here the face just shows it.
-        buttonFace_->setIcon(QIcon(loadPicture(QString::fromStdString(draft_.button.path))));
+        buttonFace_->setIcon(pixelIcon(loadPicture(QString::fromStdString(draft_.button.path))));
     });
 }
 

@@ -18,4 +18,18 @@ void PictureButton::initStyleOption(QStyleOptionToolButton *option) const
     option->text.remove(QLatin1Char('\r'));
 }
 
+QIcon pixelIcon(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return {};
+    QIcon icon(picture);
+    for (const int ratio : {2, 3, 4}) {
+        QPixmap blocks =
+            picture.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        blocks.setDevicePixelRatio(picture.devicePixelRatio() * ratio);
+        icon.addPixmap(blocks);
+    }
+    return icon;
+}
+
 } // namespace mimecraft

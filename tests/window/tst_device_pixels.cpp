@@ -2,7 +2,8 @@
 // menu pictures, the Make button's icon and the splash portrait are drawn from
 // the set made for the screen's device pixel ratio, in the same place and at
 // the same size in pixels; the message boxes' icons are the style's own where
-// it has the pixels for the screen and the program's finer ones where not. ctest runs this suite
+// it has the pixels for the screen and the program's finer ones where not; the
+// user's button shows each of its pixels as a square block, never smoothed. ctest runs this suite
 // twice, on an ordinary screen and with QT_SCALE_FACTOR=2; each run checks against the ratio it
 // gets.
 #include <QtTest>
@@ -24,9 +25,11 @@
 #include "app/picturebox.h"
 #include "app/splash_window.h"
 #include "media-resources/resources.h"
+#include "platform/picture.h"
 #include "platform/qt_platform.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
+#include "tests/window/window_harness.h"
 
 using namespace mimecraft;
 using mimecraft::testing::control;
@@ -242,6 +245,28 @@ private slots:
                                                  .arg(own)
                                                  .arg(other)));
         splash.hide();
+    }
+
+    // The button face holds the user's 20 x 20 button with, for the
+    // screen's device pixels, each of its pixels as a square block (its
+    // stripes keep their sharp edges), never a smoothed enlargement.
+    void buttonFaceKeepsItsPixels()
+    {
+        testing::WindowHarness h;
+        const QString file = h.button();
+        h.chooseButton(file);
+        auto *face = h.control<QToolButton>("Command6");
+        QCOMPARE(face->iconSize(), QSize(20, 20));
+        const QPixmap own = loadPicture(file);
+        QCOMPARE(own.size(), QSize(20, 20));
+        QImage blocks =
+            own.scaled(own.size() * ratio_, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        blocks.setDevicePixelRatio(ratio_);
+        const QPixmap shown = face->icon().pixmap(QSize(20, 20), ratio_);
+        QCOMPARE(shown.devicePixelRatio(), ratio_);
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), blocks);
     }
 
     void messageBoxIcons_data()

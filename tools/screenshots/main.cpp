@@ -31,12 +31,12 @@
 #include <QToolButton>
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "media-resources/resources.h"
 #include "platform/qt_platform.h"
+#include "scale_option.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -107,18 +107,9 @@ QImage messageBoxOf(QAbstractButton *button)
 
 int main(int argc, char *argv[])
 {
-    // The scale must be set before the application starts.
-    int scale = 1;
-    if (argc == 4 && std::strcmp(argv[1], "--scale") == 0) {
-        scale = std::atoi(argv[2]);
-        if (scale < 1 || scale > 4) {
-            std::fprintf(stderr, "mimecraft-screenshots: a scale from 1 to 4\n");
-            return 2;
-        }
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
-        argv[1] = argv[3];
-        argc = 2;
-    }
+    const int scale = screenshots::takeScaleOption(argc, argv);
+    if (scale == 0)
+        return 2;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mimecraft"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -127,7 +118,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const QString suffix = scale == 1 ? QString() : QStringLiteral("-scale%1").arg(scale);
+    const QString suffix = screenshots::scaleSuffix(scale);
     auto file = [&](const QString &name) {
         return dir + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     };

@@ -1,5 +1,5 @@
 // Shows the main window with an animation, a sound and a button chosen and
-// saves a picture of it: media_screenshot OUTPUT.png
+// saves a picture of it: media_screenshot [--scale N] OUTPUT.png
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "scale_option.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -21,9 +22,11 @@ using mimecraft::testing::control;
 
 int main(int argc, char **argv)
 {
+    if (screenshots::takeScaleOption(argc, argv) == 0)
+        return 2;
     QApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: media_screenshot OUTPUT.png\n");
+        std::fprintf(stderr, "usage: media_screenshot [--scale N] OUTPUT.png\n");
         return 2;
     }
     const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();

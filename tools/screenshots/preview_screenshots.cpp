@@ -3,11 +3,12 @@
 // the scripted file dialogs), presses "Test !" and grabs the window while the
 // real timers step the frames.
 //
-//   preview_screenshots OUTPUT_FOLDER
+//   preview_screenshots [--scale N] OUTPUT_FOLDER
 //
 // writes OUTPUT_FOLDER/preview-1.png (early in the forward run),
 // preview-2.png (late in the forward run), preview-3.png (the reverse run) and
-// opened-preview.png (the gesture saved, opened again and previewed).
+// opened-preview.png (the gesture saved, opened again and previewed); with
+// --scale N at N device pixels per pixel, the names ending in "-scaleN".
 // Run it on a display, e.g. under xvfb-run.
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "scale_option.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -151,11 +153,15 @@ QByteArray makeWav()
 
 int main(int argc, char **argv)
 {
+    const int scale = screenshots::takeScaleOption(argc, argv);
+    if (scale == 0)
+        return 2;
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: preview_screenshots OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: preview_screenshots [--scale N] OUTPUT_FOLDER\n");
         return 2;
     }
+    const QString suffix = screenshots::scaleSuffix(scale);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
 
@@ -194,7 +200,7 @@ int main(int argc, char **argv)
     control<QCheckBox>(form, "chkReverse")->setChecked(true);
 
     auto grab = [&](const char *name) {
-        const QString path = out + QLatin1Char('/') + QLatin1String(name);
+        const QString path = out + QLatin1Char('/') + QLatin1String(name) + suffix + ".png";
         if (!form.grab().save(path))
             std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
         std::printf("%s: frame at %d twips\n", name,
@@ -202,9 +208,9 @@ int main(int argc, char **argv)
     };
 
     QTimer::singleShot(300, &form, [&] { control<QPushButton>(form, "Command5")->click(); });
-    QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1.png"); });        // frame 2
-    QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2.png"); });       // frame 6
-    QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3.png"); }); // on the way back
+    QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1"); });        // frame 2
+    QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2"); });       // frame 6
+    QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3"); }); // on the way back
 
     // The gesture saved, then opened in a second window (as from the desktop:
     // its name on the command line) and previewed from its pieces.
@@ -225,10 +231,10 @@ int main(int argc, char **argv)
         control<QPushButton>(*opener, "Command5")->click();
     });
     QTimer::singleShot(openAt + 650, &form, [&] {
-        const QString path = out + QStringLiteral("/opened-preview.png");
+        const QString path = out + QStringLiteral("/opened-preview") + suffix + ".png";
         if (!opener->grab().save(path))
             std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
-        std::printf("opened-preview.png: %s\n", qPrintable(opener->windowTitle()));
+        std::printf("opened-preview: %s\n", qPrintable(opener->windowTitle()));
     });
     // exit() rather than quit(): quitting would ask the window, which puts
     // its exit question.

@@ -1,7 +1,8 @@
 // The Find window with the gestures of a small folder tree listed, and the
-// Help window on the manual's contents page: shell_screenshots DIR writes
-// find-window.png and help-window.png into DIR. The manual is the one the
-// build places beside the program.
+// Help window on the manual's contents page: shell_screenshots [--scale N] DIR
+// writes find-window.png and help-window.png into DIR (with --scale N at N
+// device pixels per pixel, named find-window-scaleN.png and so on). The manual
+// is the one the build places beside the program.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "gesture/gesture_file.h"
+#include "scale_option.h"
 #include "shell/find_window.h"
 #include "shell/help_window.h"
 #include "tests/support/fake_platform.h"
@@ -40,11 +42,15 @@ bool writeGesture(const QString &path, const std::string &tag, int stripe, int b
 
 int main(int argc, char **argv)
 {
+    const int scale = screenshots::takeScaleOption(argc, argv);
+    if (scale == 0)
+        return 2;
     QApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: shell_screenshots DIR\n");
+        std::fprintf(stderr, "usage: shell_screenshots [--scale N] DIR\n");
         return 2;
     }
+    const QString suffix = screenshots::scaleSuffix(scale);
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QTemporaryDir dir;
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
@@ -67,7 +73,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     ok = ok && find.results()->topLevelItemCount() == 6;
-    ok = ok && find.grab().save(out + QStringLiteral("/find-window.png"));
+    ok = ok && find.grab().save(out + QStringLiteral("/find-window") + suffix + ".png");
 
     QWidget owner;
     showHelp(&owner, fake.messages, QStringLiteral(MIMECRAFT_PROGRAM_FOLDER), {});
@@ -75,7 +81,7 @@ int main(int argc, char **argv)
     ok = ok && help && fake.log.messageTexts().isEmpty();
     if (help) {
         QApplication::processEvents();
-        ok = ok && help->grab().save(out + QStringLiteral("/help-window.png"));
+        ok = ok && help->grab().save(out + QStringLiteral("/help-window") + suffix + ".png");
     }
     if (!ok)
         std::fprintf(stderr, "shell_screenshots: failed\n");
