@@ -27,7 +27,8 @@ for file in bin/mimecraft bin/mimecraft-cli share/mimecraft/Mimecraft.hlp \
   share/applications/$id.desktop share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/$id.png \
   share/thumbnailers/mimecraft.thumbnailer share/bash-completion/completions/mimecraft-cli \
-  share/man/man1/mimecraft.1 share/man/man1/mimecraft-cli.1; do
+  share/man/man1/mimecraft.1.gz share/man/man1/mimecraft-cli.1.gz \
+  share/doc/mimecraft/changelog.gz; do
   [[ -f "$prefix/$file" ]] || fail "$file was not installed"
 done
 echo "installed: $(find "$prefix" -type f | wc -l) files"
@@ -36,10 +37,12 @@ desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 xmllint --noout "$prefix/share/mime/packages/$id.xml"
 for page in mimecraft mimecraft-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "man $page: $warnings"
 done
-echo "desktop entry, metainfo, type package and man pages are valid"
+zcat "$prefix/share/doc/mimecraft/changelog.gz" >"$scratch/changelog"
+dpkg-parsechangelog -l "$scratch/changelog" -S Version >/dev/null || fail "the changelog doesn't parse"
+echo "desktop entry, metainfo, type package, man pages and changelog are valid"
 
 # The command-line companion from the prefix: a gesture built from two GIFs
 # (made by ImageMagick), read back and drawn as a thumbnail.
