@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <fcntl.h>
@@ -82,8 +83,7 @@ struct SoundReader::State {
     SF_INFO info{};
     std::unique_ptr<MemoryFile> memory; // for an image in memory
     SF_VIRTUAL_IO io{};
-    std::vector<float> floats;        // one block, interleaved
-    std::vector<std::int16_t> shorts; // one block, interleaved
+    std::vector<float> floats; // one block, interleaved
 
     ~State()
     {
@@ -103,9 +103,7 @@ struct SoundReader::State {
 
     void prepare()
     {
-        // Floating-point samples read as integers are scaled to full scale,
-        // and clipped rather than wrapped.
-        sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+        // Samples beyond full scale are clipped rather than wrapped.
         sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     }
 };
@@ -257,17 +255,23 @@ std::size_t SoundReader::readMono(std::vector<float> &out, std::size_t maxFrames
 
 std::size_t SoundReader::readInterleaved16(std::vector<std::int16_t> &out, std::size_t maxFrames)
 {
+    // Read as floats (every encoding at its own level, -1..1 for full scale)
+    // and scaled here: libsndfile's own reading of floating-point samples as
+    // integers either drops them to near silence or scales them to the
+    // file's loudest sample.
     State &s = *state_;
     const std::size_t channels = std::size_t(s.info.channels);
-    s.shorts.resize(BlockFrames * channels);
+    s.floats.resize(BlockFrames * channels);
     std::size_t total = 0;
     while (total < maxFrames) {
         const std::size_t want = std::min(BlockFrames, maxFrames - total);
-        const sf_count_t got = sf_readf_short(s.file, s.shorts.data(), sf_count_t(want));
+        const sf_count_t got = sf_readf_float(s.file, s.floats.data(), sf_count_t(want));
         if (got <= 0)
             break;
-        out.insert(out.end(), s.shorts.begin(),
-                   s.shorts.begin() + std::ptrdiff_t(std::size_t(got) * channels));
+        const std::size_t n = std::size_t(got) * channels;
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(std::int16_t(
+                std::clamp(std::lround(double(s.floats[i]) * 32768.0), -32768L, 32767L)));
         total += std::size_t(got);
     }
     return total;

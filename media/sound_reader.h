@@ -55,7 +55,8 @@ public:
     // at the end of the sound.
     std::size_t readMono(std::vector<float> &out, std::size_t maxFrames);
 
-    // Appends up to maxFrames frames as interleaved signed 16-bit samples.
+    // Appends up to maxFrames frames as interleaved signed 16-bit samples, at
+    // the sound's own level (floating-point samples are not normalised).
     std::size_t readInterleaved16(std::vector<std::int16_t> &out, std::size_t maxFrames);
 
 private:

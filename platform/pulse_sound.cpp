@@ -47,7 +47,7 @@ PulseSoundService::~PulseSoundService()
 
 void PulseSoundService::playWav(const QByteArray &wavImage, bool wait)
 {
-    const std::optional<WavSound> sound = parseWav(wavImage);
+    const std::optional<WavSound> sound = decodeWav(wavImage);
 
     std::unique_lock lock(mutex_);
     // Every new sound ends the one still playing, even one that can't be

@@ -57,7 +57,8 @@ private:
     QString lastFolder_;
 };
 
-// Plays WAV images through PulseAudio's simple API on a worker thread: every
+// Plays WAV images through PulseAudio's simple API on a worker thread (PCM as
+// it is, every other encoding decoded first, see decodeWav()): every
 // sample is written and the stream drained, so sounds are heard whole and a
 // waiting play returns once the last sample has been played. A waiting play
 // never blocks longer than the sound's length plus a margin, and returns at

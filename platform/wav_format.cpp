@@ -2,6 +2,13 @@
 // that are really there.
 #include "platform/wav_format.h"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "media/sound_reader.h"
+
 namespace mimecraft {
 
 namespace {
@@ -22,6 +29,26 @@ std::uint16_t le16(const QByteArray &b, qsizetype at)
 constexpr std::uint16_t FormatPcm = 1;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 constexpr int MaxSampleRate = 384000;
+
+// Frames decoded at a time.
+constexpr std::size_t DecodeFrames = 1 << 16;
+
+QByteArray bytesOf(const std::vector<std::int16_t> &samples)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(samples.size() * 2));
+    for (const std::int16_t s : samples) {
+        const auto u = std::uint16_t(s);
+        bytes.append(char(u & 0xFF));
+        bytes.append(char(u >> 8));
+    }
+    return bytes;
+}
+
+std::int16_t sample16(float v)
+{
+    return std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 
 } // namespace
 
@@ -89,6 +116,51 @@ std::optional<WavSound> parseWav(const QByteArray &image)
         return std::nullopt;
     sound.dataLength -= sound.dataLength % sound.frameBytes();
     return sound;
+}
+
+std::optional<WavSound> decodeWav(const QByteArray &image)
+{
+    if (std::optional<WavSound> plain = parseWav(image))
+        return plain;
+    if (image.size() < 12 || image.left(4) != "RIFF" || image.mid(8, 4) != "WAVE")
+        return std::nullopt;
+
+    // The decoded samples grow with the image (a GSM block of 65 bytes gives
+    // 320 samples), never with what a header claims.
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t *>(image.constData()), std::size_t(image.size()));
+    try {
+        SoundReader reader = SoundReader::openImage(bytes);
+        if (!reader.isWav() || reader.sampleRate() > MaxSampleRate)
+            return std::nullopt;
+        std::vector<std::int16_t> samples;
+        int channels = reader.channels();
+        if (channels <= 2) {
+            while (reader.readInterleaved16(samples, DecodeFrames) > 0) {
+            }
+        } else {
+            std::vector<float> mono;
+            while (reader.readMono(mono, DecodeFrames) > 0) {
+            }
+            samples.reserve(mono.size());
+            for (const float v : mono)
+                samples.push_back(sample16(v));
+            channels = 1;
+        }
+        if (samples.empty())
+            return std::nullopt;
+
+        WavSound sound;
+        sound.image = bytesOf(samples);
+        sound.dataOffset = 0;
+        sound.dataLength = sound.image.size();
+        sound.channels = channels;
+        sound.sampleRate = reader.sampleRate();
+        sound.bitsPerSample = 16;
+        return sound;
+    } catch (const MimeError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace mimecraft

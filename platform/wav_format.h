@@ -1,4 +1,5 @@
-// Reading the sample format and sample data out of a WAV image.
+// Reading the sample format and sample data out of a WAV image, and decoding
+// the encodings played through a decoder into plain samples.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +31,12 @@ struct WavSound {
 // are padded to an even size. A length field that reaches past the end of the
 // image is cut to the bytes that are there. Anything else gives no sound.
 std::optional<WavSound> parseWav(const QByteArray &image);
+
+// The sound of any RIFF WAVE image that can be played: 8- and 16-bit PCM as
+// parseWav() reads it, and every other encoding the sound reader decodes
+// (24- and 32-bit PCM, float, mu-law, A-law, IMA and MS ADPCM, GSM 6.10...)
+// as 16-bit samples, one or two channels as they are, more mixed to one. An
+// image that isn't a WAV, or that holds no sample, gives no sound.
+std::optional<WavSound> decodeWav(const QByteArray &image);
 
 } // namespace mimecraft

@@ -1,8 +1,8 @@
 // PulseSoundService: bounded waits without a sound server, and, beside a
 // private PulseAudio server with a null sink "ci", proof from a recording of
-// the sink's monitor that sounds come out whole, that a waiting play returns
-// only after its sound has ended, and that a new sound or stop() cuts the one
-// playing.
+// the sink's monitor that sounds come out whole, in every WAV encoding, that a
+// waiting play returns only after its sound has ended, and that a new sound or
+// stop() cuts the one playing.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,11 +17,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sndfile.h>
+
 #include "platform/qt_platform.h"
 #include "platform/wav_format.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::makeEncodedToneWav;
 using mimecraft::testing::makeToneWav;
 
 namespace {
@@ -171,6 +174,8 @@ private slots:
 
     // Beside the private server.
     void playbackWaitingPlayIsWholeAndEndsBeforeReturn();
+    void playbackEveryEncodingWhole_data();
+    void playbackEveryEncodingWhole();
     void playbackNewSoundCutsPlayingOne();
     void playbackStopSilences();
 
@@ -355,6 +360,45 @@ void TestPulseSound::playbackWaitingPlayIsWholeAndEndsBeforeReturn()
     QVERIFY2(std::abs(toneSpan.lengthMs() - toneMs) <= 10,
              qPrintable(QStringLiteral("second sound: %1 ms").arg(toneSpan.lengthMs())));
     QCOMPARE(loudWindows(right, 0.25, 0, span.first), 0);
+}
+
+void TestPulseSound::playbackEveryEncodingWhole_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+
+    QTest::newRow("8-bit PCM") << int(SF_FORMAT_PCM_U8) << 11025 << 1;
+    QTest::newRow("16-bit PCM") << int(SF_FORMAT_PCM_16) << 22050 << 1;
+    QTest::newRow("24-bit PCM stereo") << int(SF_FORMAT_PCM_24) << 44100 << 2;
+    QTest::newRow("float") << int(SF_FORMAT_FLOAT) << 22050 << 1;
+    QTest::newRow("mu-law") << int(SF_FORMAT_ULAW) << 8000 << 1;
+    QTest::newRow("A-law") << int(SF_FORMAT_ALAW) << 8000 << 1;
+    QTest::newRow("IMA ADPCM") << int(SF_FORMAT_IMA_ADPCM) << 11025 << 1;
+    QTest::newRow("MS ADPCM") << int(SF_FORMAT_MS_ADPCM) << 22050 << 1;
+    QTest::newRow("GSM 6.10") << int(SF_FORMAT_GSM610) << 8000 << 1;
+}
+
+void TestPulseSound::playbackEveryEncodingWhole()
+{
+    REQUIRE_RECORDER();
+    QFETCH(int, encoding);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+
+    const int toneMs = 400;
+    const QByteArray wav = makeEncodedToneWav(encoding, toneMs, rate, channels, 0.5);
+
+    PulseSoundService sound;
+    const std::vector<double> recorded =
+        envelope(recordedSound(record([&] { sound.playWav(wav, true); })));
+
+    // Heard at its level, from its first to its last sample.
+    const Span span = loudSpan(recorded, 0.1);
+    QVERIFY2(span.found(), "nothing was recorded");
+    QVERIFY2(peakOf(recorded) > 0.4, qPrintable(QString::number(peakOf(recorded))));
+    QVERIFY2(std::abs(span.lengthMs() - toneMs) <= 12,
+             qPrintable(QStringLiteral("recorded %1 ms of %2").arg(span.lengthMs()).arg(toneMs)));
 }
 
 void TestPulseSound::playbackNewSoundCutsPlayingOne()

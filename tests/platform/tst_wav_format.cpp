@@ -1,11 +1,17 @@
-// Reading a WAV image for playback: the formats that play, and images that
-// play nothing or only the bytes that are really there.
+// Reading a WAV image for playback: the formats that play, the encodings
+// that are decoded first, and images that play nothing or only the bytes that
+// are really there.
+#include <cmath>
+
 #include <QtTest>
+
+#include <sndfile.h>
 
 #include "platform/wav_format.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
+using mimecraft::testing::makeEncodedToneWav;
 using mimecraft::testing::makeToneWav;
 using mimecraft::testing::wavHeader;
 
@@ -49,6 +55,10 @@ private slots:
     void unplayable();
     void durationOfResourceSizes_data();
     void durationOfResourceSizes();
+    void decodedEncodings_data();
+    void decodedEncodings();
+    void undecodable_data();
+    void undecodable();
 };
 
 void TestWavFormat::playable_data()
@@ -174,6 +184,89 @@ void TestWavFormat::durationOfResourceSizes()
     const auto sound = parseWav(wavHeader(dataBytes, rate, 8, 1) + QByteArray(dataBytes, '\x80'));
     QVERIFY(sound);
     QCOMPARE(sound->durationMs(), ms);
+}
+
+void TestWavFormat::decodedEncodings_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    // Samples the decoder may add after the tone: the rest of a last block.
+    QTest::addColumn<int>("padding");
+
+    QTest::newRow("8-bit PCM") << int(SF_FORMAT_PCM_U8) << 11025 << 1 << 0;
+    QTest::newRow("16-bit PCM stereo") << int(SF_FORMAT_PCM_16) << 22050 << 2 << 0;
+    QTest::newRow("24-bit PCM") << int(SF_FORMAT_PCM_24) << 44100 << 1 << 0;
+    QTest::newRow("24-bit PCM stereo") << int(SF_FORMAT_PCM_24) << 48000 << 2 << 0;
+    QTest::newRow("32-bit PCM") << int(SF_FORMAT_PCM_32) << 22050 << 1 << 0;
+    QTest::newRow("float") << int(SF_FORMAT_FLOAT) << 22050 << 1 << 0;
+    QTest::newRow("float stereo") << int(SF_FORMAT_FLOAT) << 44100 << 2 << 0;
+    QTest::newRow("mu-law") << int(SF_FORMAT_ULAW) << 8000 << 1 << 0;
+    QTest::newRow("A-law") << int(SF_FORMAT_ALAW) << 8000 << 1 << 0;
+    QTest::newRow("IMA ADPCM") << int(SF_FORMAT_IMA_ADPCM) << 11025 << 1 << 1017;
+    QTest::newRow("IMA ADPCM stereo") << int(SF_FORMAT_IMA_ADPCM) << 22050 << 2 << 2041;
+    QTest::newRow("MS ADPCM") << int(SF_FORMAT_MS_ADPCM) << 11025 << 1 << 1012;
+    QTest::newRow("GSM 6.10") << int(SF_FORMAT_GSM610) << 8000 << 1 << 320;
+}
+
+void TestWavFormat::decodedEncodings()
+{
+    QFETCH(int, encoding);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, padding);
+
+    const int ms = 300;
+    const QByteArray image = makeEncodedToneWav(encoding, ms, rate, channels, 0.5);
+    const auto sound = decodeWav(image);
+    QVERIFY(sound);
+    QCOMPARE(sound->channels, channels);
+    QCOMPARE(sound->sampleRate, rate);
+    const int frames = int(sound->dataLength / sound->frameBytes());
+    const int expected = rate * ms / 1000;
+    QVERIFY2(frames >= expected && frames <= expected + padding,
+             qPrintable(QStringLiteral("%1 frames for %2").arg(frames).arg(expected)));
+
+    // The tone comes out at its level in every channel: the samples follow
+    // the sine they were made from (the lossy encodings within a few percent
+    // of full scale).
+    const int bits = sound->bitsPerSample;
+    double worst = 0;
+    double peak = 0;
+    const auto *data = reinterpret_cast<const unsigned char *>(sound->samples());
+    for (int i = 0; i < expected; ++i) {
+        const double ideal = 0.5 * std::sin(2.0 * M_PI * 440.0 * i / rate);
+        for (int c = 0; c < channels; ++c) {
+            const int at = (i * channels + c) * bits / 8;
+            const double v = bits == 8 ? (data[at] - 128) / 128.0
+                                       : qint16(quint16(data[at] | (data[at + 1] << 8))) / 32768.0;
+            peak = std::max(peak, std::abs(v));
+            // The adaptive encodings take a few samples to find the level.
+            if (i >= rate / 100)
+                worst = std::max(worst, std::abs(v - ideal));
+        }
+    }
+    const bool gsm = encoding == SF_FORMAT_GSM610;
+    QVERIFY2(std::abs(peak - 0.5) < (gsm ? 0.1 : 0.05), qPrintable(QString::number(peak)));
+    QVERIFY2(worst < (gsm ? 0.15 : 0.05), qPrintable(QString::number(worst)));
+}
+
+void TestWavFormat::undecodable_data()
+{
+    QTest::addColumn<QByteArray>("image");
+
+    const QByteArray gsm = makeEncodedToneWav(SF_FORMAT_GSM610, 100, 8000, 1, 0.5);
+    QTest::newRow("GSM cut in its header") << gsm.left(40);
+    QByteArray notWave = gsm;
+    notWave[8] = 'X';
+    QTest::newRow("GSM not WAVE") << notWave;
+    QTest::newRow("text") << QByteArray("RIFF....WAVE and then some words");
+}
+
+void TestWavFormat::undecodable()
+{
+    QFETCH(QByteArray, image);
+    QVERIFY(!decodeWav(image));
 }
 
 QTEST_GUILESS_MAIN(TestWavFormat)

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QTemporaryDir>
+
 #include <gif_lib.h>
+#include <sndfile.h>
 
 namespace mimecraft::testing {
 
@@ -111,6 +114,31 @@ QByteArray makeToneWav(int milliseconds, int rate, int bitsPerSample, int channe
         }
     }
     return wav;
+}
+
+QByteArray makeEncodedToneWav(int encoding, int milliseconds, int rate, int channels, double level,
+                              double frequency)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("tone.wav")).toLocal8Bit();
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | encoding;
+    SNDFILE *file = sf_open(path.constData(), SFM_WRITE, &info);
+    if (!file)
+        qFatal("libsndfile can't write encoding 0x%x: %s", encoding, sf_strerror(nullptr));
+    const auto frames = std::int64_t(rate) * milliseconds / 1000;
+    std::vector<double> samples;
+    samples.reserve(std::size_t(frames * channels));
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double s = level * std::sin(2.0 * std::numbers::pi * frequency * double(i) / rate);
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(s);
+    }
+    sf_writef_double(file, samples.data(), frames);
+    sf_close(file);
+    return readFile(QString::fromLocal8Bit(path));
 }
 
 QByteArray makeWav(int dataBytes, int rate)

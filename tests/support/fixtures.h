@@ -26,6 +26,12 @@ QByteArray makeWav(int dataBytes, int rate = 11025);
 QByteArray makeToneWav(int milliseconds, int rate, int bitsPerSample, int channels, double level,
                        double frequency = 440.0);
 
+// A tone of the given length, loudness and channels written by libsndfile
+// as a WAV in `encoding`, one of its subformats (SF_FORMAT_PCM_24,
+// SF_FORMAT_GSM610...): the WAV encodings people bring.
+QByteArray makeEncodedToneWav(int encoding, int milliseconds, int rate, int channels, double level,
+                              double frequency = 440.0);
+
 // The 44-byte header of a PCM WAV with a data chunk of dataBytes bytes.
 QByteArray wavHeader(int dataBytes, int rate, int bitsPerSample, int channels);
 
