@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "animate_command.h"
+#include "button_command.h"
 #include "check_command.h"
 #include "gesture/build.h"
 #include "gesture/codepage.h"
@@ -51,6 +52,7 @@ constexpr const char *HelpText =
     "                           a PNG picture for file managers\n"
     "  sound IN OUT.wav         make a gesture's sound from any sound file: mono,\n"
     "                           the best rate and width that fit 63000 bytes\n"
+    "  button IN OUT.gif        make a gesture's 20 x 20 button from a GIF or PNG\n"
     "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
@@ -374,6 +376,8 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandThumbnail(rest, out, err);
         if (command == "sound")
             return commandSound(rest, out, err);
+        if (command == "button")
+            return commandButton(rest, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const HelpRequested &) {
         out << HelpText;

@@ -5,7 +5,7 @@ _mimecraft_cli()
     local cur prev words cword
     _init_completion -s || return
 
-    local commands="info extract build check animate thumbnail"
+    local commands="info extract build check animate thumbnail sound button"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -17,15 +17,28 @@ _mimecraft_cli()
             _filedir -d
             return
             ;;
-        --animation | --button)
+        --animation | --from)
             _filedir gif
             return
             ;;
-        --sound)
-            _filedir wav
+        --button)
+            if [[ $command == make ]]; then
+                _filedir '@(gif|png)'
+            else
+                _filedir gif
+            fi
             return
             ;;
-        --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs | -s | --size)
+        --sound)
+            if [[ $command == make ]]; then
+                _filedir
+            else
+                _filedir wav
+            fi
+            return
+            ;;
+        --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs | -s | --size | \
+            --start | --length | --max-bytes | --frames | --every | --height)
             return
             ;;
     esac
@@ -40,6 +53,8 @@ _mimecraft_cli()
             check) options+=" --json --jobs" ;;
             animate) options+=" --force" ;;
             thumbnail) options+=" --size" ;;
+            sound) options+=" --start --length --max-bytes --force" ;;
+            button) options+=" --force" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
@@ -48,7 +63,22 @@ _mimecraft_cli()
 
     case $command in
         check) _filedir ;;
-        build) _filedir vpa ;;
+        build | make) _filedir vpa ;;
+        sound | button)
+            # The source first, then the file it becomes.
+            local i files=0
+            for ((i = 2; i < cword; i++)); do
+                [[ ${words[i]} != -* && ${words[i - 1]} != --start && ${words[i - 1]} != --length &&
+                    ${words[i - 1]} != --max-bytes ]] && ((files++))
+            done
+            if ((files == 0)); then
+                [[ $command == button ]] && _filedir '@(gif|png)' || _filedir
+            elif [[ $command == button ]]; then
+                _filedir gif
+            else
+                _filedir wav
+            fi
+            ;;
         animate | thumbnail)
             # The gesture first, then the picture it becomes.
             local i files=0

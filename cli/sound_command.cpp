@@ -137,7 +137,7 @@ int convertSound(const std::string &in, const std::string &wavPath, const SoundO
         out << (sound.fadeIn && sound.fadeOut ? ", faded in and out"
                 : sound.fadeIn                ? ", faded in"
                                               : ", faded out");
-    out << ".\n" << printableText(wavPath) << " has been created.\n";
+    out << ".\n";
     return ExitSuccess;
 }
 
@@ -208,7 +208,10 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
                                                      : "give one sound file and one output file");
     if (files[1].empty())
         return usageFailure(err, "the output file name is empty");
-    return convertSound(files[0], files[1], options, force, out, err);
+    if (convertSound(files[0], files[1], options, force, out, err) != ExitSuccess)
+        return ExitFailure;
+    out << printableText(files[1]) << " has been created.\n";
+    return ExitSuccess;
 }
 
 } // namespace mimecraft::cli

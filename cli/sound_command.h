@@ -15,8 +15,8 @@ namespace mimecraft::cli {
 int commandSound(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 // Reads the sound at `in`, converts it and writes it to `wavPath` (replacing
-// a file there only when `replace`); on success prints what was chosen and
-// returns ExitSuccess, otherwise reports on `err` and returns ExitFailure.
+// a file there only when `replace`); on success prints what was chosen (not
+// the file's name) and returns ExitSuccess, otherwise reports on `err` and returns ExitFailure.
 // Shared with the commands that make a gesture from its sources.
 int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
                  bool replace, std::ostream &out, std::ostream &err);

@@ -221,6 +221,10 @@ GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options)
     std::vector<float> samples;
     const std::int64_t readLimit =
         wanted >= 0 ? std::min(wanted, mostSourceFrames + 1) : mostSourceFrames + 1;
+    // One allocation for what the file says it holds (never more than the
+    // limit), rather than a vector doubling its way there.
+    if (declared >= 0)
+        samples.reserve(std::size_t(std::min(readLimit, declared - startFrame)));
     reader.readMono(samples, std::size_t(readLimit));
     if (std::int64_t(samples.size()) > mostSourceFrames) {
         // Say how long the piece is when the file tells.

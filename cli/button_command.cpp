@@ -1,0 +1,124 @@
+// mimecraft-cli button: any picture as a gesture's 20 x 20 button.
+#include "button_command.h"
+
+#include "cli_commands.h"
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "gesture_pieces.h"
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr const char *ButtonHelp =
+    "Usage: mimecraft-cli button [OPTIONS] IN OUT.gif\n"
+    "Makes a gesture's 20 x 20 button from a GIF (its first frame) or a PNG\n"
+    "picture. Fully transparent margins are left out; the rest is scaled to fit\n"
+    "20 x 20 with its proportions kept and centred on transparency. A picture\n"
+    "smaller than that is enlarged by the largest whole factor that fits, each\n"
+    "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
+    "averaging. Pixels at least half covered are drawn, the rest are\n"
+    "transparent. Up to 255 colours are kept exactly; more are reduced.\n"
+    "\n"
+    "  --force           replace OUT.gif if it already exists\n"
+    "  --help            show this help\n"
+    "\n"
+    "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
+    "2 a usage error.\n";
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: button: " << text << "\n"
+        << "Try 'mimecraft-cli button --help' for more information.\n";
+    return ExitUsage;
+}
+
+void printError(std::ostream &err, const MimeError &error)
+{
+    if (!error.path().empty())
+        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
+}
+
+} // namespace
+
+int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
+                bool replace, std::ostream &out, std::ostream &err)
+{
+    GestureButton button;
+    try {
+        button = makeGestureButton(picture);
+    } catch (const MimeError &error) {
+        err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
+        return ExitFailure;
+    }
+    try {
+        writeFileAtomically(gifPath, button.gif,
+                            replace ? ExistingFile::Replace : ExistingFile::Keep);
+    } catch (const FileExistsError &) {
+        err << printableText(gifPath) << " already exists; add --force to replace it.\n";
+        return ExitFailure;
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return ExitFailure;
+    }
+    out << "Read " << picture.width << " x " << picture.height << " pixels";
+    if (button.sourceWidth != picture.width || button.sourceHeight != picture.height)
+        out << " (" << button.sourceWidth << " x " << button.sourceHeight << " visible)";
+    out << "; drawn " << button.width << " x " << button.height << " in 20 x 20";
+    if (button.transparent)
+        out << " on transparency";
+    out << ", " << button.colours << (button.colours == 1 ? " colour" : " colours")
+        << (button.reduced ? " (reduced)" : "") << ".\n";
+    return ExitSuccess;
+}
+
+int commandButton(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> files;
+    bool force = false;
+    bool optionsEnded = false;
+    for (const std::string &arg : args) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+            files.push_back(arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "--help" || arg == "-h") {
+            out << ButtonHelp;
+            return ExitSuccess;
+        } else if (arg == "--force")
+            force = true;
+        else
+            return usageFailure(err, "unknown option '" + arg + "'");
+    }
+    if (files.size() != 2)
+        return usageFailure(err, files.empty()       ? "no picture file given"
+                                 : files.size() == 1 ? "no output file given"
+                                                     : "give one picture file and one output file");
+    if (files[1].empty())
+        return usageFailure(err, "the output file name is empty");
+
+    RgbaPicture picture;
+    try {
+        const Bytes bytes = readFileAtMost(files[0], MaxButtonSourceBytes);
+        if (bytes.size() > MaxButtonSourceBytes) {
+            err << "mimecraft-cli: " << printableText(files[0])
+                << ": The picture file is too big.\n";
+            return ExitFailure;
+        }
+        picture = readPicture(bytes);
+    } catch (const MimeError &error) {
+        if (error.path().empty())
+            err << "mimecraft-cli: " << printableText(files[0]) << ": " << error.description()
+                << "\n";
+        else
+            printError(err, error);
+        return ExitFailure;
+    }
+    if (writeButton(picture, files[0], files[1], force, out, err) != ExitSuccess)
+        return ExitFailure;
+    out << printableText(files[1]) << " has been created.\n";
+    return ExitSuccess;
+}
+
+} // namespace mimecraft::cli

@@ -1,0 +1,24 @@
+// The "button" command of mimecraft-cli.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "media/gesture_button.h"
+
+namespace mimecraft::cli {
+
+// mimecraft-cli button [--force] IN OUT.gif: any GIF or PNG as a gesture's
+// 20 x 20 button; the result is the exit status.
+int commandButton(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// Makes the button from `picture` (read from `in`, named in messages) and
+// writes it to `gifPath` (replacing a file there only when `replace`); on
+// success prints what was done (one line) and returns ExitSuccess, otherwise reports on
+// `err` and returns ExitFailure. Shared with the command that makes a gesture
+// from its sources.
+int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
+                bool replace, std::ostream &out, std::ostream &err);
+
+} // namespace mimecraft::cli
