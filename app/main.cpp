@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "media-resources/resources.h"
+#include "platform/media_control.h"
 #include "platform/qt_platform.h"
 
 int main(int argc, char *argv[])
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
         mimecraft::QtFileDialogBackend dialogs(&folder);
         mimecraft::PulseSoundService sound;
         mimecraft::QtSettingsStore settings;
-        mimecraft::Platform platform{messages, dialogs, sound, folder, settings};
+        mimecraft::CommandMediaControl media(mimecraft::openFluidSynthMusic);
+        mimecraft::Platform platform{messages, dialogs, sound, folder, settings, media};
 
         mimecraft::startup::start(platform, QApplication::arguments());
         result = QApplication::exec();

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include "app/picturebox.h"
@@ -44,6 +45,7 @@ class QToolButton;
 
 namespace mimecraft {
 
+class AboutBox;
 class PictureMenuStyle;
 
 class MainWindow : public QMainWindow {
@@ -106,6 +108,9 @@ public:
     // Sets the background of a box in every state (enabled or disabled).
     static void setBackColor(QWidget *box, const QColor &colour);
     static QColor backColor(const QWidget *box);
+
+    // The About box while it is loaded, else null.
+    AboutBox *aboutBox() const;
 
     // The menu pictures made by load() (released on exit).
     int menuPictureCount() const { return int(menuBitmaps_.size()); }
@@ -187,8 +192,10 @@ private:
     void AssociationStep();
     void onFindTriggered();
     void onHelpTriggered();
+    // Unloads the About box when it is loaded, then loads and shows it anew
+    // (so a second "About" starts its music again).
     void onAboutTriggered();
-    // Unloads the About box when it is open (called on exit).
+    // Unloads the About box when it is loaded (also on exit).
     void UnloadAboutBox();
     // Closes the Find and Help windows (called on exit).
     void closeDesktopWindows();
@@ -267,6 +274,7 @@ private:
     QScrollBar *frameSlider_ = nullptr; // the frame shown, in twips
     QString tagLineLeftOut_;            // characters left out, not told yet
     PreviewController *preview_ = nullptr;
+    QPointer<AboutBox> aboutBox_;
 
     QMenu *fileMenu_ = nullptr;
     QAction *saveAsAction_ = nullptr;

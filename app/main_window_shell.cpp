@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "app/about_box.h"
 #include "app/startup.h"
 #include "shell/association.h"
 #include "shell/find_window.h"
@@ -52,7 +53,27 @@ void MainWindow::closeDesktopWindows()
         help->close();
 }
 
-void MainWindow::onAboutTriggered() {}
-void MainWindow::UnloadAboutBox() {}
+AboutBox *MainWindow::aboutBox() const
+{
+    return aboutBox_.data();
+}
+
+void MainWindow::onAboutTriggered()
+{
+    UnloadAboutBox();
+    aboutBox_ = new AboutBox(platform_, this);
+    aboutBox_->load();
+    aboutBox_->show();
+}
+
+void MainWindow::UnloadAboutBox()
+{
+    if (!aboutBox_)
+        return;
+    // Its close stops and closes the music; it goes at once rather than
+    // later, so that a new box never meets the old one.
+    aboutBox_->close();
+    delete aboutBox_.data();
+}
 
 } // namespace mimecraft

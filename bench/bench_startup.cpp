@@ -39,6 +39,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "platform/media_control.h"
 #include "platform/qt_platform.h"
 
 using namespace mimecraft;
@@ -135,7 +136,8 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
     QtFileDialogBackend dialogs(&folder);
     SilentSound sound;
     QtSettingsStore settings(folderDir.filePath(QStringLiteral("mimecraft.conf")));
-    Platform platform{messages, dialogs, sound, folder, settings};
+    CommandMediaControl media(openFluidSynthMusic);
+    Platform platform{messages, dialogs, sound, folder, settings, media};
 
     Figures f;
     Clock::time_point splashEnd;

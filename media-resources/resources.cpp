@@ -132,6 +132,11 @@ QPixmap splashPortrait(qreal devicePixelRatio)
     return pictureFor(QStringLiteral(":/art/splash"), devicePixelRatio);
 }
 
+QPixmap aboutClosePicture(qreal devicePixelRatio)
+{
+    return pictureFor(QStringLiteral(":/art/cross"), devicePixelRatio);
+}
+
 QIcon programIcon()
 {
     QIcon icon;

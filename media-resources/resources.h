@@ -6,9 +6,10 @@
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
 // files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
 // ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
-// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png", and the finer
-// pictures as ":/art/menu/<name>@2x.png", ":/art/splash@2x.png" and
-// ":/art/make32@2x.png". The pictures need a QGuiApplication.
+// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png",
+// ":/art/cross.png", and the finer pictures as ":/art/menu/<name>@2x.png",
+// ":/art/splash@2x.png", ":/art/make32@2x.png" and ":/art/cross@2x.png". The
+// pictures need a QGuiApplication.
 #pragma once
 
 #include <QByteArray>
@@ -42,7 +43,8 @@ void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wa
 void WriteMidiResource(const QString &programFolder, int id, const QString &type);
 inline constexpr const char *MusicFileName = "Ruvazoz.mid";
 
-// The menu pictures, the splash portrait and the Make button's icon come in
+// The menu pictures, the splash portrait, the Make button's icon and the About
+// box's close picture come in
 // two sets: one device pixel per pixel, and twice the pixels (the same
 // drawing, ":/art/...@2x.png") for screens with a device pixel ratio above 1.
 // A picture from the finer set has devicePixelRatio() 2 and keeps its size in
@@ -56,6 +58,10 @@ QPixmap menuPicture(const QString &name, qreal devicePixelRatio = 1);
 
 // The splash portrait, 241 x 318 pixels, from the set for devicePixelRatio.
 QPixmap splashPortrait(qreal devicePixelRatio = 1);
+
+// The About box's close picture: a grey button with a black cross, 24 x 22
+// pixels, from the set for devicePixelRatio.
+QPixmap aboutClosePicture(qreal devicePixelRatio = 1);
 
 // The program icon (256, 48, 32 and 16 pixels square; ":/art/icon<N>.png")
 // and the Make button's 32 x 32 icon, which holds both sets and is drawn from

@@ -1,6 +1,6 @@
 // The services the windows use, each behind a small interface: message boxes,
-// the shared file dialog, sound playback, the program folder and the per-user
-// settings. The program
+// the shared file dialog, sound playback, media control (the About box's
+// music), the program folder and the per-user settings. The program
 // runs on the Qt implementations (qt_platform.h); tests run on the scripted
 // fakes (tests/support/fake_platform.h).
 #pragma once
@@ -89,6 +89,27 @@ public:
     virtual void stop() = 0;
 };
 
+// Media control by command strings, the way the About box plays its music.
+// The strings understood, with A an alias chosen at "open" (letter case
+// ignored, as in the words of the commands):
+//   "open FILE type sequencer alias A"   opens a MIDI file (a name without a
+//                                         folder is taken from the current
+//                                         folder), ready to play
+//   "play A"                              starts it in the background
+//   "stop A"                              stops it; it stays open
+//   "status A mode"                       replies "playing" or "stopped"
+//                                         (also once it has ended by itself)
+//   "close A"                             stops it and frees what it held
+// send() returns 0 on success and a non-zero error number otherwise (an
+// unknown command or alias, a file that can't be opened, no way to play).
+// `reply`, when given, receives the answer of a status query and is emptied
+// by every other command and by every failure.
+class MediaControl {
+public:
+    virtual ~MediaControl() = default;
+    virtual int send(const QString &command, QString *reply = nullptr) = 0;
+};
+
 // The program folder: where the temporary and music files live.
 class ProgramFolder {
 public:
@@ -126,6 +147,7 @@ struct Platform {
     SoundService &sound;
     ProgramFolder &folder;
     SettingsStore &settings;
+    MediaControl &media;
 };
 
 } // namespace mimecraft

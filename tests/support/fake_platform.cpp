@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <memory>
+#include <utility>
+
 namespace mimecraft {
 
 namespace {
@@ -146,6 +149,64 @@ void FakeSoundService::stop()
     PlatformEvent event;
     event.kind = PlatformEvent::Kind::StopSound;
     log_.append(std::move(event));
+}
+
+class FakeMediaControl::Music final : public MusicDevice {
+public:
+    explicit Music(FakeMediaControl &owner)
+        : owner_(owner)
+    {
+        owner_.live_.append(this);
+    }
+    ~Music() override { owner_.live_.removeOne(this); }
+    int play() override
+    {
+        playing_ = true;
+        return 0;
+    }
+    void stop() override { playing_ = false; }
+    bool playing() override { return playing_; }
+
+    bool playing_ = false;
+
+private:
+    FakeMediaControl &owner_;
+};
+
+FakeMediaControl::FakeMediaControl()
+    : interpreter_([this](const QString &path, int *error) -> std::unique_ptr<MusicDevice> {
+          if (failNextOpen_ != 0) {
+              *error = std::exchange(failNextOpen_, 0);
+              return nullptr;
+          }
+          opened.append(path);
+          return std::make_unique<Music>(*this);
+      })
+{}
+
+FakeMediaControl::~FakeMediaControl() = default;
+
+int FakeMediaControl::send(const QString &command, QString *reply)
+{
+    commands.append(command);
+    const int result = interpreter_.send(command, reply);
+    results.append(result);
+    return result;
+}
+
+void FakeMediaControl::endMusic()
+{
+    for (Music *music : live_)
+        music->playing_ = false;
+}
+
+bool FakeMediaControl::playing() const
+{
+    for (const Music *music : live_) {
+        if (music->playing_)
+            return true;
+    }
+    return false;
 }
 
 FakeProgramFolder::FakeProgramFolder(QString folder)

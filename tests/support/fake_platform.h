@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 
+#include "platform/media_control.h"
 #include "platform/pieces_folder.h"
 #include "platform/platform.h"
 
@@ -116,6 +117,40 @@ private:
     PlatformLog &log_;
 };
 
+// Media control that plays nothing: every command string is recorded with its
+// result, and answered by the program's own interpreter over stand-in music
+// that "plays" from "play" until "stop", or until the test ends it. So a
+// command the interpreter refuses (an unknown alias, a file missing from the
+// current folder) fails here as it would in the program.
+class FakeMediaControl final : public MediaControl {
+public:
+    FakeMediaControl();
+    ~FakeMediaControl() override;
+    FakeMediaControl(const FakeMediaControl &) = delete;
+    FakeMediaControl &operator=(const FakeMediaControl &) = delete;
+
+    int send(const QString &command, QString *reply) override;
+
+    QStringList commands; // every string sent, in order
+    QList<int> results;   // what each of them returned
+    QStringList opened;   // the full path of every file opened
+
+    // The music ends by itself: whatever plays now reports "stopped".
+    void endMusic();
+    // The next "open" of an existing file fails with `error`.
+    void failNextOpen(int error) { failNextOpen_ = error; }
+    // Whether any music plays now, and how many aliases are open.
+    bool playing() const;
+    int openCount() const { return interpreter_.openCount(); }
+
+private:
+    class Music;
+    friend class Music;
+    QList<Music *> live_; // before the interpreter: its music leaves this list
+    int failNextOpen_ = 0;
+    CommandMediaControl interpreter_;
+};
+
 // A program folder at a given path, created on first use. The pieces of an
 // opened gesture go where the real program would put them: into the program
 // folder, or into a private folder when another copy holds its lock.
@@ -156,8 +191,9 @@ struct FakePlatform {
     FakeSoundService sound{log};
     FakeProgramFolder folder;
     FakeSettingsStore settings;
+    FakeMediaControl media;
 
-    Platform platform() { return Platform{messages, fileDialogs, sound, folder, settings}; }
+    Platform platform() { return Platform{messages, fileDialogs, sound, folder, settings, media}; }
 };
 
 } // namespace mimecraft

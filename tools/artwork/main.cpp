@@ -5,8 +5,10 @@
 //   splash.png        the splash portrait (241 x 318)
 //   icon256.png, icon48.png, icon32.png, icon16.png   the program icon
 //   make32.png        the Make button's icon
+//   cross.png         the About box's close picture (24 x 22)
 //
-// and beside each menu picture, the splash portrait and the Make button's icon
+// and beside each menu picture, the splash portrait, the Make button's icon
+// and the close picture
 // a copy for screens of two device pixels per pixel, named <name>@2x.png: the
 // same drawing in the same layout at twice the pixels, so that on such a
 // screen the pictures keep their sizes and stay sharp. For such screens also
@@ -1003,6 +1005,45 @@ QImage informationIcon(int scale)
     return img;
 }
 
+// ---------------------------------------------------------------------------
+// The About box's close picture, 24 x 22: a grey push button, raised (light
+// edges at the top and left, dark at the bottom and right), with a black cross
+// on its face.
+// ---------------------------------------------------------------------------
+
+QImage closeCross(int scale)
+{
+    const QSize size(24, 22);
+    QImage img = canvas(size, scale, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    // the raised edges, one pixel each: white and light grey outside, dark
+    // grey and black inside, as a button face of the desktop is drawn
+    const double w = size.width();
+    const double h = size.height();
+    auto edge = [&](double inset, const QColor &topLeft, const QColor &bottomRight) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(topLeft);
+        p.drawRect(QRectF(inset, inset, w - 2 * inset, 1));
+        p.drawRect(QRectF(inset, inset, 1, h - 2 * inset));
+        p.setBrush(bottomRight);
+        p.drawRect(QRectF(inset, h - inset - 1, w - 2 * inset, 1));
+        p.drawRect(QRectF(w - inset - 1, inset, 1, h - 2 * inset));
+    };
+    edge(0, QColor(255, 255, 255), QColor(0, 0, 0));
+    edge(1, QColor(223, 223, 223), QColor(128, 128, 128));
+    // the cross, its arms ending well inside the face
+    p.setRenderHints(QPainter::Antialiasing);
+    QPen pen(Qt::black, 2.6);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    const QRectF arms(6.5, 5.5, 11, 11);
+    p.drawLine(arms.topLeft(), arms.bottomRight());
+    p.drawLine(arms.topRight(), arms.bottomLeft());
+    p.end();
+    return img;
+}
+
 bool save(const QImage &img, const QString &path)
 {
     if (!img.save(path, "PNG")) {
@@ -1039,6 +1080,7 @@ int main(int argc, char **argv)
         }
         ok &= save(splash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
         ok &= save(makeIcon(scale), out.filePath(QStringLiteral("make32%1.png").arg(suffix)));
+        ok &= save(closeCross(scale), out.filePath(QStringLiteral("cross%1.png").arg(suffix)));
     }
     ok &= save(exclamationIcon(2), out.filePath(QStringLiteral("message-exclamation@2x.png")));
     ok &= save(informationIcon(2), out.filePath(QStringLiteral("message-information@2x.png")));
