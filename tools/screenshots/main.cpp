@@ -139,7 +139,8 @@ int main(int argc, char *argv[])
     QtMessageBoxService boxes;
     for (const auto icon : {MsgIcon::Exclamation, MsgIcon::Information})
         boxes.setFinerIcon(icon, finerMessageIcon(icon));
-    const Platform services{boxes, fake.fileDialogs, fake.sound, fake.folder, fake.settings};
+    const Platform services{boxes,       fake.fileDialogs, fake.sound,
+                            fake.folder, fake.settings,    fake.media};
     MainWindow form(services);
     form.load();
     settle();
