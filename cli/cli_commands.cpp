@@ -16,6 +16,7 @@
 #include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
 #include "sound_command.h"
+#include "strip_command.h"
 #include "thumbnail_command.h"
 
 #ifndef MIMECRAFT_VERSION
@@ -53,6 +54,8 @@ constexpr const char *HelpText =
     "  sound IN OUT.wav         make a gesture's sound from any sound file: mono,\n"
     "                           the best rate and width that fit 63000 bytes\n"
     "  button IN OUT.gif        make a gesture's 20 x 20 button from a GIF or PNG\n"
+    "  strip IN.gif OUT.gif     make a gesture's film strip from any animated GIF,\n"
+    "                           fitted to 65001 bytes; prints the frame width\n"
     "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
@@ -378,6 +381,8 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandSound(rest, out, err);
         if (command == "button")
             return commandButton(rest, out, err);
+        if (command == "strip")
+            return commandStrip(rest, out, err);
         throw UsageError("unknown command '" + command + "'");
     } catch (const HelpRequested &) {
         out << HelpText;

@@ -5,7 +5,7 @@ _mimecraft_cli()
     local cur prev words cword
     _init_completion -s || return
 
-    local commands="info extract build check animate thumbnail sound button"
+    local commands="info extract build check animate thumbnail sound button strip"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -55,6 +55,7 @@ _mimecraft_cli()
             thumbnail) options+=" --size" ;;
             sound) options+=" --start --length --max-bytes --force" ;;
             button) options+=" --force" ;;
+            strip) options+=" --frames --every --height --max-bytes --no-fit --force" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
@@ -79,6 +80,7 @@ _mimecraft_cli()
                 _filedir wav
             fi
             ;;
+        strip) _filedir gif ;;
         animate | thumbnail)
             # The gesture first, then the picture it becomes.
             local i files=0

@@ -1,0 +1,59 @@
+// Film strips: the frames of an animated GIF, composed as a browser shows
+// them (gif_frames.h), laid side by side into one single-image GIF with one
+// palette, the form a gesture's animation takes. When the frames together
+// hold at most 256 colours every pixel keeps its exact colour; otherwise the
+// colours are chosen by libimagequant. Transparent pixels stay transparent.
+// By default the strip is fitted to a size bound and to the preview's frame
+// scroll bar, saying what was done to fit it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gesture/files.h"
+#include "gesture/gif_codec.h"
+
+namespace mimecraft {
+
+// The most bytes a gesture's animation may hold.
+inline constexpr std::uint64_t MaxStripBytes = 65001;
+// The widest frame a gesture can name (its frame width is one byte).
+inline constexpr int MaxStripFrameWidth = 255;
+// The tallest strip that may be asked for with StripOptions::height.
+inline constexpr int MaxStripHeight = 4096;
+
+struct StripOptions {
+    int firstFrame = 1;                     // 1-based, inclusive (--frames A-B)
+    int lastFrame = 0;                      // 0: the last frame
+    int every = 1;                          // every Nth frame of those (--every N)
+    int height = 0;                         // frame height in pixels (--height H); 0: keep
+    std::uint64_t maxBytes = MaxStripBytes; // the largest GIF to make (--max-bytes)
+    bool fit = true;                        // false: refuse what doesn't fit (--no-fit)
+};
+
+struct StripResult {
+    std::optional<Bytes> gif; // the single-image strip GIF; nullopt when refused
+    int frameWidth = 0, frameHeight = 0, frameCount = 0;
+    int colours = 0;           // palette entries used, a transparent one included
+    bool exactColours = false; // every pixel kept its colour
+    // The palette colour of the transparent pixels, chosen among colours no
+    // other pixel has (a gesture's transparent colour can name it); empty
+    // when the strip has no transparent pixel.
+    std::optional<Rgb> transparentColour;
+    std::vector<std::string> steps; // what fitting did, in a user's words
+    std::string problem;            // when refused: what is wrong and what to do instead
+};
+
+// Frame count of an animation as browsers show it (0 when it does not decode).
+int animationFrameCount(std::span<const std::uint8_t> gif);
+
+// Makes the strip. Refused (problem set) when the GIF doesn't decode, the
+// options name no frame, a frame would be wider than MaxStripFrameWidth, or
+// (with fit off) the strip is larger than maxBytes or too long for the frame
+// scroll bar.
+StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options);
+
+} // namespace mimecraft
