@@ -179,14 +179,19 @@ public:
     {
         if (fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING)
             return 0;
+        fluid_synth_reverb_on(synth_, -1, 1);
+        fluid_synth_chorus_on(synth_, -1, 1);
         return fluid_player_play(player_) == FLUID_OK ? 0 : mediaerror::NoPlayback;
     }
 
     void stop() override
     {
         fluid_player_stop(player_);
-        // Notes still sounding end now, not after their release.
+        // Silence now: the notes still sounding end at once rather than after
+        // their release, and so does the echo of the room.
         fluid_synth_all_sounds_off(synth_, -1);
+        fluid_synth_reverb_on(synth_, -1, 0);
+        fluid_synth_chorus_on(synth_, -1, 0);
     }
 
     bool playing() override

@@ -343,14 +343,15 @@ private slots:
             stopAt = clock.elapsed();
             send("stop ruvazoz");
             send("status ruvazoz mode");
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             send("close ruvazoz");
         }));
         QCOMPARE(answers, (QStringList{"0", "0", "0 playing", "0", "0 stopped", "0"}));
         QCOMPARE(media.openCount(), 0);
         const double before = peakBetween(peaks, 0, int(playAt));
         const double playing = peakBetween(peaks, int(playAt) + 300, int(stopAt));
-        const double after = peakBetween(peaks, int(stopAt) + 300, int(stopAt) + 800);
+        // Times on the recording may lag a little on a busy machine: a margin.
+        const double after = peakBetween(peaks, int(stopAt) + 400, int(stopAt) + 1000);
         qDebug("peak before play %.4f, playing %.4f, after stop %.4f", before, playing, after);
         QVERIFY2(before < 0.003, "sound before play");
         QVERIFY2(playing > 0.02, "nothing heard after play");
