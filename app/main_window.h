@@ -132,6 +132,11 @@ private:
 
     // ---- Media choice and field edits (main_window_media.cpp) ----
     void onAnimationFileClicked();
+    // When the animation just chosen is a GIF of several frames, offers to
+    // make its film strip; on Yes the strip takes its place (name box, size
+    // label, frame width), and frameWidth and bytes are the strip's. False
+    // when nothing changed.
+    bool takeOfferedStrip(double &frameWidth, std::uint64_t &bytes);
     void onSoundFileClicked();
     void onButtonFileClicked();
     void onAnimationPathChanged(const QString &path);

@@ -22,6 +22,7 @@
 #include "media-resources/resources.h"
 #include "media/size_total.h"
 #include "media/strip_geometry.h"
+#include "media/strip_offer.h"
 #include "platform/picture.h"
 
 namespace mimecraft {
@@ -114,12 +115,15 @@ void MainWindow::onAnimationFileClicked()
                            animationPathEdit_, animationSizeLabel_, draft_.animation, true});
         if (!bytes)
             return;
+        double frameWidth = w;
+        std::uint64_t taken = *bytes;
+        takeOfferedStrip(frameWidth, taken);
         UpdateSizeTotal();
         fileDialog_->FileName.clear();
-        LoadAnimationStrip(QString::fromStdString(draft_.animation.path), w);
+        LoadAnimationStrip(QString::fromStdString(draft_.animation.path), frameWidth);
         // Only an animation that was taken gets the size notice; one that
         // can't be used has had its error report instead.
-        if (double(*bytes) > MediaWarningBytes)
+        if (double(taken) > MediaWarningBytes)
             showMessage(QString::fromLatin1(AnimationTooLongText), MsgIcon::Information);
     });
 }
@@ -154,6 +158,30 @@ void MainWindow::onButtonFileClicked()
         // The size is the build's business; here the face just shows it.
         buttonFace_->setIcon(pixelIcon(loadPicture(QString::fromStdString(draft_.button.path))));
     });
+}
+
+bool MainWindow::takeOfferedStrip(double &frameWidth, std::uint64_t &bytes)
+{
+    const std::string animation = localPath(animationPathEdit_->text());
+    const std::string programFolder = localPath(platform_.folder.path());
+    const std::optional<StripOffer> offer = stripOfferFor(animation, programFolder);
+    if (!offer || showMessage(offer->question) != MsgResult::Yes)
+        return false;
+    const MadeStrip made = makeOfferedStrip(animation, *offer, programFolder);
+    if (made.note)
+        showMessage(*made.note);
+    if (made.path.empty())
+        return false;
+    // The strip takes the animation's place, as if it had been chosen, with
+    // its frame width.
+    frameWidthEdit_->setText(QString::number(made.frameWidth));
+    const QString path = QFile::decodeName(QByteArray::fromStdString(made.path));
+    animationPathEdit_->setText(path);
+    bytes = fileLength(made.path);
+    draft_.animation.take(path.toStdString(), bytes);
+    showSize(animationSizeLabel_, draft_.animation);
+    frameWidth = made.frameWidth;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
+#include "make_command.h"
 #include "sound_command.h"
 #include "strip_command.h"
 #include "thumbnail_command.h"
@@ -56,6 +57,9 @@ constexpr const char *HelpText =
     "  button IN OUT.gif        make a gesture's 20 x 20 button from a GIF or PNG\n"
     "  strip IN.gif OUT.gif     make a gesture's film strip from any animated GIF,\n"
     "                           fitted to 65001 bytes; prints the frame width\n"
+    "  make OUT.vpa --tag TEXT --from ANIMATION [--sound AUDIO] [--button IMAGE]\n"
+    "                           make the strip, the button and the sound from any\n"
+    "                           animation, picture and sound, and build them\n"
     "Run 'mimecraft-cli COMMAND --help' for a command's own options.\n"
     "\n"
     "Build options:\n"
@@ -313,13 +317,20 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
 
     // The overwrite question: --force answers Yes, otherwise No.
     const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });
+    return reportBuild(outcome, *output, out, err);
+}
 
+} // namespace
+
+int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ostream &out,
+                std::ostream &err)
+{
     switch (outcome.kind) {
     case BuildOutcome::Kind::Built:
-        out << printableText(*output) << " has been created.\n";
+        out << printableText(output) << " has been created.\n";
         return ExitSuccess;
     case BuildOutcome::Kind::Declined:
-        err << printableText(*output) << " already exists; add --force to replace it.\n";
+        err << printableText(output) << " already exists; add --force to replace it.\n";
         return ExitFailure;
     case BuildOutcome::Kind::CheckFailed:
         err << terminalText(outcome.message.text) << "\n";
@@ -332,8 +343,6 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     }
     return ExitFailure;
 }
-
-} // namespace
 
 const char *versionText()
 {
@@ -381,6 +390,8 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return commandSound(rest, out, err);
         if (command == "button")
             return commandButton(rest, out, err);
+        if (command == "make")
+            return commandMake(rest, out, err);
         if (command == "strip")
             return commandStrip(rest, out, err);
         throw UsageError("unknown command '" + command + "'");

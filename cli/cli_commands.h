@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gesture/build.h"
+
 namespace mimecraft::cli {
 
 enum ExitStatus : int {
@@ -19,6 +21,11 @@ const char *versionText();
 
 // args are the arguments after the program name.
 int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// Prints the outcome of a build of `output` as the build command does; the
+// result is the exit status.
+int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ostream &out,
+                std::ostream &err);
 
 // A message of the core (line breaks as CR LF) as terminal text.
 std::string terminalText(const std::string &messageText);

@@ -5,7 +5,7 @@ _mimecraft_cli()
     local cur prev words cword
     _init_completion -s || return
 
-    local commands="info extract build check animate thumbnail sound button strip"
+    local commands="info extract build check animate thumbnail sound button strip make"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -55,6 +55,9 @@ _mimecraft_cli()
             thumbnail) options+=" --size" ;;
             sound) options+=" --start --length --max-bytes --force" ;;
             button) options+=" --force" ;;
+            make) options+=" --tag --from --button --sound --frames --every --height --start --length
+                --loop --reverse --transparent --one-time --red --green --blue --loop-to
+                --sound-frame --force" ;;
             strip) options+=" --frames --every --height --max-bytes --no-fit --force" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

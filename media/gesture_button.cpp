@@ -1,6 +1,6 @@
-// The button maker: pictures read with our GIF reader or libpng's simplified
-// API, scaled by whole-factor blocks or by area averaging, and written as a
-// one-picture GIF over giflib.
+// The button maker: pictures read with the animation decoder (a GIF's first
+// picture, composed) or libpng's simplified API, scaled by whole-factor blocks or by area
+// averaging, and written as a one-picture GIF over giflib.
 #include "media/gesture_button.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
+#include "media/gif_frames.h"
 
 namespace mimecraft {
 
@@ -32,18 +33,19 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic)
 
 RgbaPicture fromGif(std::span<const std::uint8_t> bytes)
 {
-    const std::optional<GifPicture> gif = decodeGifPicture(bytes);
-    if (!gif)
+    // The picture the GIF shows first, composed as browsers compose it.
+    const std::optional<RgbaImage> first = gifFirstPicture(bytes);
+    if (!first)
         throw pictureError("The GIF picture doesn't decode.");
     RgbaPicture picture;
-    picture.width = gif->width;
-    picture.height = gif->height;
-    picture.rgba.resize(std::size_t(gif->width) * std::size_t(gif->height) * 4);
-    for (std::size_t i = 0; i < gif->pixels.size(); ++i) {
-        picture.rgba[i * 4] = gif->pixels[i].red;
-        picture.rgba[i * 4 + 1] = gif->pixels[i].green;
-        picture.rgba[i * 4 + 2] = gif->pixels[i].blue;
-        picture.rgba[i * 4 + 3] = gif->opaque[i] ? 255 : 0;
+    picture.width = first->width;
+    picture.height = first->height;
+    picture.rgba.reserve(first->pixels.size() * 4);
+    for (const Rgba &p : first->pixels) {
+        picture.rgba.push_back(p.red);
+        picture.rgba.push_back(p.green);
+        picture.rgba.push_back(p.blue);
+        picture.rgba.push_back(p.alpha);
     }
     return picture;
 }

@@ -18,12 +18,13 @@ inline constexpr int ButtonSide = 20;
 // The largest picture file the button is made from.
 inline constexpr std::size_t MaxButtonSourceBytes = std::size_t(64) << 20;
 
-// Reads a picture: a GIF (its first frame on its logical screen; pixels it
-// doesn't cover and its transparent colour are transparent) or a PNG (any
-// colour type and depth, as straight red, green, blue and alpha). Throws
-// MimeError(ErrInvalidArgument) with what is wrong in a user's words: not a
-// GIF or PNG, a picture that doesn't decode, or one of more than
-// MaxPicturePixels pixels (refused before its pixels are allocated).
+// Reads a picture: a GIF (the picture it shows first, composed as browsers
+// compose its images; pixels it doesn't cover and its transparent colour are
+// transparent) or a PNG (any colour type and depth, as straight red, green,
+// blue and alpha). Throws MimeError(ErrInvalidArgument) with what is wrong in
+// a user's words: not a GIF or PNG, a picture that doesn't decode, or one of
+// more than MaxPicturePixels pixels (refused before its pixels are
+// allocated).
 RgbaPicture readPicture(std::span<const std::uint8_t> bytes);
 
 struct GestureButton {

@@ -7,7 +7,8 @@
 // writes DIR/splash.png, DIR/main-window.png, DIR/menu-file-SET.png and
 // DIR/menu-help-SET.png with SET "large" or "small", and the message boxes of
 // Make and "Test !" on the empty window, DIR/message-box-exclamation.png and
-// DIR/message-box-information.png.
+// DIR/message-box-information.png, and the question asked when an animated
+// GIF is chosen as the animation, DIR/message-box-strip-offer.png.
 // With --scale N the windows are drawn at N device pixels per pixel (as
 // QT_SCALE_FACTOR does) and the names end in "-scaleN" ("menu-file-large-
 // scale2.png"); the pictures then have N times the pixels. The documentation's
@@ -22,6 +23,8 @@
 // folder.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,6 +37,8 @@
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "gesture/files.h"
+#include "gesture/gif_codec.h"
 #include "media-resources/resources.h"
 #include "platform/qt_platform.h"
 #include "scale_option.h"
@@ -156,6 +161,24 @@ int main(int argc, char *argv[])
                file(QStringLiteral("message-box-exclamation")));
     ok &= save(messageBoxOf(control<QPushButton>(form, "Command5")),
                file(QStringLiteral("message-box-information")));
+
+    // An animated GIF chosen as the animation: the film strip question.
+    {
+        const std::vector<Rgb> palette{{200, 40, 40}, {40, 160, 60}, {40, 60, 200}};
+        std::vector<std::vector<std::uint8_t>> pictures;
+        std::vector<GifAnimationStep> steps;
+        for (std::size_t k = 0; k < 12; ++k) {
+            pictures.emplace_back(std::size_t(32 * 32), std::uint8_t(k % 3));
+            steps.push_back(GifAnimationStep{k, 10});
+        }
+        const QString gif = folder.filePath(QStringLiteral("dancer.gif"));
+        writeFileAtomically(QFile::encodeName(gif).toStdString(),
+                            encodeGifAnimation(32, 32, palette, std::nullopt, pictures, steps));
+        control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("32"));
+        fake.fileDialogs.choose(gif);
+        ok &= save(messageBoxOf(control<QPushButton>(form, "Command1")),
+                   file(QStringLiteral("message-box-strip-offer")));
+    }
 
     // No exit question: the pictures are taken, the program just ends.
     form.hide();

@@ -1,0 +1,345 @@
+// mimecraft-cli make: the strip, the button and the sound made from their
+// sources into a scratch folder, then built with the build's own checks.
+#include "make_command.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "button_command.h"
+#include "cli_commands.h"
+#include "gesture/build.h"
+#include "gesture/codepage.h"
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "gesture_pieces.h"
+#include "media/gesture_button.h"
+#include "media/gif_strip.h"
+#include "sound_command.h"
+
+namespace mimecraft::cli {
+
+namespace {
+
+constexpr const char *MakeHelp =
+    "Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION [OPTIONS]\n"
+    "Makes a gesture in one step: the animated GIF ANIMATION as a film strip (as\n"
+    "'strip' makes it, fitted to 65001 bytes), the button from --button IMAGE or,\n"
+    "without it, from the animation's first frame (as 'button' makes it), and\n"
+    "the sound from --sound AUDIO (as 'sound' makes it, fitted to 63000 bytes).\n"
+    "They are made in a scratch folder that is removed afterwards and built into\n"
+    "OUT.vpa with the same checks and messages as 'build'. When the strip has\n"
+    "transparent pixels and no transparent colour is given, the gesture's\n"
+    "transparent colour is set to theirs.\n"
+    "\n"
+    "  --tag TEXT               the tag line (1 to 140 characters)\n"
+    "  --from FILE              the animation: any GIF, animated or not\n"
+    "  --button FILE            the button's picture: a GIF or a PNG\n"
+    "  --sound FILE             the sound: any file libsndfile reads; none if left out\n"
+    "  --frames A-B             take frames A to B only (counted from 1; A- to the end)\n"
+    "  --every N                take every Nth frame of those\n"
+    "  --height H               scale the frames to H pixels high\n"
+    "  --start TIME, --length TIME\n"
+    "                           cut a piece of the sound (seconds, or 1:02.5)\n"
+    "  --loop, --reverse, --transparent, --one-time\n"
+    "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
+    "                           the settings, as for 'build'\n"
+    "  --force                  replace OUT.vpa if it already exists\n"
+    "  --help                   show this help\n"
+    "\n"
+    "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
+    "2 a usage error.\n";
+
+constexpr std::size_t MaxTagLineCharacters = 140;
+// The largest animation file read.
+constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
+
+int usageFailure(std::ostream &err, const std::string &text)
+{
+    err << "mimecraft-cli: make: " << text << "\n"
+        << "Try 'mimecraft-cli make --help' for more information.\n";
+    return ExitUsage;
+}
+
+void printError(std::ostream &err, const MimeError &error, const std::string &path)
+{
+    const std::string &named = error.path().empty() ? path : error.path();
+    if (!named.empty())
+        err << "mimecraft-cli: " << printableText(named) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
+}
+
+std::optional<int> wholeNumber(std::string_view text, int least)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < least)
+        return std::nullopt;
+    return value;
+}
+
+// "A-B", "A-" or "A": frame numbers from 1.
+bool parseFrames(const std::string &text, StripOptions &options)
+{
+    const std::size_t dash = text.find('-');
+    const std::optional<int> first = wholeNumber(std::string_view(text).substr(0, dash), 1);
+    if (!first)
+        return false;
+    int last = *first;
+    if (dash != std::string::npos) {
+        const std::string_view rest = std::string_view(text).substr(dash + 1);
+        if (rest.empty()) {
+            last = 0;
+        } else {
+            const std::optional<int> n = wholeNumber(rest, *first);
+            if (!n)
+                return false;
+            last = *n;
+        }
+    }
+    options.firstFrame = *first;
+    options.lastFrame = last;
+    return true;
+}
+
+// A folder of its own under the temporary folder, removed with everything in
+// it when this goes.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            base = "/tmp";
+        std::string pattern = (base / "mimecraft-make.XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+        else
+            throw errorFromErrno(errno, base.string());
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+int commandMake(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    BuildInputs inputs;
+    std::string from, buttonSource, soundSource;
+    const std::map<std::string_view, std::string *> valueOptions = {
+        {"--tag", &inputs.tagLine},
+        {"--from", &from},
+        {"--button", &buttonSource},
+        {"--sound", &soundSource},
+        {"--red", &inputs.red},
+        {"--green", &inputs.green},
+        {"--blue", &inputs.blue},
+        {"--loop-to", &inputs.loopTo},
+        {"--sound-frame", &inputs.soundFrame},
+    };
+    const std::map<std::string_view, int *> checkBoxes = {
+        {"--loop", &inputs.loop},
+        {"--reverse", &inputs.reverse},
+        {"--transparent", &inputs.transparent},
+        {"--one-time", &inputs.oneTimeOnly},
+    };
+    StripOptions stripOptions;
+    SoundOptions soundOptions;
+    bool force = false;
+    bool colourGiven = false;
+    bool fromGiven = false, tagGiven = false;
+    std::optional<std::string> output;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (output)
+                return usageFailure(err, "more than one output file given ('" + *output + "' and '"
+                                             + arg + "')");
+            output = arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out << MakeHelp;
+            return ExitSuccess;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
+            if (eq != std::string::npos)
+                return usageFailure(err, name + " takes no value");
+            *check->second = 1;
+            colourGiven = colourGiven || name == "--transparent";
+            continue;
+        }
+        if (name == "--force") {
+            if (eq != std::string::npos)
+                return usageFailure(err, "--force takes no value");
+            force = true;
+            continue;
+        }
+        const auto box = valueOptions.find(name);
+        const bool known = box != valueOptions.end() || name == "--frames" || name == "--every"
+                           || name == "--height" || name == "--start" || name == "--length";
+        if (!known)
+            return usageFailure(err, "unknown option '" + arg + "'");
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else {
+            if (i + 1 >= args.size())
+                return usageFailure(err, name + " needs a value");
+            value = args[++i];
+        }
+        if (box != valueOptions.end()) {
+            *box->second = value;
+            colourGiven = colourGiven || name == "--red" || name == "--green" || name == "--blue";
+            fromGiven = fromGiven || name == "--from";
+            tagGiven = tagGiven || name == "--tag";
+        } else if (name == "--frames") {
+            if (!parseFrames(value, stripOptions))
+                return usageFailure(err, "--frames takes A-B, A- or A: frame numbers from 1, "
+                                         "A not after B");
+        } else if (name == "--every" || name == "--height") {
+            const std::optional<int> n = wholeNumber(value, 1);
+            if (!n || (name == "--height" && *n > MaxStripHeight))
+                return usageFailure(err, name == "--every"
+                                             ? "--every takes a whole number of 1 or more"
+                                             : "--height takes a whole number from 1 to "
+                                                   + std::to_string(MaxStripHeight));
+            (name == "--every" ? stripOptions.every : stripOptions.height) = *n;
+        } else {
+            const std::optional<double> seconds = parseSeconds(value);
+            if (!seconds || (name == "--length" && *seconds <= 0))
+                return usageFailure(err, name
+                                             + " takes a time in seconds (2.5) or minutes and "
+                                               "seconds (1:02.5) above 0, not '"
+                                             + value + "'");
+            (name == "--start" ? soundOptions.startSeconds : soundOptions.lengthSeconds) = *seconds;
+        }
+    }
+    if (!output)
+        return usageFailure(err, "no output file given");
+    if (output->empty())
+        return usageFailure(err, "the output file name is empty");
+    if (!fromGiven || from.empty())
+        return usageFailure(err, "no animation given (--from FILE)");
+    if (!tagGiven)
+        return usageFailure(err, "no tag line given (--tag TEXT)");
+    if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
+        return usageFailure(err, "the tag line holds at most 140 characters");
+    if (soundSource.empty() && (soundOptions.startSeconds || soundOptions.lengthSeconds))
+        return usageFailure(err, "--start and --length need a sound (--sound FILE)");
+
+    try {
+        const ScratchFolder scratch;
+
+        // The strip.
+        Bytes animation;
+        try {
+            animation = readFileAtMost(from, MaxAnimationSourceBytes);
+        } catch (const MimeError &error) {
+            printError(err, error, from);
+            return ExitFailure;
+        }
+        if (animation.size() > MaxAnimationSourceBytes) {
+            err << "mimecraft-cli: " << printableText(from) << ": The animation file is too big.\n";
+            return ExitFailure;
+        }
+        const StripResult strip = makeStrip(animation, stripOptions);
+        if (!strip.gif) {
+            err << "mimecraft-cli: " << printableText(from) << ": " << strip.problem << "\n";
+            return ExitFailure;
+        }
+        for (const std::string &step : strip.steps)
+            out << step << "\n";
+        out << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
+            << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
+            << strip.gif->size() << " bytes.\n";
+        inputs.animationPath = scratch.file("animation.gif");
+        writeFileAtomically(inputs.animationPath, *strip.gif);
+        inputs.anWidth = std::to_string(strip.frameWidth);
+        if (strip.transparentColour && !colourGiven) {
+            inputs.transparent = 1;
+            inputs.red = std::to_string(strip.transparentColour->red);
+            inputs.green = std::to_string(strip.transparentColour->green);
+            inputs.blue = std::to_string(strip.transparentColour->blue);
+            out << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
+                << inputs.blue << " (the strip's transparent pixels).\n";
+        }
+
+        // The button: from its own picture, or the animation's first frame.
+        const std::string &buttonFrom = buttonSource.empty() ? from : buttonSource;
+        RgbaPicture picture;
+        try {
+            if (buttonSource.empty()) {
+                picture = readPicture(animation);
+            } else {
+                const Bytes bytes = readFileAtMost(buttonSource, MaxButtonSourceBytes);
+                if (bytes.size() > MaxButtonSourceBytes) {
+                    err << "mimecraft-cli: " << printableText(buttonSource)
+                        << ": The picture file is too big.\n";
+                    return ExitFailure;
+                }
+                picture = readPicture(bytes);
+            }
+        } catch (const MimeError &error) {
+            // A picture that can't be read says so in plain words; a file
+            // that can't be opened gets the error report.
+            if (error.path().empty())
+                err << "mimecraft-cli: " << printableText(buttonFrom) << ": " << error.description()
+                    << "\n";
+            else
+                printError(err, error, buttonFrom);
+            return ExitFailure;
+        }
+        out << "Button";
+        if (buttonSource.empty())
+            out << " (from the first frame)";
+        out << ": ";
+        inputs.buttonPath = scratch.file("button.gif");
+        if (writeButton(picture, buttonFrom, inputs.buttonPath, true, out, err) != ExitSuccess)
+            return ExitFailure;
+
+        // The sound.
+        if (!soundSource.empty()) {
+            out << "Sound: ";
+            inputs.soundPath = scratch.file("sound.wav");
+            if (convertSound(soundSource, inputs.soundPath, soundOptions, true, out, err)
+                != ExitSuccess)
+                return ExitFailure;
+        }
+
+        inputs.outputPath = *output;
+        const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });
+        return reportBuild(outcome, *output, out, err);
+    } catch (const MimeError &error) {
+        printError(err, error, {});
+        return ExitFailure;
+    }
+}
+
+} // namespace mimecraft::cli

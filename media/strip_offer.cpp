@@ -1,0 +1,124 @@
+// The strip offer: the frames counted with the strip maker's decoder, the
+// strip made by it and written with the core's safe write.
+#include "media/strip_offer.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "media/gif_strip.h"
+
+namespace mimecraft {
+
+namespace {
+
+constexpr const char *OfferTitle = "Animation File";
+
+// NAME-strip.gif for NAME.gif (or NAME.GIF, or a name without the ending).
+std::string stripFileName(const std::filesystem::path &animation)
+{
+    std::string stem = animation.filename().string();
+    const std::string ending = stem.size() > 4 ? stem.substr(stem.size() - 4) : std::string();
+    if (ending.size() == 4 && ending[0] == '.' && (ending[1] | 0x20) == 'g'
+        && (ending[2] | 0x20) == 'i' && (ending[3] | 0x20) == 'f')
+        stem.resize(stem.size() - 4);
+    return stem + "-strip.gif";
+}
+
+std::optional<Bytes> readAnimation(const std::string &path)
+{
+    try {
+        Bytes bytes = readFileAtMost(path, MaxOfferedAnimationBytes);
+        if (bytes.size() > MaxOfferedAnimationBytes)
+            return std::nullopt;
+        return bytes;
+    } catch (const MimeError &) {
+        return std::nullopt;
+    }
+}
+
+std::string inProgramFolder(const std::string &programFolder, const std::string &name)
+{
+    return (std::filesystem::path(programFolder) / name).string();
+}
+
+} // namespace
+
+std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
+                                        const std::string &programFolder)
+{
+    const std::optional<Bytes> bytes = readAnimation(animationPath);
+    if (!bytes)
+        return std::nullopt;
+    const int frames = animationFrameCount(*bytes);
+    if (frames < 2)
+        return std::nullopt;
+
+    const std::filesystem::path animation(animationPath);
+    const std::string name = stripFileName(animation);
+    std::filesystem::path folder = animation.parent_path();
+    if (folder.empty())
+        folder = ".";
+    StripOffer offer;
+    offer.frames = frames;
+    std::string where;
+    if (::access(folder.c_str(), W_OK) == 0) {
+        offer.stripPath = (folder / name).string();
+        where = "beside the GIF as " + name + ".";
+    } else {
+        offer.stripPath = inProgramFolder(programFolder, name);
+        where = "in the program folder as " + name + " (the GIF's folder can't be written to).";
+    }
+    const std::string n = std::to_string(frames);
+    offer.question.text = "This GIF is an animation of " + n
+                          + " frames. A gesture needs them side by side in a film strip.\r\n\r\n"
+                            "Make a film strip of its "
+                          + n + " frames?\r\n\r\nIt is saved " + where;
+    offer.question.title = OfferTitle;
+    offer.question.buttons = MsgButtons::YesNo;
+    offer.question.icon = MsgIcon::Information;
+    offer.question.defaultButton = MsgResult::Yes;
+    return offer;
+}
+
+MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &offer,
+                           const std::string &programFolder)
+{
+    MadeStrip made;
+    Message note;
+    note.title = OfferTitle;
+    const std::optional<Bytes> bytes = readAnimation(animationPath);
+    const StripResult strip = bytes ? makeStrip(*bytes, StripOptions{}) : StripResult{};
+    if (!strip.gif) {
+        note.text =
+            "No film strip was made: "
+            + (strip.problem.empty() ? std::string("the GIF can't be read.") : strip.problem);
+        note.icon = MsgIcon::Exclamation;
+        made.note = note;
+        return made;
+    }
+
+    std::string path = offer.stripPath;
+    try {
+        writeFileAtomically(path, *strip.gif);
+    } catch (const MimeError &error) {
+        if (error.number() != ErrPermissionDenied)
+            throw;
+        path = inProgramFolder(programFolder, std::filesystem::path(path).filename().string());
+        writeFileAtomically(path, *strip.gif);
+    }
+    made.path = path;
+    made.frameWidth = strip.frameWidth;
+    if (!strip.steps.empty()) {
+        note.text = "To fit a gesture, the film strip was made smaller:";
+        for (const std::string &step : strip.steps)
+            note.text += "\r\n" + step;
+        note.icon = MsgIcon::Information;
+        made.note = note;
+    }
+    return made;
+}
+
+} // namespace mimecraft

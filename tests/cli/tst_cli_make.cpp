@@ -1,0 +1,149 @@
+// mimecraft-cli make as a user runs it when something is wrong: each failure
+// says what and leaves no gesture (and no scratch folder) behind; usage
+// errors name the option. The whole way from sources to a gesture the window
+// plays is tested in tests/window/tst_from_sources.cpp.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/support/fixtures.h"
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCliMake : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QTemporaryDir scratch; // the temporary folder make runs with
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    Run run(const QStringList &args) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), scratch.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
+        Run r;
+        if (!p.waitForStarted() || !p.waitForFinished(30000))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid() && scratch.isValid());
+        QDir(dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir.path()));
+        // A strip of five 40-pixel frames (one image: a GIF of one frame).
+        QVERIFY(mimecraft::testing::writeGif(path("strip.gif"), 200, 30));
+        QVERIFY(mimecraft::testing::writeFile(path("notes.txt"), "not a picture\n"));
+        QVERIFY(mimecraft::testing::writeFile(
+            path("tone.wav"), mimecraft::testing::makeToneWav(500, 22050, 16, 1, 0.5)));
+    }
+
+    void madeFromAStillGif()
+    {
+        const Run r = run({"make", "g.vpa", "--tag", "hi", "--from", "strip.gif", "--sound",
+                           "tone.wav", "--loop", "--sound-frame", "2"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith("Strip: 1 frame of 200 x 30 pixels, "), r.out.constData());
+        QVERIFY(r.out.contains("\nButton (from the first frame): Read 200 x 30 pixels; drawn 20 "
+                               "x 3 in 20 x 20 on transparency, "));
+        QVERIFY(r.out.contains("\nSound: Read 16-bit PCM, 22050 Hz, 1 channel.\nChose 22050 Hz "
+                               "16 bits, mono: 0.50 s in 22094 bytes.\n"));
+        QVERIFY(r.out.endsWith("g.vpa has been created.\n"));
+        const Run info = run({"info", "g.vpa"});
+        QVERIFY2(info.out.contains("Flags: 0x09 (Loop, Sound)\nAnWidth: 200\n"),
+                 info.out.constData());
+        QVERIFY(info.out.contains("SoundFrame: 2\n"));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+
+        const QStringList base{"make", "g.vpa", "--tag", "hi"};
+        QTest::newRow("animation not a GIF") << base + QStringList{"--from", "notes.txt"} << 1
+                                             << QByteArray("mimecraft-cli: notes.txt: ");
+        QTest::newRow("animation missing") << base + QStringList{"--from", "gone.gif"} << 1
+                                           << QByteArray("mimecraft-cli: gone.gif: ");
+        QTest::newRow("button not a picture")
+            << base + QStringList{"--from", "strip.gif", "--button", "notes.txt"} << 1
+            << QByteArray("mimecraft-cli: notes.txt: Not a GIF or PNG picture.\n");
+        QTest::newRow("sound not a sound")
+            << base + QStringList{"--from", "strip.gif", "--sound", "notes.txt"} << 1
+            << QByteArray("mimecraft-cli: notes.txt: Not a sound that can be read");
+        QTest::newRow("the build's own check")
+            << QStringList{"make", "g.vpa", "--tag", "", "--from", "strip.gif"} << 1
+            << QByteArray("Tag Line not entered.\n");
+        QTest::newRow("no animation")
+            << base << 2 << QByteArray("mimecraft-cli: make: no animation given");
+        QTest::newRow("no tag line") << QStringList{"make", "g.vpa", "--from", "strip.gif"} << 2
+                                     << QByteArray("mimecraft-cli: make: no tag line given");
+        QTest::newRow("a cut without a sound")
+            << base + QStringList{"--from", "strip.gif", "--start", "1"} << 2
+            << QByteArray("mimecraft-cli: make: --start and --length need a sound");
+        QTest::newRow("bad frames") << base + QStringList{"--from", "strip.gif", "--frames", "3-2"}
+                                    << 2 << QByteArray("mimecraft-cli: make: --frames takes");
+        QTest::newRow("unknown option") << base + QStringList{"--width", "40"} << 2
+                                        << QByteArray("mimecraft-cli: make: unknown option");
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+        QVERIFY(!QFile::exists(path("g.vpa")));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    void existingGestureKeptWithoutForce()
+    {
+        QVERIFY(mimecraft::testing::writeFile(path("g.vpa"), "mine"));
+        const QStringList args{"make", "g.vpa", "--tag", "hi", "--from", "strip.gif"};
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.endsWith("g.vpa already exists; add --force to replace it.\n"));
+        QCOMPARE(mimecraft::testing::readFile(path("g.vpa")), QByteArray("mine"));
+        QCOMPARE(run(args + QStringList{"--force"}).exitCode, 0);
+    }
+
+    void help()
+    {
+        const Run r = run({"make", "--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION"));
+        QVERIFY(run({"--help"}).out.contains("  make OUT.vpa --tag TEXT --from ANIMATION"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliMake)
+#include "tst_cli_make.moc"

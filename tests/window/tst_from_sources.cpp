@@ -1,0 +1,250 @@
+// Gestures made from their sources. The window's offer when the animation
+// chosen is a GIF of several frames: Yes puts its film strip (written beside
+// it) in its place with the frame width filled in, and the preview plays the
+// strip frame for frame; No, and a GIF of one frame, go on as before. And
+// mimecraft-cli make, from an animated GIF and an MP3: info reads the
+// gesture, and the window opens it and previews it frame for frame with its
+// sound. On the platform fakes.
+#include <QtTest>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include "gesture/gif_codec.h"
+#include "tests/support/fixtures.h"
+#include "tests/window/window_harness.h"
+
+using namespace mimecraft;
+using mimecraft::testing::forwardRun;
+using mimecraft::testing::RunSound;
+using mimecraft::testing::WindowHarness;
+using Kind = mimecraft::PlatformEvent::Kind;
+
+namespace {
+
+constexpr int Side = WindowHarness::StripHeight; // frames are square
+
+// An animated GIF of `frames` frames of Side x Side pixels, frame k in the
+// harness's stripe colour k (black, red, green, blue, ...), written to path.
+void writeAnimation(const QString &path, int frames)
+{
+    const std::vector<Rgb> palette{{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                   {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<GifAnimationStep> steps;
+    for (int k = 0; k < frames; ++k) {
+        pictures.emplace_back(std::size_t(Side * Side), std::uint8_t(k % 8));
+        steps.push_back(GifAnimationStep{std::size_t(k), 10});
+    }
+    const Bytes gif = encodeGifAnimation(Side, Side, palette, std::nullopt, pictures, steps);
+    QVERIFY(mimecraft::testing::writeFile(
+        path, QByteArray(reinterpret_cast<const char *>(gif.data()), qsizetype(gif.size()))));
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QString &workDir, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
+    Run r;
+    if (!p.waitForStarted() || !p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// One second of a 440 Hz tone, stereo at 44100 Hz, written by libsndfile in
+// `format`. False when libsndfile can't write that format here.
+bool writeTone(const QString &path, int format)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<float> samples;
+    for (int i = 0; i < 44100; ++i) {
+        const float s = float(0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / 44100));
+        samples.push_back(s);
+        samples.push_back(s);
+    }
+    const bool ok = sf_writef_float(file, samples.data(), 44100) == 44100;
+    sf_close(file);
+    return ok;
+}
+
+Message question(int frames, const QString &where)
+{
+    Message m;
+    m.text =
+        QStringLiteral("This GIF is an animation of %1 frames. A gesture needs them side by "
+                       "side in a film strip.\r\n\r\nMake a film strip of its %1 frames?\r\n\r\nIt "
+                       "is saved %2")
+            .arg(frames)
+            .arg(where)
+            .toStdString();
+    m.title = "Animation File";
+    m.buttons = MsgButtons::YesNo;
+    m.icon = MsgIcon::Information;
+    m.defaultButton = MsgResult::Yes;
+    return m;
+}
+
+} // namespace
+
+class TestStripOffer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void yesLoadsTheStrip();
+    void noGoesOnAsBefore();
+    void oneFrameAsksNothing();
+    void readOnlyFolderSendsTheStripToTheProgramFolder();
+    void madeGestureOpensAndPlays();
+};
+
+void TestStripOffer::yesLoadsTheStrip()
+{
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("wave.gif"));
+    writeAnimation(gif, 5);
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
+    QCOMPARE(h.fake.log.messages().at(0), question(5, "beside the GIF as wave-strip.gif."));
+    const QString strip = h.path(QStringLiteral("wave-strip.gif"));
+    QVERIFY(QFileInfo::exists(strip));
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
+    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QString::number(Side));
+    QCOMPARE(h.control<QLabel>("Label2")->text(), QString::number(QFileInfo(strip).size()));
+    QCOMPARE(h.control<QLabel>("Label5")->text(),
+             QStringLiteral("Total  %1").arg(QFileInfo(strip).size() + 48));
+    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(5 * Side, Side));
+    QCOMPARE(h.control<QScrollBar>("HScroll1")->maximum(), 4 * Side * 15);
+
+    // The preview plays the strip frame for frame.
+    h.clickTest(0);
+    h.runUntil(60000);
+    QCOMPARE(h.traceText(), forwardRun(5, 0, RunSound::None));
+}
+
+void TestStripOffer::noGoesOnAsBefore()
+{
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("wave.gif"));
+    writeAnimation(gif, 3);
+    h.fake.messages.answer(MsgResult::No);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
+    QCOMPARE(h.fake.log.messages().at(0), question(3, "beside the GIF as wave-strip.gif."));
+    QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("wave-strip.gif"))));
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), gif);
+    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("12"));
+    QCOMPARE(h.control<QLabel>("Label2")->text(), QString::number(QFileInfo(gif).size()));
+    // The GIF is shown as the picture loader shows it: its first frame.
+    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(Side, Side));
+}
+
+void TestStripOffer::oneFrameAsksNothing()
+{
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("still.gif"));
+    writeAnimation(gif, 1);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+    QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), gif);
+}
+
+void TestStripOffer::readOnlyFolderSendsTheStripToTheProgramFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("a folder without write permission can still be written to by root");
+    WindowHarness h;
+    const QString folder = h.path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString gif = folder + QStringLiteral("/wave.gif");
+    writeAnimation(gif, 4);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(h.fake.log.messages().at(0),
+             question(4, "in the program folder as wave-strip.gif (the GIF's folder can't be "
+                         "written to)."));
+    const QString strip = h.fake.folder.path() + QStringLiteral("/wave-strip.gif");
+    QVERIFY(QFileInfo::exists(strip));
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
+    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(4 * Side, Side));
+}
+
+void TestStripOffer::madeGestureOpensAndPlays()
+{
+    WindowHarness h;
+    writeAnimation(h.path(QStringLiteral("wave.gif")), 5);
+    // An MP3 as libsndfile writes it (with LAME); where it can't, Ogg Vorbis,
+    // the other compressed sound people bring.
+    QString sound = h.path(QStringLiteral("hello.mp3"));
+    if (!writeTone(sound, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)) {
+        qWarning("libsndfile can't write MP3 here: the sound is Ogg Vorbis");
+        sound = h.path(QStringLiteral("hello.ogg"));
+        QVERIFY(writeTone(sound, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    }
+
+    const Run made = runCli(h.dir.path(), {"make", "wave.vpa", "--tag", "Hello there", "--from",
+                                           "wave.gif", "--sound", QFileInfo(sound).fileName()});
+    QCOMPARE(made.err, QByteArray());
+    QCOMPARE(made.exitCode, 0);
+    QVERIFY2(made.out.startsWith("Strip: 5 frames of 30 x 30 pixels, "), made.out.constData());
+    QVERIFY2(made.out.endsWith("wave.vpa has been created.\n"), made.out.constData());
+
+    const Run info = runCli(h.dir.path(), {"info", "wave.vpa"});
+    QCOMPARE(info.exitCode, 0);
+    const QList<QByteArray> lines = info.out.split('\n');
+    QCOMPARE(lines.at(0), QByteArray("Tag line: \"Hello there\""));
+    QCOMPARE(lines.at(1), QByteArray("Flags: 0x08 (Sound)"));
+    QCOMPARE(lines.at(2), QByteArray("AnWidth: 30"));
+
+    // The window opens it and previews it: its five frames in order, the
+    // sound starting with the first.
+    h.fake.fileDialogs.choose(h.path(QStringLiteral("wave.vpa")));
+    auto *open = h.form.findChild<QAction *>(QStringLiteral("mnuOpen"));
+    QVERIFY(open);
+    open->trigger();
+    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("30"));
+    QVERIFY(!h.control<QLineEdit>("Text2")->text().isEmpty());
+    h.clickTest(0);
+    h.runUntil(60000);
+    QCOMPARE(h.traceText(), forwardRun(5, 0, RunSound::AtStart));
+    // What plays is the gesture's WAV: mono PCM, its length field true.
+    const QByteArray wav = h.fake.log.sounds().back().wav;
+    QVERIFY(wav.startsWith("RIFF"));
+    QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 4) + 8, quint32(wav.size()));
+    QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 22), quint16(1));
+}
+
+QTEST_MAIN(TestStripOffer)
+#include "tst_from_sources.moc"
