@@ -9,7 +9,9 @@
 // on a busy machine) and the ratios (the goal: no slower than sox, a ratio of
 // at most 1). mimecraft-cli writes through the safe write, which waits for the
 // disk (fsync of the file and its folder); sox doesn't, so the wall-clock
-// figure includes that wait and the processor figure doesn't.
+// figure includes that wait and the processor figure doesn't. The files go
+// in TMPDIR: TMPDIR=/dev/shm (a memory file system, where the wait is nil)
+// compares the two tools' own work.
 //   bench_sound [ROUNDS]
 #include <algorithm>
 #include <chrono>

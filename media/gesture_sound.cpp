@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 
 #include <soxr.h>
@@ -78,12 +79,30 @@ std::vector<float> resample(const std::vector<float> &in, int fromRate, int toRa
     std::vector<float> out(std::size_t(outFrames), 0.0f);
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    std::size_t done = 0;
-    const soxr_error_t error =
-        soxr_oneshot(double(fromRate), double(toRate), 1, in.data(), in.size(), nullptr, out.data(),
-                     out.size(), &done, &io, &quality, nullptr);
-    if (error)
-        throw MimeError(ErrInvalidArgument, std::string("Resampling failed: ") + error);
+    soxr_error_t error = nullptr;
+    const std::unique_ptr<soxr, decltype(&soxr_delete)> resampler(
+        soxr_create(double(fromRate), double(toRate), 1, &error, &io, &quality, nullptr),
+        soxr_delete);
+    if (!resampler || error)
+        throw MimeError(ErrInvalidArgument,
+                        std::string("Resampling failed: ") + (error ? error : "no resampler"));
+    // Fed a block at a time, so that the resampler never holds a copy of the
+    // whole sound.
+    constexpr std::size_t Block = 8192;
+    std::size_t read = 0, written = 0;
+    while (written < out.size()) {
+        const bool ending = read >= in.size();
+        const std::size_t n = ending ? 0 : std::min(Block, in.size() - read);
+        std::size_t used = 0, given = 0;
+        error = soxr_process(resampler.get(), ending ? nullptr : in.data() + read, n, &used,
+                             out.data() + written, out.size() - written, &given);
+        if (error)
+            throw MimeError(ErrInvalidArgument, std::string("Resampling failed: ") + error);
+        read += used;
+        written += given;
+        if (ending && given == 0)
+            break;
+    }
     // Any frame the resampler didn't give stays silent.
     return out;
 }
