@@ -157,7 +157,9 @@ public:
             return mediaerror::NoPlayback;
         fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setnum(settings_, "synth.gain", 0.5);
+        // Louder than FluidSynth's cautious default: the tune's loudest
+        // chord stays well below full scale.
+        fluid_settings_setnum(settings_, "synth.gain", 0.8);
         synth_ = new_fluid_synth(settings_);
         if (!synth_)
             return mediaerror::NoPlayback;

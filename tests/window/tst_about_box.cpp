@@ -168,6 +168,20 @@ private slots:
         checkEnded(ended);
     }
 
+    void unloadWithoutMusicOnlyAsks()
+    {
+        // Nothing was opened (no music file): the two status queries fail,
+        // their replies are neither "playing" nor "stopped", and nothing
+        // else is sent.
+        QVERIFY(QFile::remove(music_));
+        about();
+        QPointer<AboutBox> box = h_->form.aboutBox();
+        box->close();
+        QTRY_VERIFY(!box);
+        QCOMPARE(h_->fake.media.commands, (QStringList{Close, Status, Status}));
+        QCOMPARE(h_->fake.media.openCount(), 0);
+    }
+
     void exitAnsweredNoLeavesBoxPlaying()
     {
         about();
