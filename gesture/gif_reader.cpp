@@ -8,7 +8,10 @@
 // codes longer than the table (a loop) is refused, pixels decoded past the
 // image's last one are dropped, and the data after the last pixel is skipped
 // up to the empty sub-block that ends it. A table that fills stays as it is
-// until a clear code, and codes keep their 12 bits.
+// until a clear code, and codes keep their 12 bits. The fast check runs the
+// same decoder without pixels: it counts how many each code stands for from
+// the length of its chain, remembered per table entry, instead of following
+// the chain pixel by pixel.
 #include "gif_reader.h"
 
 #include <algorithm>
@@ -115,11 +118,99 @@ bool readPalette(Cursor &in, std::uint8_t flags, std::vector<Rgb> *palette)
 constexpr int MaxCode = 4095;          // codes have at most 12 bits
 constexpr std::uint16_t NoCode = 4098; // a table entry not yet defined
 
-// The decoder's table and its stack of pixels decoded backwards.
+// The decoder's table and its stack of pixels decoded backwards. The fast
+// check keeps `length` instead: how many pixels an entry stands for (1 for a
+// pixel code, 0 while not known). An entry whose chain has been followed to
+// its pixel has every entry on the chain defined, and a defined entry doesn't
+// change until the next clear code, so a length once known holds until then.
 struct LzwTable {
     std::array<std::uint16_t, MaxCode + 1> prefix;
     std::array<std::uint8_t, MaxCode + 1> suffix;
     std::array<std::uint8_t, MaxCode + 1> stack;
+    std::array<std::uint16_t, MaxCode + 1> length;
+};
+
+// The codes of an image's data, read across its sub-blocks. A sub-block is
+// taken up only when a code needs its bits, so a fault in the sub-blocks shows
+// at the code that meets it.
+class CodeReader {
+public:
+    explicit CodeReader(const Cursor &in)
+        : data_(in.bytes.data()),
+          size_(in.bytes.size()),
+          at_(in.at)
+    {}
+
+    // The next code of `bits` bits; Fault::None when there was one.
+    Fault next(int bits, int &code)
+    {
+        if (windowBits_ < bits) {
+            if (blockLeft_ >= 4) {
+                // Four bytes at once from within the sub-block.
+                window_ |=
+                    std::uint64_t(std::uint32_t(data_[at_]) | (std::uint32_t(data_[at_ + 1]) << 8)
+                                  | (std::uint32_t(data_[at_ + 2]) << 16)
+                                  | (std::uint32_t(data_[at_ + 3]) << 24))
+                    << windowBits_;
+                windowBits_ += 32;
+                at_ += 4;
+                blockLeft_ -= 4;
+            } else {
+                do {
+                    if (blockLeft_ == 0) {
+                        if (at_ >= size_)
+                            return Fault::CutShort;
+                        blockLeft_ = data_[at_++];
+                        if (blockLeft_ == 0)
+                            return Fault::EndsEarly;
+                        if (size_ - at_ < blockLeft_)
+                            return Fault::CutShort;
+                    }
+                    window_ |= std::uint64_t(data_[at_++]) << windowBits_;
+                    windowBits_ += 8;
+                    --blockLeft_;
+                } while (windowBits_ < bits);
+            }
+        }
+        code = int(window_ & ((1u << bits) - 1));
+        window_ >>= bits;
+        windowBits_ -= bits;
+        return Fault::None;
+    }
+
+    // Where the data goes on after the sub-block being read.
+    std::size_t endOfSubBlock() const { return at_ + blockLeft_; }
+
+private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+    std::size_t at_;
+    std::size_t blockLeft_ = 0;
+    std::uint64_t window_ = 0;
+    int windowBits_ = 0;
+};
+
+// The code width grows by a bit each time the next entry needs it, up to 12
+// bits; once the table is full, codes keep their 12 bits.
+struct CodeWidth {
+    int next; // one past the entry the code being read may define
+    int bits;
+    int limit; // the first entry that needs another bit
+
+    explicit CodeWidth(int codeSize) { reset(codeSize); }
+    void reset(int codeSize)
+    {
+        next = (1 << codeSize) + 2;
+        bits = codeSize + 1;
+        limit = 1 << bits;
+    }
+    void advance()
+    {
+        if (next < MaxCode + 2 && ++next > limit && bits < 12) {
+            limit <<= 1;
+            ++bits;
+        }
+    }
 };
 
 // The first pixel of the string a code stands for. A chain that loops is
@@ -134,110 +225,158 @@ int firstPixel(const LzwTable &table, int code, int clear)
     return code;
 }
 
-// Decodes `total` pixels from the data sub-blocks at `in` into `out` (only
-// counts them when Keep is false), then skips the rest of the data.
-template <bool Keep>
+// The rest of the current sub-block and the ones after it are not read.
+Fault skipRest(Cursor &in, const CodeReader &reader)
+{
+    in.at = reader.endOfSubBlock();
+    return skipSubBlocks(in) ? Fault::None : Fault::CutShort;
+}
+
+// Decodes `total` pixels from the data sub-blocks at `in` into `out`, then
+// skips the rest of the data.
 Fault decodeLzw(Cursor &in, int codeSize, std::uint64_t total, std::uint8_t *out, LzwTable &table)
 {
     const int clear = 1 << codeSize;
     const int endCode = clear + 1;
     table.prefix.fill(NoCode);
-    int next = endCode + 1; // one past the entry the code being read may define
-    int bits = codeSize + 1;
-    int widthLimit = 1 << bits;
+    CodeWidth width(codeSize);
+    CodeReader reader(in);
     int last = NoCode;
-    int stacked = 0;
-
-    const std::uint8_t *data = in.bytes.data();
-    const std::size_t size = in.bytes.size();
-    std::size_t at = in.at;
-    std::size_t blockLeft = 0;
-    std::uint32_t window = 0;
-    int windowBits = 0;
     std::uint64_t done = 0;
 
     while (done < total) {
-        while (windowBits < bits) {
-            if (blockLeft == 0) {
-                if (at >= size)
-                    return Fault::CutShort;
-                blockLeft = data[at++];
-                if (blockLeft == 0)
-                    return Fault::EndsEarly;
-                if (size - at < blockLeft)
-                    return Fault::CutShort;
-            }
-            window |= std::uint32_t(data[at++]) << windowBits;
-            windowBits += 8;
-            --blockLeft;
-        }
-        const int code = int(window & ((1u << bits) - 1));
-        window >>= bits;
-        windowBits -= bits;
-        if (next < MaxCode + 2 && ++next > widthLimit && bits < 12) {
-            widthLimit <<= 1;
-            ++bits;
-        }
+        int code = 0;
+        if (const Fault fault = reader.next(width.bits, code); fault != Fault::None)
+            return fault;
+        width.advance();
 
         if (code == endCode)
             return Fault::EndsEarly;
         if (code == clear) {
-            table.prefix.fill(NoCode);
-            next = endCode + 1;
-            bits = codeSize + 1;
-            widthLimit = 1 << bits;
+            // Entries from `next` - 1 on were never defined.
+            std::fill_n(table.prefix.begin(), std::min(width.next, MaxCode + 1), NoCode);
+            width.reset(codeSize);
             last = NoCode;
             continue;
         }
-        const int newest = next - 2; // the entry this code defines
+        const int newest = width.next - 2; // the entry this code defines
         if (code < clear) {
-            if constexpr (Keep)
-                out[done] = std::uint8_t(code);
-            ++done;
+            out[done++] = std::uint8_t(code);
         } else {
             int link = code;
+            int stacked = 0;
             if (table.prefix[std::size_t(code)] == NoCode) {
                 // Not defined yet: the previous string plus its own first
                 // pixel (the code defined by this very step), or, for a code
                 // further on, whatever its first pixel comes to.
                 link = last;
-                if constexpr (Keep) {
-                    const int first = firstPixel(table, code == newest ? last : code, clear);
-                    table.suffix[std::size_t(newest)] = std::uint8_t(first);
-                    table.stack[std::size_t(stacked)] = std::uint8_t(first);
-                }
+                const int first = firstPixel(table, code == newest ? last : code, clear);
+                table.suffix[std::size_t(newest)] = std::uint8_t(first);
+                table.stack[std::size_t(stacked)] = std::uint8_t(first);
                 ++stacked;
             }
             while (stacked < MaxCode && link > clear && link <= MaxCode) {
-                if constexpr (Keep)
-                    table.stack[std::size_t(stacked)] = table.suffix[std::size_t(link)];
+                table.stack[std::size_t(stacked)] = table.suffix[std::size_t(link)];
                 ++stacked;
                 link = table.prefix[std::size_t(link)];
             }
             if (stacked >= MaxCode || link > MaxCode)
                 return Fault::Damaged;
-            if constexpr (Keep) {
-                table.stack[std::size_t(stacked)] = std::uint8_t(link);
-                ++stacked;
-                while (stacked > 0 && done < total)
-                    out[done++] = table.stack[std::size_t(--stacked)];
-            } else {
-                ++stacked;
-                done += std::min<std::uint64_t>(std::uint64_t(stacked), total - done);
-            }
-            stacked = 0; // what is left over lies past the last pixel
+            table.stack[std::size_t(stacked)] = std::uint8_t(link);
+            ++stacked;
+            // What doesn't fit lies past the last pixel.
+            while (stacked > 0 && done < total)
+                out[done++] = table.stack[std::size_t(--stacked)];
         }
         if (last != NoCode && newest <= MaxCode && table.prefix[std::size_t(newest)] == NoCode) {
             table.prefix[std::size_t(newest)] = std::uint16_t(last);
-            if constexpr (Keep)
-                table.suffix[std::size_t(newest)] =
-                    std::uint8_t(firstPixel(table, code == newest ? last : code, clear));
+            table.suffix[std::size_t(newest)] =
+                std::uint8_t(firstPixel(table, code == newest ? last : code, clear));
         }
         last = code;
     }
-    // The rest of the current sub-block and the ones after it are not read.
-    in.at = at + blockLeft;
-    return skipSubBlocks(in) ? Fault::None : Fault::CutShort;
+    return skipRest(in, reader);
+}
+
+// How many pixels the decoder gives for a code whose length isn't known yet:
+// the chain of links from `start` down to a pixel, and `extra` pixels already
+// on the stack. 0 when the decoder refuses the chain: a link to an entry not
+// defined, or more links than the stack holds (which is also where a chain
+// that loops ends). A chain followed to its pixel has its length kept.
+int chainLength(LzwTable &table, int start, int clear, int extra)
+{
+    int links = 0;
+    for (int link = start;;) {
+        if (link > MaxCode)
+            return 0;
+        if (const int known = table.length[std::size_t(link)]) {
+            links += known - 1;
+            break;
+        }
+        if (link <= clear)
+            break;
+        if (extra + ++links >= MaxCode)
+            return 0;
+        link = table.prefix[std::size_t(link)];
+    }
+    if (extra + links >= MaxCode)
+        return 0;
+    if (start > clear)
+        table.length[std::size_t(start)] = std::uint16_t(links + 1);
+    return extra + links + 1;
+}
+
+// What decodeLzw does without keeping pixels: the same codes, the same table
+// and the same faults, counting each code's pixels from the lengths kept.
+Fault countLzw(Cursor &in, int codeSize, std::uint64_t total, LzwTable &table)
+{
+    const int clear = 1 << codeSize;
+    const int endCode = clear + 1;
+    table.prefix.fill(NoCode);
+    std::fill_n(table.length.begin(), clear, std::uint16_t(1));
+    std::fill(table.length.begin() + clear, table.length.end(), std::uint16_t(0));
+    CodeWidth width(codeSize);
+    CodeReader reader(in);
+    int last = NoCode;
+    std::uint64_t done = 0;
+
+    while (done < total) {
+        int code = 0;
+        if (const Fault fault = reader.next(width.bits, code); fault != Fault::None)
+            return fault;
+        width.advance();
+
+        int pixels = table.length[std::size_t(code)];
+        if (pixels == 0) {
+            if (code == endCode)
+                return Fault::EndsEarly;
+            if (code == clear) {
+                const int defined = std::min(width.next, MaxCode + 1);
+                std::fill_n(table.prefix.begin(), defined, NoCode);
+                std::fill(table.length.begin() + clear, table.length.begin() + defined,
+                          std::uint16_t(0));
+                width.reset(codeSize);
+                last = NoCode;
+                continue;
+            }
+            // Not defined yet: the previous string and one pixel more.
+            const int extra = table.prefix[std::size_t(code)] == NoCode ? 1 : 0;
+            pixels = chainLength(table, extra ? last : code, clear, extra);
+            if (pixels == 0)
+                return Fault::Damaged;
+        }
+        done += std::uint64_t(pixels);
+
+        const int newest = width.next - 2;
+        if (last != NoCode && newest <= MaxCode && table.prefix[std::size_t(newest)] == NoCode) {
+            table.prefix[std::size_t(newest)] = std::uint16_t(last);
+            // The previous string and a pixel.
+            if (const int before = table.length[std::size_t(last)]; before != 0 && before < MaxCode)
+                table.length[std::size_t(newest)] = std::uint16_t(before + 1);
+        }
+        last = code;
+    }
+    return skipRest(in, reader);
 }
 
 // The rows of an interlaced image come in four passes.
@@ -348,11 +487,11 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
             Fault fault = Fault::None;
             if constexpr (Keep) {
                 image.indices.resize(area);
-                fault = decodeLzw<true>(in, codeSize, area, image.indices.data(), table);
+                fault = decodeLzw(in, codeSize, area, image.indices.data(), table);
                 if (fault == Fault::None && image.interlaced)
                     deinterlace(image.indices, image.width, image.height);
             } else {
-                fault = decodeLzw<false>(in, codeSize, area, nullptr, table);
+                fault = countLzw(in, codeSize, area, table);
             }
             if (fault != Fault::None)
                 return {fault};

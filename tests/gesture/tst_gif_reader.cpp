@@ -339,6 +339,12 @@ void GifReaderTest::refuses_data()
     QTest::newRow("a first code not in the table")
         << screen(2, 1) + image({.width = 2, .codes = {Clear, 7, 1, End}}) + ";"
         << "an image's data is damaged";
+    // 7 comes before it is defined (taken for the previous string and a
+    // pixel), and the next code defines entry 7 as the string of the code
+    // before it, 7 itself: when 7 comes again its chain goes round and round.
+    QTest::newRow("a code whose chain loops")
+        << screen(9, 1) + image({.width = 9, .codes = {Clear, 0, 7, 1, 7, End}}) + ";"
+        << "an image's data is damaged";
     QTest::newRow("a screen too large to show")
         << screen(65535, 65535) + image({.width = 2, .codes = {Clear, 1, 2, End}}) + ";"
         << "its screen of 65535 x 65535 pixels is too large to show";
