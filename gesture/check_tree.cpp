@@ -106,15 +106,27 @@ private:
         if (!visited_.emplace(id.device, id.inode).second)
             return;
 
-        std::vector<std::string> names;
-        if (const int err = posix::listFolder(path, names)) {
+        std::vector<posix::FolderEntry> listed;
+        if (const int err = posix::listFolder(path, listed)) {
             addProblem(path, unreadable("the folder", err, path));
             return;
         }
-        std::sort(names.begin(), names.end());
+        std::sort(listed.begin(), listed.end(),
+                  [](const posix::FolderEntry &a, const posix::FolderEntry &b) {
+                      return a.name < b.name;
+                  });
         ancestors_.emplace_back(id, path);
-        for (const std::string &name : names) {
-            const std::string child = joinPath(path, name);
+        for (const posix::FolderEntry &entry : listed) {
+            const std::string &name = entry.name;
+            std::string child = joinPath(path, name);
+            // A file or a device as the listing tells it needs no look of
+            // its own; links, folders and the untold are looked at.
+            if (entry.type == posix::EntryType::Regular) {
+                files.push_back({std::move(child), false});
+                continue;
+            }
+            if (entry.type == posix::EntryType::Other)
+                continue;
             posix::EntryIdentity childId;
             if (const int err = posix::identityOf(child, childId)) {
                 // A dangling link is passed over unless it stands for a gesture.
@@ -127,7 +139,7 @@ private:
                 continue;
             }
             if (childId.type == posix::EntryType::Regular)
-                files.push_back({child, false});
+                files.push_back({std::move(child), false});
             else if (childId.type == posix::EntryType::Directory)
                 walkFolder(child, childId);
             // Devices, pipes and sockets are never opened.
@@ -136,32 +148,32 @@ private:
     }
 };
 
-// Reads a file found in a folder only as far as needed to tell whether it is
-// a gesture. nullopt: not a gesture, pass over.
-std::optional<CheckedEntry> checkFile(const Candidate &file)
+// Reads a file found in a folder into the thread's buffer, as far as needed
+// to tell whether it is a gesture. nullopt: not a gesture, pass over.
+std::optional<CheckedEntry> checkFile(Candidate &file, Bytes &buffer)
 {
-    CheckedEntry entry{file.path, {}};
-    const bool mustCheck = file.named || endsWithVpa(file.path);
+    std::vector<GestureProblem> problems;
     try {
-        if (const std::optional<Bytes> image = readGestureImage(file.path))
-            entry.problems = checkGesture(*image);
-        else if (mustCheck)
-            entry.problems = checkGesture({}); // not a gesture file
+        if (const auto image = readGestureImage(file.path, buffer))
+            problems = checkGesture(*image);
+        else if (file.named || endsWithVpa(file.path))
+            problems = checkGesture({}); // not a gesture file
         else
             return std::nullopt;
     } catch (const GestureTooBigError &) {
-        entry.problems.push_back(tooBigProblem());
+        problems.push_back(tooBigProblem());
     } catch (const MimeError &error) {
-        entry.problems.push_back(
+        problems.push_back(
             {ProblemKind::Unreadable, "it can't be read: " + lowerFirst(error.description())});
     }
-    return entry;
+    // The path is no longer needed where it was found.
+    return CheckedEntry{std::move(file.path), std::move(problems)};
 }
 
-std::optional<CheckedEntry> checkFileGuarded(const Candidate &file)
+std::optional<CheckedEntry> checkFileGuarded(Candidate &file, Bytes &buffer)
 {
     try {
-        return checkFile(file);
+        return checkFile(file, buffer);
     } catch (const std::bad_alloc &) {
         return CheckedEntry{file.path,
                             {{ProblemKind::Unreadable, "it can't be checked: out of memory"}}};
@@ -200,11 +212,12 @@ std::vector<CheckedEntry> checkTree(const std::vector<std::string> &paths,
     std::size_t running = 0;
 
     auto work = [&] {
+        Bytes buffer; // reused for every file this thread reads
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= files.size())
                 break;
-            results[i] = checkFileGuarded(files[i]);
+            results[i] = checkFileGuarded(files[i], buffer);
             done.fetch_add(1);
         }
         const std::lock_guard lock(mutex);

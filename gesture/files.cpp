@@ -223,6 +223,46 @@ std::optional<Bytes> readFileStartingWith(const std::string &path, std::string_v
     return data;
 }
 
+std::optional<std::size_t> readFileStartingWith(const std::string &path, std::string_view magic,
+                                                std::size_t limit, Bytes &buffer)
+{
+    // Files up to this size are asked for whole in the first read.
+    constexpr std::uint64_t ReadAtOnce = 256 * 1024;
+    EntryStatus st;
+    const FileHandle fd = openForReading(path, st);
+    const std::size_t most = limit + 1;
+    std::size_t wanted = magic.size();
+    if (st.size < ReadAtOnce)
+        wanted = std::max(wanted, std::min(most, static_cast<std::size_t>(st.size) + 1));
+    if (buffer.size() < wanted)
+        buffer.resize(wanted);
+    std::size_t used = 0;
+    while (used < magic.size()) {
+        std::size_t got = 0;
+        if (const int err = posix::readSome(fd, buffer.data() + used, wanted - used, got))
+            throw errorFromErrno(err, path);
+        if (got == 0)
+            return std::nullopt;
+        used += got;
+    }
+    if (!std::equal(magic.begin(), magic.end(), buffer.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+        return std::nullopt;
+    // On to the end, but never past limit + 1 bytes.
+    while (used < most) {
+        if (used == buffer.size())
+            buffer.resize(std::min(most, std::max<std::size_t>(used * 2, 65536)));
+        std::size_t got = 0;
+        if (const int err = posix::readSome(fd, buffer.data() + used,
+                                            std::min(buffer.size(), most) - used, got))
+            throw errorFromErrno(err, path);
+        if (got == 0)
+            break;
+        used += got;
+    }
+    return used;
+}
+
 Bytes readWholeFile(const std::string &path)
 {
     return readFileAtMost(path, static_cast<std::size_t>(-1) - 1);

@@ -45,6 +45,13 @@ Bytes readFileAtMost(const std::string &path, std::size_t limit);
 std::optional<Bytes> readFileStartingWith(const std::string &path, std::string_view magic,
                                           std::size_t limit);
 
+// The same reading into a buffer kept from call to call, so that reading many
+// files allocates nothing: the bytes read are the first ones of `buffer`
+// (which may be longer), as many as the answer says. A file small enough to
+// be anything of ours is read in one go, magic and all.
+std::optional<std::size_t> readFileStartingWith(const std::string &path, std::string_view magic,
+                                                std::size_t limit, Bytes &buffer);
+
 // Reads the whole file; throws MimeError on failure. Only for files whose
 // size the program controls: user input goes through readFileAtMost.
 Bytes readWholeFile(const std::string &path);

@@ -129,6 +129,18 @@ GestureRuns SerializeGestureRuns(const GestureFile &gesture)
     return image;
 }
 
+std::optional<std::span<const std::uint8_t>> readGestureImage(const std::string &path,
+                                                              Bytes &buffer)
+{
+    const std::optional<std::size_t> length = readFileStartingWith(
+        path, std::string_view(GestureMagic, MagicLength), MaxGestureFileLength, buffer);
+    if (!length)
+        return std::nullopt;
+    if (*length > MaxGestureFileLength)
+        throw GestureTooBigError(path);
+    return std::span<const std::uint8_t>(buffer.data(), *length);
+}
+
 Bytes SerializeGesture(const GestureFile &gesture)
 {
     const GestureRuns image = SerializeGestureRuns(gesture);

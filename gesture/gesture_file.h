@@ -101,4 +101,9 @@ public:
 // file image otherwise. Throws GestureTooBigError or MimeError.
 std::optional<Bytes> readGestureImage(const std::string &path);
 
+// The same into a buffer kept from call to call (for reading many files): the
+// file image is the start of `buffer`.
+std::optional<std::span<const std::uint8_t>> readGestureImage(const std::string &path,
+                                                              Bytes &buffer);
+
 } // namespace mimecraft

@@ -58,4 +58,35 @@ int listFolder(const std::string &path, std::vector<std::string> &names)
     return result;
 }
 
+int listFolder(const std::string &path, std::vector<FolderEntry> &entries)
+{
+    entries.clear();
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return lastError();
+    int result = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                result = errno;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        EntryType type = EntryType::Missing;
+        switch (entry->d_type) {
+        case DT_REG: type = EntryType::Regular; break;
+        case DT_DIR: type = EntryType::Directory; break;
+        case DT_LNK: type = EntryType::Link; break;
+        case DT_UNKNOWN: break;
+        default: type = EntryType::Other; break;
+        }
+        entries.push_back({entry->d_name, type});
+    }
+    ::closedir(dir);
+    return result;
+}
+
 } // namespace mimecraft::posix

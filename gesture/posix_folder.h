@@ -30,4 +30,14 @@ int identityOf(const std::string &path, EntryIdentity &identity);
 // The names in a folder, "." and ".." left out, in no particular order.
 int listFolder(const std::string &path, std::vector<std::string> &names);
 
+// A name in a folder and what the listing tells of it, without following a
+// link: Link for a link, Missing when the listing doesn't say.
+struct FolderEntry {
+    std::string name;
+    EntryType type = EntryType::Missing;
+};
+
+// The entries of a folder, "." and ".." left out, in no particular order.
+int listFolder(const std::string &path, std::vector<FolderEntry> &entries);
+
 } // namespace mimecraft::posix
