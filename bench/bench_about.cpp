@@ -8,8 +8,9 @@
 //
 //   tests/platform/with_private_pulseaudio.sh build-test/bench/bench_about [ROUNDS]
 //
-// under a display or with QT_QPA_PLATFORM=offscreen. Each round opens the box,
-// lets the music play for three seconds and closes the box with its cross.
+// under a display or with QT_QPA_PLATFORM=offscreen. The box is opened once
+// without its music, for what the window alone keeps; then each round opens
+// the box, lets the music play for three seconds and closes the box.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,6 +158,22 @@ int main(int argc, char **argv)
                 before, beforeAnon);
 
     QAction *about = window.findChild<QAction *>(QStringLiteral("mnuAbout"));
+
+    // First the box without its music (the music file moved away): what the
+    // window alone keeps afterwards (the fonts it drew with, ...).
+    const QString music = dir.filePath(QStringLiteral("Ruvazoz.mid"));
+    const QString away = dir.filePath(QStringLiteral("away.mid"));
+    if (QFile::rename(music, away)) {
+        about->trigger();
+        runFor(1000);
+        window.aboutBox()->close();
+        runFor(1000);
+        QFile::rename(away, music);
+        std::printf("without music: after closing the box %ld KB (%+ld; own data %+ld)\n",
+                    statusKb("VmRSS"), statusKb("VmRSS") - before,
+                    statusKb("RssAnon") - beforeAnon);
+    }
+
     std::vector<double> firstSound;
     for (int round = 1; round <= rounds; ++round) {
         const double clickMs = double(clock.nsecsElapsed()) / 1e6;
