@@ -382,6 +382,8 @@ void FilesTest::readOnlyWithMagic_data()
     QTest::newRow("magic alone") << QByteArray("VPAG0100") << qint64(0) << true << 8;
     QTest::newRow("shorter than the magic") << QByteArray("VPAG010") << qint64(0) << false << 0;
     QTest::newRow("other bytes") << QByteArray("VPAG0101xyz") << qint64(0) << false << 0;
+    QTest::newRow("past the limit")
+        << QByteArray("VPAG0100") + QByteArray(2000, 'x') << qint64(0) << true << 1001;
     QTest::newRow("2 GB without the magic")
         << QByteArray("GIF89a") << qint64(2) * 1024 * 1024 * 1024 << false << 0;
     QTest::newRow("2 GB with the magic")
@@ -403,6 +405,17 @@ void FilesTest::readOnlyWithMagic()
     QCOMPARE(got.has_value(), read);
     if (read)
         QCOMPARE(got->size(), std::size_t(size));
+
+    // The same into a buffer that held a longer file before.
+    Bytes buffer(5000, 'z');
+    const std::optional<std::size_t> length =
+        readFileStartingWith(s(path), "VPAG0100", 1000, buffer);
+    QCOMPARE(length.has_value(), read);
+    if (read) {
+        QCOMPARE(*length, std::size_t(size));
+        const QByteArray bytes(reinterpret_cast<const char *>(buffer.data()), qsizetype(*length));
+        QCOMPARE(bytes.left(content.size()), content.left(size));
+    }
 }
 
 // Without permission to replace, any entry standing at the target counts as
