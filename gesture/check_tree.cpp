@@ -148,8 +148,9 @@ private:
     }
 };
 
-// Reads a file found in a folder into the thread's buffer, as far as needed
-// to tell whether it is a gesture. nullopt: not a gesture, pass over.
+// Reads a file into the thread's buffer (a large one only as far as its first
+// bytes unless they are the magic) and checks it. nullopt: a file found in a
+// folder that isn't a gesture, passed over.
 std::optional<CheckedEntry> checkFile(Candidate &file, Bytes &buffer)
 {
     std::vector<GestureProblem> problems;
