@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include <libimagequant.h>
 
@@ -339,6 +340,19 @@ RgbaImage joined(const std::vector<RgbaImage> &frames, int width, int height)
     return strip;
 }
 
+// A single picture without transparent pixels needs no graphic control
+// extension (no delay, no disposal, no transparent colour): the 8 bytes the
+// writer puts before the image are left out.
+void dropControlBlock(Bytes &gif)
+{
+    if (gif.size() < 13 || (gif[10] & 0x80) == 0)
+        return;
+    const std::size_t at = 13 + 3 * (std::size_t(2) << (gif[10] & 7));
+    if (gif.size() >= at + 8 && gif[at] == 0x21 && gif[at + 1] == 0xF9 && gif[at + 2] == 4
+        && gif[at + 7] == 0)
+        gif.erase(gif.begin() + std::ptrdiff_t(at), gif.begin() + std::ptrdiff_t(at + 8));
+}
+
 struct Encoded {
     Bytes gif;
     int colours = 0;
@@ -362,11 +376,38 @@ Encoded encodeStrip(const RgbaImage &strip, int colours, std::size_t exactColour
     Encoded out;
     out.gif = encodeGifAnimation(strip.width, strip.height, indexed.palette,
                                  indexed.transparentIndex, pictures, std::span(&step, 1));
+    if (!indexed.transparentIndex)
+        dropControlBlock(out.gif);
     out.colours = int(indexed.palette.size());
     out.exact = exact;
     if (indexed.transparentIndex)
         out.transparentColour = indexed.palette[std::size_t(*indexed.transparentIndex)];
     return out;
+}
+
+// Gives every opaque pixel the nearest of `colours`: frames scaled down
+// keep the animation's own colours (and compress as well as it does).
+void keepColours(RgbaImage &strip, const std::vector<Rgb> &colours)
+{
+    std::unordered_map<std::uint32_t, Rgba> nearest;
+    for (Rgba &p : strip.pixels) {
+        if (p.alpha == 0)
+            continue;
+        const auto [at, added] = nearest.try_emplace(packed(p));
+        if (added) {
+            long best = -1;
+            for (const Rgb &c : colours) {
+                const long dr = long(c.red) - p.red, dg = long(c.green) - p.green,
+                           db = long(c.blue) - p.blue;
+                const long d = dr * dr + dg * dg + db * db;
+                if (best < 0 || d < best) {
+                    best = d;
+                    at->second = Rgba{c.red, c.green, c.blue, 255};
+                }
+            }
+        }
+        p = at->second;
+    }
 }
 
 // The number of palette entries the strip needs to keep every colour
@@ -400,6 +441,12 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     }
     const GifStream &stream = *read.stream;
     const int total = int(stream.images.size());
+    if (stream.screenWidth < 1 || stream.screenHeight < 1) {
+        result.problem = "The animation's screen is "
+                         + sizeText(stream.screenWidth, stream.screenHeight)
+                         + " pixels: it shows nothing.";
+        return result;
+    }
 
     // The frames asked for.
     const int first = options.firstFrame;
@@ -509,7 +556,14 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     }
 
     // Whether the frames as they are hold at most 256 colours together.
-    const bool sourceExact = exactColourCount(joined(frames, width, height)) != 0;
+    // Smaller frames are drawn in those same colours.
+    std::vector<Rgb> sourceColours;
+    const std::optional<IndexedStrip> source = exactPalette(joined(frames, width, height));
+    const bool sourceExact = source.has_value();
+    if (source)
+        for (std::size_t i = 0; i < source->palette.size(); ++i)
+            if (!source->transparentIndex || int(i) != *source->transparentIndex)
+                sourceColours.push_back(source->palette[i]);
 
     // Try the strips in the order fitting prefers them: fewer colours first,
     // then smaller frames, then fewer frames.
@@ -532,7 +586,9 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
             sized.reserve(shown.size());
             for (const RgbaImage &f : shown)
                 sized.push_back(scaled(f, w, h));
-            const RgbaImage strip = joined(sized, w, h);
+            RgbaImage strip = joined(sized, w, h);
+            if (sourceExact && s < 1.0 && !sourceColours.empty())
+                keepColours(strip, sourceColours);
             const std::size_t exact = exactColourCount(strip);
             Encoded full = encodeStrip(strip, 256, exact);
             if (firstBytes == 0)
@@ -616,7 +672,7 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     result.frameHeight = h;
     result.frameCount = int(count);
     result.colours = best->colours;
-    result.exactColours = best->exact;
+    result.exactColours = best->exact && bestScale == 1.0 && options.height == 0;
     result.transparentColour = best->transparentColour;
     result.gif = std::move(best->gif);
     return result;

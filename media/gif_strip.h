@@ -38,7 +38,7 @@ struct StripResult {
     std::optional<Bytes> gif; // the single-image strip GIF; nullopt when refused
     int frameWidth = 0, frameHeight = 0, frameCount = 0;
     int colours = 0;           // palette entries used, a transparent one included
-    bool exactColours = false; // every pixel kept its colour
+    bool exactColours = false; // every pixel kept its colour (frames not scaled)
     // The palette colour of the transparent pixels, chosen among colours no
     // other pixel has (a gesture's transparent colour can name it); empty
     // when the strip has no transparent pixel.

@@ -287,8 +287,8 @@ private slots:
             << 65001;
         QTest::newRow("then smaller frames")
             << big << QStringList{"--max-bytes", "20000"} << 0
-            << QByteArrayList{"Reduced the colours to ", " to fit 20000 bytes.\n",
-                              "Scaled the frames down from 48 x 40 to "}
+            << QByteArrayList{"Scaled the frames down from 48 x 40 to 24 x 20 pixels to fit 20000 "
+                              "bytes.\n"}
             << -1 << 40 << 20000;
         QTest::newRow("then fewer frames")
             << big << QStringList{"--max-bytes", "3000"} << 0

@@ -96,6 +96,12 @@ private slots:
         QVERIFY2(strip.problem.find("too large") != std::string::npos, strip.problem.c_str());
         QCOMPARE(animationFrameCount(gif), 0);
 
+        // A screen of no height shows nothing: no strip is made of it.
+        gif[8] = gif[9] = 0;
+        gif[6] = 43, gif[7] = 0;
+        QCOMPARE(animationFrameCount(gif), 1);
+        QVERIFY(!makeStrip(gif, StripOptions{}).gif);
+
         // Many small images on a large screen: every frame is the whole
         // screen, too many to keep together, though each decodes.
         Animation a{4096, 4096, Palette, {}};
