@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/gif_animation.h"
 
 using namespace mimecraft;
 using mimecraft::testing::makeGif;
@@ -25,6 +26,7 @@ private slots:
     void goodGifLoadsAtItsSize();
     void zeroSizeImageIsPassedOver();
     void stripFramesDiffer();
+    void imagesWithoutDelayShowTogether();
     void undecodableIsBadPicture_data();
     void undecodableIsBadPicture();
     void unreadableFileGivesFileError_data();
@@ -88,6 +90,39 @@ void TestPicture::stripFramesDiffer()
     const QImage image = loadPicture(path).toImage();
     for (int frame = 1; frame < 10; ++frame)
         QVERIFY(image.copy(frame * 40, 0, 40, 30) != image.copy((frame - 1) * 40, 0, 40, 30));
+}
+
+void TestPicture::imagesWithoutDelayShowTogether()
+{
+    // A picture drawn in three images of delay 0 (the last with a
+    // transparent colour), then a fourth after a delay, on a screen larger
+    // than the three: the picture is the three together, the rest of the
+    // screen transparent.
+    using namespace mimecraft::testing;
+    Animation a{30, 12, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}}, {}};
+    for (int i = 0; i < 4; ++i) {
+        Image image;
+        image.left = i * 8;
+        image.width = 8;
+        image.height = 10;
+        image.indices.assign(80, i % 3);
+        image.delay = i < 2 ? 0 : 10;
+        a.images.push_back(image);
+    }
+    a.images[2].indices[0] = 3;
+    a.images[2].transparent = 3;
+    const QString path = dir_->filePath(QStringLiteral("tiles.gif"));
+    const std::vector<std::uint8_t> gif = writeAnimation(a);
+    QVERIFY(writeFile(
+        path, QByteArray(reinterpret_cast<const char *>(gif.data()), qsizetype(gif.size()))));
+    const QImage image = loadPicture(path).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(30, 12));
+    QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(8, 9), qRgb(0, 255, 0));
+    QCOMPARE(image.pixel(17, 5), qRgb(0, 0, 255));
+    QCOMPARE(qAlpha(image.pixel(16, 0)), 0); // the third image's transparent pixel
+    QCOMPARE(qAlpha(image.pixel(25, 5)), 0); // the fourth image comes later
+    QCOMPARE(qAlpha(image.pixel(0, 11)), 0); // no image covers the last rows
 }
 
 void TestPicture::undecodableIsBadPicture_data()
