@@ -466,6 +466,9 @@ private slots:
         QFile::setPermissions(path("tree/b/locked"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (lockedReadable)
+            QSKIP("permissions don't keep a folder from being read here: the report of an "
+                  "unreadable folder went untested");
     }
 
     void jsonForScripts()
