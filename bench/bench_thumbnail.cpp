@@ -4,8 +4,11 @@
 //   convert 'strip.gif[0]' -crop WxH+0+0 +repage -thumbnail SIZExSIZE out.png
 // Both run as the separate processes a file manager starts, once per file.
 // Prints the median and best times of each and their ratio (the goal: the
-// thumbnailer in at most a fifth of ImageMagick's time), and the time of the
-// drawing and PNG writing alone, in this process.
+// thumbnailer in at most a fifth of ImageMagick's time), both as the time
+// that passed and as the processor time the process used (user and system,
+// from wait4: steadier than the time that passed on a machine others are
+// busy on), and the time of the drawing and PNG writing alone, in this
+// process.
 //   bench_thumbnail [ROUNDS] [SIZE]
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,8 +96,14 @@ GestureFile largestGesture(int &frames)
     return g;
 }
 
-// Runs a program and waits for it; false when it fails.
-bool runProgram(const std::vector<std::string> &args)
+double milliseconds(const timeval &t)
+{
+    return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+}
+
+// Runs a program and waits for it; false when it fails. `cpuMs` receives the
+// processor time it used.
+bool runProgram(const std::vector<std::string> &args, double *cpuMs = nullptr)
 {
     std::vector<char *> argv;
     for (const std::string &arg : args)
@@ -103,30 +113,39 @@ bool runProgram(const std::vector<std::string> &args)
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
         return false;
+    if (cpuMs)
+        *cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct Figures {
     double median = 0;
     double best = 0;
+    double cpuMedian = 0; // for a process: the processor time it used
+    double cpuBest = 0;
 };
 
+// Times `run` (which may add the processor time of a process to its argument).
 template <typename Run>
 Figures timeRounds(int rounds, Run &&run)
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < rounds; ++i) {
+        double cpuMs = 0;
         const auto t0 = Clock::now();
-        if (!run()) {
+        if (!run(&cpuMs)) {
             std::fprintf(stderr, "bench_thumbnail: a run failed\n");
             std::exit(1);
         }
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cpu.push_back(cpuMs);
     }
     std::sort(ms.begin(), ms.end());
-    return Figures{ms[ms.size() / 2], ms.front()};
+    std::sort(cpu.begin(), cpu.end());
+    return Figures{ms[ms.size() / 2], ms.front(), cpu[cpu.size() / 2], cpu.front()};
 }
 
 } // namespace
@@ -163,23 +182,43 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_thumbnail: mimecraft-cli or ImageMagick's convert failed\n");
         return 1;
     }
-    const Figures mine = timeRounds(rounds, [&] { return runProgram(thumbnail); });
-    const Figures magick = timeRounds(rounds, [&] { return runProgram(convert); });
+    // The two in turns, so that a change in the machine's load meets both.
+    std::vector<double> mineMs, mineCpu, magickMs, magickCpu;
+    const auto timeOne = [](const std::vector<std::string> &args, std::vector<double> &ms,
+                            std::vector<double> &cpu) {
+        const Figures f = timeRounds(1, [&](double *c) { return runProgram(args, c); });
+        ms.push_back(f.median);
+        cpu.push_back(f.cpuMedian);
+    };
+    for (int i = 0; i < rounds; ++i) {
+        timeOne(thumbnail, mineMs, mineCpu);
+        timeOne(convert, magickMs, magickCpu);
+    }
+    const auto figures = [](std::vector<double> ms, std::vector<double> cpu) {
+        std::sort(ms.begin(), ms.end());
+        std::sort(cpu.begin(), cpu.end());
+        return Figures{ms[ms.size() / 2], ms.front(), cpu[cpu.size() / 2], cpu.front()};
+    };
+    const Figures mine = figures(mineMs, mineCpu);
+    const Figures magick = figures(magickMs, magickCpu);
     const GestureView view = viewOf(gesture);
-    const Figures inside =
-        timeRounds(rounds, [&] { return !cli::encodePng(gestureThumbnail(view, size)).empty(); });
+    const Figures inside = timeRounds(
+        rounds, [&](double *) { return !cli::encodePng(gestureThumbnail(view, size)).empty(); });
 
     std::printf("largest gesture: %zu bytes, a strip of %d frames of %d x %d pixels, size %d, "
                 "%d rounds\n",
                 image.size(), frames, FrameWidth, FrameHeight, size, rounds);
-    std::printf("%-44s median %8.2f ms  best %8.2f ms\n", "mimecraft-cli thumbnail (process)",
-                mine.median, mine.best);
-    std::printf("%-44s median %8.2f ms  best %8.2f ms\n", "convert strip.gif[0] -crop -thumbnail",
-                magick.median, magick.best);
-    std::printf("%-44s median %8.2f ms  best %8.2f ms\n", "drawing and PNG alone (in process)",
+    std::printf("%-40s median %7.2f ms  best %7.2f ms  processor median %7.2f ms  best %7.2f ms\n",
+                "mimecraft-cli thumbnail (process)", mine.median, mine.best, mine.cpuMedian,
+                mine.cpuBest);
+    std::printf("%-40s median %7.2f ms  best %7.2f ms  processor median %7.2f ms  best %7.2f ms\n",
+                "convert strip.gif[0] -crop -thumbnail", magick.median, magick.best,
+                magick.cpuMedian, magick.cpuBest);
+    std::printf("%-40s median %7.2f ms  best %7.2f ms\n", "drawing and PNG alone (in process)",
                 inside.median, inside.best);
-    std::printf("thumbnailer / convert: %.3f of its time (goal: at most 0.200)\n",
-                mine.median / magick.median);
+    std::printf("thumbnailer / convert: %.3f of its time, %.3f of its processor time (goal: at "
+                "most 0.200)\n",
+                mine.median / magick.median, mine.cpuMedian / magick.cpuMedian);
     std::filesystem::remove_all(dir);
     return 0;
 }

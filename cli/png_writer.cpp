@@ -36,8 +36,11 @@ bool writePng(const RgbaPicture &picture, Bytes &out)
         return false;
     }
     png_set_write_fn(png, &out, appendToBytes, noFlush);
-    // Thumbnails are made while a folder is shown: quick compression.
+    // Thumbnails are made while a folder is shown: quick compression, and one
+    // row filter (the sum of differences from the left neighbour) in place of
+    // trying all five on every row.
     png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

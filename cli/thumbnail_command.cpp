@@ -134,8 +134,10 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     // File managers hand over the name the picture goes to: it is replaced.
+    // A thumbnail is made again when it is lost, so the write doesn't wait
+    // for the disk.
     try {
-        writeFileAtomically(pngPath, png, ExistingFile::Replace);
+        writeFileAtomically(pngPath, png, ExistingFile::Replace, Durability::Cache);
     } catch (const MimeError &error) {
         printError(err, error);
         return ExitFailure;

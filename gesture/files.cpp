@@ -287,6 +287,7 @@ struct FolderWrite::State {
     };
     std::vector<Pending> pending;
     bool exchange = true; // keep the old entries until every file is in place
+    Durability durability = Durability::Synced;
 
     void removeTemporary(Pending &p)
     {
@@ -400,10 +401,11 @@ struct FolderWrite::State {
     }
 };
 
-FolderWrite::FolderWrite(const std::string &folder)
+FolderWrite::FolderWrite(const std::string &folder, Durability durability)
     : state_(std::make_unique<State>())
 {
     state_->folderPath = folder.empty() ? std::string(".") : folder;
+    state_->durability = durability;
     if (const int err = posix::openFolder(state_->folderPath, state_->folder)) {
         // A folder that isn't there (or isn't a folder) is a path not found.
         const MimeError e = errorFromErrno(err, state_->folderPath);
@@ -481,7 +483,8 @@ void FolderWrite::add(const std::string &name, std::span<const std::span<const s
             if ((err = posix::writeAll(p.file, run)))
                 throw errorFromErrno(err, path);
         }
-        if ((err = posix::syncFile(p.file)) && err != EINVAL && err != EROFS)
+        if (s.durability == Durability::Synced && (err = posix::syncFile(p.file)) && err != EINVAL
+            && err != EROFS)
             throw errorFromErrno(err, path);
     } catch (...) {
         s.removeTemporary(p);
@@ -513,18 +516,20 @@ void FolderWrite::commit()
     for (State::Pending &p : s.pending)
         s.removeTemporary(p);
     s.pending.clear();
-    posix::syncFile(s.folder);
+    if (s.durability == Durability::Synced)
+        posix::syncFile(s.folder);
 }
 
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
-                         ExistingFile existing)
+                         ExistingFile existing, Durability durability)
 {
     const std::span<const std::uint8_t> runs[] = {bytes};
-    writeFileAtomically(path, runs, existing);
+    writeFileAtomically(path, runs, existing, durability);
 }
 
 void writeFileAtomically(const std::string &path,
-                         std::span<const std::span<const std::uint8_t>> runs, ExistingFile existing)
+                         std::span<const std::span<const std::uint8_t>> runs, ExistingFile existing,
+                         Durability durability)
 {
     if (path.empty())
         throw errorFromErrno(ENOENT);
@@ -541,7 +546,7 @@ void writeFileAtomically(const std::string &path,
     if (name.empty())
         throw errorFromErrno(EISDIR, path);
     try {
-        FolderWrite write(folderOf(target));
+        FolderWrite write(folderOf(target), durability);
         write.add(name, runs, existing);
         write.commit();
     } catch (FileExistsError &) {

@@ -70,6 +70,16 @@ enum class ExistingFile {
              // step; otherwise FileExistsError and nothing changes
 };
 
+// Whether a write waits for the disk. Either way the target holds its old
+// content or exactly the new bytes, never a mix, for anyone reading it.
+enum class Durability {
+    Synced, // the new content and its name are synced to the disk before the
+            // write returns, so that they survive a crash of the machine
+    Cache,  // no syncs: for a file that is simply made again when it is lost
+            // (a thumbnail a file manager asks for once per file, where the
+            // two syncs would cost more than all of the drawing)
+};
+
 // Writes several files into one folder as one step: every file is first
 // written in full, unnamed (O_TMPFILE where the file system allows, else a
 // hidden named temporary), and synced once; commit() then puts them all in
@@ -82,7 +92,7 @@ enum class ExistingFile {
 class FolderWrite {
 public:
     // Opens the folder (a link to a folder is followed). Throws MimeError.
-    explicit FolderWrite(const std::string &folder);
+    explicit FolderWrite(const std::string &folder, Durability durability = Durability::Synced);
     ~FolderWrite();
     FolderWrite(const FolderWrite &) = delete;
     FolderWrite &operator=(const FolderWrite &) = delete;
@@ -115,11 +125,13 @@ private:
 // An existing target's permission bits are kept; a target that may not be
 // written to is refused with 70 (permission denied) and left as it is.
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
-                         ExistingFile existing = ExistingFile::Replace);
+                         ExistingFile existing = ExistingFile::Replace,
+                         Durability durability = Durability::Synced);
 // The same with the bytes given as runs written one after the other.
 void writeFileAtomically(const std::string &path,
                          std::span<const std::span<const std::uint8_t>> runs,
-                         ExistingFile existing = ExistingFile::Replace);
+                         ExistingFile existing = ExistingFile::Replace,
+                         Durability durability = Durability::Synced);
 
 // The program's own files (temporaries, the music file) go through the same
 // routine; kept as a name of its own for those callers.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
@@ -14,49 +15,78 @@ namespace {
 // A region of a decoded picture drawn into a region of the thumbnail: each
 // thumbnail pixel is the average of the source pixels it covers, colours
 // weighted by their opacity; along a side that is enlarged, the nearest
-// source pixel. `transparent(x, y)`
-// says which source pixels are not drawn.
+// source pixel. `transparent(x, y)` says which source pixels are not drawn.
+// The source columns of each thumbnail column are found once, and a row of
+// averages serves every thumbnail row that covers the same source rows (an
+// enlarged picture repeats each row).
 template <typename Transparent>
 void drawScaled(const GifPicture &source, int sourceWidth, int sourceHeight, RgbaPicture &target,
                 int left, int top, int width, int height, Transparent &&transparent)
 {
+    struct Span {
+        int begin, end;
+    };
+    const auto spanOf = [](int i, int source, int target) {
+        const int begin = int(std::int64_t(i) * source / target);
+        const int end = target >= source
+                            ? begin + 1
+                            : int((std::int64_t(i + 1) * source + target - 1) / target);
+        return Span{begin, end};
+    };
+    std::vector<Span> columns(std::size_t(width), Span{0, 0});
+    for (int x = 0; x < width; ++x)
+        columns[std::size_t(x)] = spanOf(x, sourceWidth, width);
+
+    // The average colour and the opacity (0 to 255) of a thumbnail pixel.
+    struct Average {
+        std::uint8_t colour[3];
+        std::uint8_t alpha; // 0: nothing of the source is drawn there
+    };
+    std::vector<Average> averages(std::size_t(width), Average{{0, 0, 0}, 0});
+    Span rows{-1, -1};
     for (int y = 0; y < height; ++y) {
-        const int y0 = int(std::int64_t(y) * sourceHeight / height);
-        const int y1 = height >= sourceHeight
-                           ? y0 + 1
-                           : int((std::int64_t(y + 1) * sourceHeight + height - 1) / height);
-        for (int x = 0; x < width; ++x) {
-            const int x0 = int(std::int64_t(x) * sourceWidth / width);
-            const int x1 = width >= sourceWidth
-                               ? x0 + 1
-                               : int((std::int64_t(x + 1) * sourceWidth + width - 1) / width);
-            std::uint64_t red = 0, green = 0, blue = 0, drawn = 0, all = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    ++all;
-                    if (!source.isOpaque(sx, sy) || transparent(sx, sy))
-                        continue;
-                    const Rgb &c = source.at(sx, sy);
-                    red += c.red;
-                    green += c.green;
-                    blue += c.blue;
-                    ++drawn;
+        const Span span = spanOf(y, sourceHeight, height);
+        if (span.begin != rows.begin || span.end != rows.end) {
+            rows = span;
+            for (int x = 0; x < width; ++x) {
+                const Span columnSpan = columns[std::size_t(x)];
+                std::uint64_t red = 0, green = 0, blue = 0, drawn = 0, all = 0;
+                for (int sy = rows.begin; sy < rows.end; ++sy) {
+                    for (int sx = columnSpan.begin; sx < columnSpan.end; ++sx) {
+                        ++all;
+                        if (!source.isOpaque(sx, sy) || transparent(sx, sy))
+                            continue;
+                        const Rgb &c = source.at(sx, sy);
+                        red += c.red;
+                        green += c.green;
+                        blue += c.blue;
+                        ++drawn;
+                    }
                 }
+                Average &a = averages[std::size_t(x)];
+                if (drawn == 0) {
+                    a.alpha = 0;
+                    continue;
+                }
+                a.alpha = std::uint8_t((drawn * 255 + all / 2) / all);
+                a.colour[0] = std::uint8_t((red + drawn / 2) / drawn);
+                a.colour[1] = std::uint8_t((green + drawn / 2) / drawn);
+                a.colour[2] = std::uint8_t((blue + drawn / 2) / drawn);
             }
-            if (drawn == 0)
+        }
+        std::uint8_t *out =
+            &target
+                 .rgba[(std::size_t(top + y) * std::size_t(target.width) + std::size_t(left)) * 4];
+        for (int x = 0; x < width; ++x, out += 4) {
+            const Average &a = averages[std::size_t(x)];
+            if (a.alpha == 0)
                 continue; // what lies beneath shows through
-            std::uint8_t *out = &target.rgba[(std::size_t(top + y) * std::size_t(target.width)
-                                              + std::size_t(left + x))
-                                             * 4];
-            const std::uint32_t alpha = std::uint32_t((drawn * 255 + all / 2) / all);
-            const std::uint8_t colour[3] = {std::uint8_t((red + drawn / 2) / drawn),
-                                            std::uint8_t((green + drawn / 2) / drawn),
-                                            std::uint8_t((blue + drawn / 2) / drawn)};
             // Over whatever is there already.
+            const std::uint32_t alpha = a.alpha;
             const std::uint32_t below = out[3] * (255 - alpha) / 255;
             const std::uint32_t total = alpha + below;
             for (int i = 0; i < 3; ++i)
-                out[i] = std::uint8_t((colour[i] * alpha + out[i] * below + total / 2) / total);
+                out[i] = std::uint8_t((a.colour[i] * alpha + out[i] * below + total / 2) / total);
             out[3] = std::uint8_t(total);
         }
     }

@@ -110,6 +110,7 @@ private slots:
     void lengths();
 
     void atomicWriteCreates();
+    void atomicWriteReplacesAndKeepsMode_data();
     void atomicWriteReplacesAndKeepsMode();
     void atomicWriteThroughLink();
     void atomicWriteFailureKeepsOldFile_data();
@@ -225,14 +226,24 @@ void FilesTest::atomicWriteCreates()
     QCOMPARE(int(st.st_mode & 07777), 0644);
 }
 
+// A write that doesn't wait for the disk (a thumbnail) replaces the file just
+// as whole as one that does.
+void FilesTest::atomicWriteReplacesAndKeepsMode_data()
+{
+    QTest::addColumn<Durability>("durability");
+    QTest::newRow("synced") << Durability::Synced;
+    QTest::newRow("cache") << Durability::Cache;
+}
+
 void FilesTest::atomicWriteReplacesAndKeepsMode()
 {
+    QFETCH(Durability, durability);
     QTemporaryDir dir;
     const QString target = dir.path() + "/old.vpa";
     put(target, QByteArray(5000, 'o'));
     ::chmod(s(target).c_str(), 0640);
 
-    writeFileAtomically(s(target), pattern(100));
+    writeFileAtomically(s(target), pattern(100), ExistingFile::Replace, durability);
     QCOMPARE(testing::readFile(target), qb(pattern(100)));
     QCOMPARE(testing::everythingIn(dir.path()), QStringList{"old.vpa"});
     struct stat st {};
