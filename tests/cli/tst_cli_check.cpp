@@ -1,5 +1,6 @@
 // mimecraft-cli check and animate as a user runs them: a separate process, its
-// exit status and what it prints; animate's GIF decoded again with giflib.
+// exit status and what it prints; animate's GIF decoded again with giflib and
+// compared with the animation the gesture was made from.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/gif_animation.h"
 
 using namespace mimecraft::testing;
 
@@ -188,16 +190,6 @@ DecodedGif decodeGif(QByteArray bytes)
     }
     DGifCloseFile(gif, &error);
     return d;
-}
-
-// The pixels of frame k of a one-image strip, cut out as the frame view shows it.
-QList<Pixel> stripFrame(const DecodedGif &strip, int frameWidth, int k)
-{
-    QList<Pixel> pixels;
-    for (int y = 0; y < strip.height; ++y)
-        for (int x = 0; x < frameWidth; ++x)
-            pixels.append(strip.images[0].pixels[y * strip.width + k * frameWidth + x]);
-    return pixels;
 }
 
 } // namespace
@@ -569,8 +561,9 @@ private slots:
             << 1 << 16 << QStringList{"--reverse"} << QList<int>{0} << QList<int>{0};
     }
 
-    // Strip, build, animate: the GIF gives back the strip's frames in the
-    // preview's order and timing.
+    // Strip, build, animate: an animated GIF made into a film strip, the
+    // strip into a gesture, the gesture into a GIF again gives back the
+    // animation's frames in the preview's order and timing.
     void animateRoundTrip()
     {
         QFETCH(int, frames);
@@ -579,11 +572,17 @@ private slots:
         QFETCH(QList<int>, shown);
         QFETCH(QList<int>, delays);
 
-        const QByteArray stripBytes = makeGif(frames * frameWidth, 10, frameWidth);
-        put("strip.gif", stripBytes);
+        Animation animation{frameWidth, 10, paletteOf(12, 5), {}};
+        for (int k = 0; k < frames; ++k)
+            animation.images.push_back(blocks(0, 0, frameWidth, 10, 12, 40 + k));
+        const std::vector<std::uint8_t> animationBytes = writeAnimation(animation);
+        const QByteArray original(reinterpret_cast<const char *>(animationBytes.data()),
+                                  qsizetype(animationBytes.size()));
+        put("animation.gif", original);
         put("button.gif", makeGif(20, 20));
-        Run r =
-            run(QStringList{"build", "g.vpa", "--tag", "t", "--width", QString::number(frameWidth),
+        Run r = run({"strip", "animation.gif", "strip.gif"});
+        QCOMPARE(r.exitCode, 0);
+        r = run(QStringList{"build", "g.vpa", "--tag", "t", "--width", QString::number(frameWidth),
                             "--animation", "strip.gif", "--button", "button.gif"}
                 + options);
         QCOMPARE(r.exitCode, 0);
@@ -592,16 +591,17 @@ private slots:
         QCOMPARE(r.out, QByteArray("g.gif has been created.\n"));
         QCOMPARE(r.exitCode, 0);
 
-        const DecodedGif strip = decodeGif(stripBytes);
+        const DecodedGif source = decodeGif(original);
         const DecodedGif gif = decodeGif(readFile(path("g.gif")));
-        QVERIFY(strip.ok && gif.ok);
+        QVERIFY(source.ok && gif.ok);
+        QCOMPARE(source.images.size(), frames);
         QCOMPARE(gif.width, frameWidth);
         QCOMPARE(gif.height, 10);
         QList<int> gotFrames, gotDelays;
         for (const Shown &image : gif.images) {
             int which = -1;
             for (int k = 0; k < frames && which < 0; ++k)
-                if (image.pixels == stripFrame(strip, frameWidth, k))
+                if (image.pixels == source.images[k].pixels)
                     which = k;
             gotFrames.append(which);
             gotDelays.append(image.delay);
