@@ -8,6 +8,7 @@
 
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
+#include "media/gif_frames.h"
 #include "preview_timeline.h"
 
 namespace mimecraft {
@@ -37,7 +38,7 @@ struct ColourUse {
 
 Bytes animateGesture(const GestureFile &gesture)
 {
-    const std::optional<GifPicture> strip = decodeGifPicture(gesture.AnimationGif);
+    const std::optional<GifPicture> strip = gifFirstPictureRgb(gesture.AnimationGif);
     if (!strip)
         throw MimeError(ErrBadPicture, "the animation is not a GIF that can be decoded");
     const int frameWidth = gesture.AnWidth;

@@ -7,6 +7,7 @@
 
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
+#include "media/gif_frames.h"
 
 namespace mimecraft {
 
@@ -99,14 +100,14 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
     if (size < 1 || size > MaxThumbnailSize)
         throw MimeError(ErrInvalidArgument,
                         "the size must be 1 to " + std::to_string(MaxThumbnailSize) + " pixels");
-    const std::optional<GifPicture> strip = decodeGifPicture(gesture.AnimationGif);
+    const std::optional<GifPicture> strip = gifFirstPictureRgb(gesture.AnimationGif);
     if (!strip)
         throw MimeError(ErrBadPicture, "the animation is not a GIF that can be decoded");
     if (gesture.AnWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     if (strip->width == 0 || strip->height == 0)
         throw MimeError(ErrBadPicture, "the animation's picture has no pixels");
-    const std::optional<GifPicture> button = decodeGifPicture(gesture.ButtonGif);
+    const std::optional<GifPicture> button = gifFirstPictureRgb(gesture.ButtonGif);
     if (!button || button->width == 0 || button->height == 0)
         throw MimeError(ErrBadPicture, "the button is not a GIF that can be decoded");
 

@@ -103,4 +103,21 @@ std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif)
     return *picture;
 }
 
+std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif)
+{
+    const std::optional<RgbaImage> picture = gifFirstPicture(gif);
+    if (!picture)
+        return std::nullopt;
+    GifPicture out;
+    out.width = picture->width;
+    out.height = picture->height;
+    out.pixels.reserve(picture->pixels.size());
+    out.opaque.reserve(picture->pixels.size());
+    for (const Rgba &p : picture->pixels) {
+        out.pixels.push_back(Rgb{p.red, p.green, p.blue});
+        out.opaque.push_back(p.alpha != 0 ? 1 : 0);
+    }
+    return out;
+}
+
 } // namespace mimecraft

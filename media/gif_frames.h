@@ -82,4 +82,8 @@ GifFramesResult composeGifFrames(std::span<const std::uint8_t> gif);
 // the GIF doesn't decode.
 std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif);
 
+// The same picture as a GifPicture (the form the thumbnail, the animated
+// GIF of a gesture and the Find window draw from).
+std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif);
+
 } // namespace mimecraft

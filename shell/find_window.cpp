@@ -23,6 +23,7 @@
 
 #include "gesture/gif_codec.h"
 #include "gesture/message.h"
+#include "media/gif_frames.h"
 #include "platform/platform.h"
 
 namespace mimecraft {
@@ -34,7 +35,7 @@ QImage buttonImage(const Bytes &gif)
 {
     if (gif.empty())
         return {};
-    const std::optional<GifPicture> picture = decodeGifPicture(gif);
+    const std::optional<GifPicture> picture = gifFirstPictureRgb(gif);
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return {};
     QImage image(picture->width, picture->height, QImage::Format_ARGB32);

@@ -77,6 +77,11 @@ private slots:
         QCOMPARE(picture->at(0, 0), Red);
         QCOMPARE(picture->at(2, 1), Green);
         QCOMPARE(picture->at(5, 0), Blue);
+        // The same picture for the thumbnail, the animated gesture and Find.
+        const std::optional<GifPicture> rgb = gifFirstPictureRgb(writeAnimation(a));
+        QVERIFY(rgb);
+        QCOMPARE(rgb->at(2, 1), (Rgb{0, 255, 0}));
+        QVERIFY(rgb->isOpaque(5, 0));
         // An animation whose first image has a delay shows that image alone.
         a.images[0].delay = 10;
         QCOMPARE(gifFirstPicture(writeAnimation(a))->at(2, 1), Clear);
