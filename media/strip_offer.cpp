@@ -2,6 +2,7 @@
 // strip made by it and written with the core's safe write.
 #include "media/strip_offer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -66,11 +67,18 @@ std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
     std::string where;
     if (::access(folder.c_str(), W_OK) == 0) {
         offer.stripPath = (folder / name).string();
-        where = "beside the GIF as " + name + ".";
+        where = "beside the GIF as " + name;
     } else {
         offer.stripPath = inProgramFolder(programFolder, name);
-        where = "in the program folder as " + name + " (the GIF's folder can't be written to).";
+        where = "in the program folder as " + name + " (the GIF's folder can't be written to)";
     }
+    // A file already standing under the strip's name (the strip of an earlier
+    // choice, or a file of the user's own) is named before it is replaced.
+    std::error_code error;
+    if (std::filesystem::symlink_status(offer.stripPath, error).type()
+        != std::filesystem::file_type::not_found)
+        where += ", replacing the file of that name there";
+    where += ".";
     const std::string n = std::to_string(frames);
     offer.question.text = "This GIF is an animation of " + n
                           + " frames. A gesture needs them side by side in a film strip.\r\n\r\n"
@@ -90,7 +98,24 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     Message note;
     note.title = OfferTitle;
     const std::optional<Bytes> bytes = readAnimation(animationPath);
-    const StripResult strip = bytes ? makeStrip(*bytes, StripOptions{}) : StripResult{};
+    // Frames wider than a gesture's frame width can name are scaled down to
+    // the widest that fits, keeping their proportions: the window has no
+    // options to ask for a height with.
+    StripOptions options;
+    std::optional<std::string> scaledStep;
+    if (const std::optional<GifInfo> screen = bytes ? inspectGif(*bytes) : std::nullopt;
+        screen && screen->width > MaxStripFrameWidth && screen->height > 0) {
+        options.height =
+            std::max(1, int(std::int64_t(MaxStripFrameWidth) * screen->height / screen->width));
+        scaledStep = "The frames of " + std::to_string(screen->width) + " x "
+                     + std::to_string(screen->height) + " pixels were scaled to a height of "
+                     + std::to_string(options.height)
+                     + " pixels: a gesture's frames may be at most "
+                     + std::to_string(MaxStripFrameWidth) + " pixels wide.";
+    }
+    StripResult strip = bytes ? makeStrip(*bytes, options) : StripResult{};
+    if (strip.gif && scaledStep)
+        strip.steps.insert(strip.steps.begin(), *scaledStep);
     if (!strip.gif) {
         note.text =
             "No film strip was made: "

@@ -34,8 +34,10 @@ struct MadeStrip {
 };
 
 // Makes the strip of the offer (fitted to the build's limits as the strip
-// command does) and writes it through the safe write, replacing a file of its
-// name. A folder that turns out not to take it sends it to `programFolder`.
+// command does; frames wider than a gesture's frame width can name are first
+// scaled down to fit it) and writes it through the safe write, replacing a
+// file of its name (which the question names). A folder that turns out not
+// to take it sends it to `programFolder`.
 MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &offer,
                            const std::string &programFolder);
 

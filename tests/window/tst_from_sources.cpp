@@ -121,6 +121,8 @@ private slots:
     void noGoesOnAsBefore();
     void oneFrameAsksNothing();
     void readOnlyFolderSendsTheStripToTheProgramFolder();
+    void fileOfTheStripsNameIsNamedBeforeItIsReplaced();
+    void tooWideFramesAreScaledToFit();
     void madeGestureOpensAndPlays();
 };
 
@@ -199,6 +201,62 @@ void TestStripOffer::readOnlyFolderSendsTheStripToTheProgramFolder()
     QVERIFY(QFileInfo::exists(strip));
     QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
     QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(4 * Side, Side));
+}
+
+void TestStripOffer::fileOfTheStripsNameIsNamedBeforeItIsReplaced()
+{
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("wave.gif"));
+    writeAnimation(gif, 3);
+    const QString strip = h.path(QStringLiteral("wave-strip.gif"));
+    QVERIFY(mimecraft::testing::writeFile(strip, QByteArray("my own picture")));
+    const Message asked =
+        question(3, "beside the GIF as wave-strip.gif, replacing the file of that name there.");
+
+    // No leaves the file as it was.
+    h.fake.messages.answer(MsgResult::No);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+    QCOMPARE(h.fake.log.messages().at(0), asked);
+    QFile kept(strip);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("my own picture"));
+    kept.close();
+
+    // Yes, having been told, replaces it with the strip.
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+    QCOMPARE(h.fake.log.messages().back(), asked);
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
+    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(3 * Side, Side));
+}
+
+void TestStripOffer::tooWideFramesAreScaledToFit()
+{
+    // Frames of 300 x 60 pixels: the widest a gesture's frame width can name
+    // is 255, so they become 255 x 51.
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("banner.gif"));
+    const std::vector<Rgb> palette{{255, 0, 0}, {0, 0, 255}};
+    const std::vector<std::vector<std::uint8_t>> pictures{std::vector<std::uint8_t>(300 * 60, 0),
+                                                          std::vector<std::uint8_t>(300 * 60, 1)};
+    const std::vector<GifAnimationStep> steps{{0, 10}, {1, 10}};
+    const Bytes bytes = encodeGifAnimation(300, 60, palette, std::nullopt, pictures, steps);
+    QVERIFY(mimecraft::testing::writeFile(
+        gif, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Message}));
+    const Message note = h.fake.log.messages().at(1);
+    QCOMPARE(note.text, std::string("To fit a gesture, the film strip was made smaller:\r\n"
+                                    "The frames of 300 x 60 pixels were scaled to a height of "
+                                    "51 pixels: a gesture's frames may be at most 255 pixels "
+                                    "wide."));
+    QCOMPARE(note.icon, MsgIcon::Information);
+    const QString strip = h.path(QStringLiteral("banner-strip.gif"));
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
+    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("255"));
+    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(2 * 255, 51));
 }
 
 void TestStripOffer::madeGestureOpensAndPlays()
