@@ -1,6 +1,7 @@
 // mimecraft-cli button: any picture as a gesture's 20 x 20 button.
 #include "button_command.h"
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
@@ -25,20 +26,6 @@ constexpr const char *ButtonHelp =
     "\n"
     "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
     "2 a usage error.\n";
-
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: button: " << text << "\n"
-        << "Try 'mimecraft-cli button --help' for more information.\n";
-    return ExitUsage;
-}
-
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
 
 } // namespace
 
@@ -75,28 +62,26 @@ int writeButton(const RgbaPicture &picture, const std::string &in, const std::st
 
 int commandButton(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) {
+        return usageFailure(err, "button", text);
+    };
     std::vector<std::string> files;
     bool force = false;
-    bool optionsEnded = false;
-    for (const std::string &arg : args) {
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-            files.push_back(arg);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--help" || arg == "-h") {
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile())
+            files.push_back(scan.argument());
+        else if (scan.isHelp()) {
             out << ButtonHelp;
             return ExitSuccess;
-        } else if (arg == "--force")
+        } else if (scan.argument() == "--force")
             force = true;
         else
-            return usageFailure(err, "unknown option '" + arg + "'");
+            return usage("unknown option '" + scan.argument() + "'");
     }
     if (files.size() != 2)
-        return usageFailure(err, files.empty()       ? "no picture file given"
-                                 : files.size() == 1 ? "no output file given"
-                                                     : "give one picture file and one output file");
+        return usage(fileCountProblem(files, "picture file"));
     if (files[1].empty())
-        return usageFailure(err, "the output file name is empty");
+        return usage("the output file name is empty");
 
     RgbaPicture picture;
     try {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "animate_command.h"
+#include "arguments.h"
 #include "button_command.h"
 #include "check_command.h"
 #include "gesture/build.h"
@@ -102,21 +103,6 @@ private:
 
 // Thrown by a command's parser when --help stands among its options.
 struct HelpRequested {};
-
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: " << text << "\n"
-        << "Try 'mimecraft-cli --help' for more information.\n";
-    return ExitUsage;
-}
-
-// An error report; one about a file names it first.
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
 
 // One gesture file read into memory, and the view of it.
 struct LoadedGesture {
@@ -399,7 +385,7 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         out << HelpText;
         return ExitSuccess;
     } catch (const UsageError &usage) {
-        return usageFailure(err, usage.text());
+        return usageFailure(err, {}, usage.text());
     } catch (const MimeError &error) {
         printError(err, error);
         return ExitFailure;

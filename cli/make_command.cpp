@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "arguments.h"
 #include "button_command.h"
 #include "cli_commands.h"
 #include "gesture/build.h"
@@ -60,35 +62,13 @@ constexpr std::size_t MaxTagLineCharacters = 140;
 // The largest animation file read.
 constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
 
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: make: " << text << "\n"
-        << "Try 'mimecraft-cli make --help' for more information.\n";
-    return ExitUsage;
-}
-
-void printError(std::ostream &err, const MimeError &error, const std::string &path)
-{
-    const std::string &named = error.path().empty() ? path : error.path();
-    if (!named.empty())
-        err << "mimecraft-cli: " << printableText(named) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
-
-std::optional<int> wholeNumber(std::string_view text, int least)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < least)
-        return std::nullopt;
-    return value;
-}
-
 // "A-B", "A-" or "A": frame numbers from 1.
 bool parseFrames(const std::string &text, StripOptions &options)
 {
+    constexpr int Most = std::numeric_limits<int>::max();
     const std::size_t dash = text.find('-');
-    const std::optional<int> first = wholeNumber(std::string_view(text).substr(0, dash), 1);
+    const std::optional<int> first =
+        parseWholeNumber(std::string_view(text).substr(0, dash), 1, Most);
     if (!first)
         return false;
     int last = *first;
@@ -97,7 +77,7 @@ bool parseFrames(const std::string &text, StripOptions &options)
         if (rest.empty()) {
             last = 0;
         } else {
-            const std::optional<int> n = wholeNumber(rest, *first);
+            const std::optional<int> n = parseWholeNumber(rest, *first, Most);
             if (!n)
                 return false;
             last = *n;
@@ -142,6 +122,7 @@ private:
 
 int commandMake(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) { return usageFailure(err, "make", text); };
     BuildInputs inputs;
     std::string from, buttonSource, soundSource;
     const std::map<std::string_view, std::string *> valueOptions = {
@@ -167,37 +148,30 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     bool colourGiven = false;
     bool fromGiven = false, tagGiven = false;
     std::optional<std::string> output;
-    bool optionsEnded = false;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile()) {
             if (output)
-                return usageFailure(err, "more than one output file given ('" + *output + "' and '"
-                                             + arg + "')");
-            output = arg;
+                return usage("more than one output file given ('" + *output + "' and '"
+                             + scan.argument() + "')");
+            output = scan.argument();
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        if (scan.isHelp()) {
             out << MakeHelp;
             return ExitSuccess;
         }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
+        const std::string name = scan.name();
         if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
-            if (eq != std::string::npos)
-                return usageFailure(err, name + " takes no value");
+            if (scan.hasValue())
+                return usage(name + " takes no value");
             *check->second = 1;
             colourGiven = colourGiven || name == "--transparent";
             continue;
         }
         if (name == "--force") {
-            if (eq != std::string::npos)
-                return usageFailure(err, "--force takes no value");
+            if (scan.hasValue())
+                return usage("--force takes no value");
             force = true;
             continue;
         }
@@ -205,15 +179,11 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const bool known = box != valueOptions.end() || name == "--frames" || name == "--every"
                            || name == "--height" || name == "--start" || name == "--length";
         if (!known)
-            return usageFailure(err, "unknown option '" + arg + "'");
-        std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else {
-            if (i + 1 >= args.size())
-                return usageFailure(err, name + " needs a value");
-            value = args[++i];
-        }
+            return usage("unknown option '" + scan.argument() + "'");
+        const std::optional<std::string> given = scan.takeValue();
+        if (!given)
+            return usage(name + " needs a value");
+        const std::string &value = *given;
         if (box != valueOptions.end()) {
             *box->second = value;
             colourGiven = colourGiven || name == "--red" || name == "--green" || name == "--blue";
@@ -221,38 +191,38 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             tagGiven = tagGiven || name == "--tag";
         } else if (name == "--frames") {
             if (!parseFrames(value, stripOptions))
-                return usageFailure(err, "--frames takes A-B, A- or A: frame numbers from 1, "
-                                         "A not after B");
+                return usage("--frames takes A-B, A- or A: frame numbers from 1, "
+                             "A not after B");
         } else if (name == "--every" || name == "--height") {
-            const std::optional<int> n = wholeNumber(value, 1);
+            const std::optional<int> n =
+                parseWholeNumber(value, 1, std::numeric_limits<int>::max());
             if (!n || (name == "--height" && *n > MaxStripHeight))
-                return usageFailure(err, name == "--every"
-                                             ? "--every takes a whole number of 1 or more"
-                                             : "--height takes a whole number from 1 to "
-                                                   + std::to_string(MaxStripHeight));
+                return usage(name == "--every" ? "--every takes a whole number of 1 or more"
+                                               : "--height takes a whole number from 1 to "
+                                                     + std::to_string(MaxStripHeight));
             (name == "--every" ? stripOptions.every : stripOptions.height) = *n;
         } else {
             const std::optional<double> seconds = parseSeconds(value);
             if (!seconds || (name == "--length" && *seconds <= 0))
-                return usageFailure(err, name
-                                             + " takes a time in seconds (2.5) or minutes and "
-                                               "seconds (1:02.5) above 0, not '"
-                                             + value + "'");
+                return usage(name
+                             + " takes a time in seconds (2.5) or minutes and "
+                               "seconds (1:02.5) above 0, not '"
+                             + value + "'");
             (name == "--start" ? soundOptions.startSeconds : soundOptions.lengthSeconds) = *seconds;
         }
     }
     if (!output)
-        return usageFailure(err, "no output file given");
+        return usage("no output file given");
     if (output->empty())
-        return usageFailure(err, "the output file name is empty");
+        return usage("the output file name is empty");
     if (!fromGiven || from.empty())
-        return usageFailure(err, "no animation given (--from FILE)");
+        return usage("no animation given (--from FILE)");
     if (!tagGiven)
-        return usageFailure(err, "no tag line given (--tag TEXT)");
+        return usage("no tag line given (--tag TEXT)");
     if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
-        return usageFailure(err, "the tag line holds at most 140 characters");
+        return usage("the tag line holds at most 140 characters");
     if (soundSource.empty() && (soundOptions.startSeconds || soundOptions.lengthSeconds))
-        return usageFailure(err, "--start and --length need a sound (--sound FILE)");
+        return usage("--start and --length need a sound (--sound FILE)");
 
     try {
         const ScratchFolder scratch;

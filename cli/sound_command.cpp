@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
@@ -38,20 +39,6 @@ constexpr const char *SoundHelp =
     "\n"
     "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
     "failed, 2 a usage error.\n";
-
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: sound: " << text << "\n"
-        << "Try 'mimecraft-cli sound --help' for more information.\n";
-    return ExitUsage;
-}
-
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
 
 std::optional<double> parseDecimal(std::string_view text)
 {
@@ -143,71 +130,55 @@ int convertSound(const std::string &in, const std::string &wavPath, const SoundO
 
 int commandSound(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) { return usageFailure(err, "sound", text); };
     std::vector<std::string> files;
     SoundOptions options;
     bool force = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile()) {
+            files.push_back(scan.argument());
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        if (scan.isHelp()) {
             out << SoundHelp;
             return ExitSuccess;
         }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
+        const std::string name = scan.name();
         if (name == "--force") {
-            if (eq != std::string::npos)
-                return usageFailure(err, "--force takes no value");
+            if (scan.hasValue())
+                return usage("--force takes no value");
             force = true;
             continue;
         }
         if (name != "--start" && name != "--length" && name != "--max-bytes")
-            return usageFailure(err, "unknown option '" + arg + "'");
-        std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else {
-            if (i + 1 >= args.size())
-                return usageFailure(err, name + " needs a value");
-            value = args[++i];
-        }
+            return usage("unknown option '" + scan.argument() + "'");
+        const std::optional<std::string> value = scan.takeValue();
+        if (!value)
+            return usage(name + " needs a value");
         if (name == "--max-bytes") {
-            std::size_t n = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (ec != std::errc() || end != value.data() + value.size() || n < 45
-                || n > MaxGestureSoundBytes)
-                return usageFailure(err, "--max-bytes takes a whole number from 45 to 65001");
-            options.maxBytes = n;
+            const std::optional<int> n = parseWholeNumber(*value, 45, int(MaxGestureSoundBytes));
+            if (!n)
+                return usage("--max-bytes takes a whole number from 45 to 65001");
+            options.maxBytes = std::size_t(*n);
             continue;
         }
-        const std::optional<double> seconds = parseSeconds(value);
+        const std::optional<double> seconds = parseSeconds(*value);
         if (!seconds)
-            return usageFailure(err, name
-                                         + " takes a time in seconds (2.5) or minutes and "
-                                           "seconds (1:02.5), not '"
-                                         + value + "'");
+            return usage(name
+                         + " takes a time in seconds (2.5) or minutes and seconds (1:02.5), not '"
+                         + *value + "'");
         if (name == "--start") {
             options.startSeconds = *seconds;
         } else {
             if (*seconds <= 0)
-                return usageFailure(err, "--length must be more than 0");
+                return usage("--length must be more than 0");
             options.lengthSeconds = *seconds;
         }
     }
     if (files.size() != 2)
-        return usageFailure(err, files.empty()       ? "no sound file given"
-                                 : files.size() == 1 ? "no output file given"
-                                                     : "give one sound file and one output file");
+        return usage(fileCountProblem(files, "sound file"));
     if (files[1].empty())
-        return usageFailure(err, "the output file name is empty");
+        return usage("the output file name is empty");
     if (convertSound(files[0], files[1], options, force, out, err) != ExitSuccess)
         return ExitFailure;
     out << printableText(files[1]) << " has been created.\n";

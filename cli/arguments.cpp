@@ -1,0 +1,88 @@
+// What the commands of mimecraft-cli share in reading their arguments.
+#include "arguments.h"
+
+#include <charconv>
+
+#include "cli_commands.h"
+#include "gesture_pieces.h"
+
+namespace mimecraft::cli {
+
+bool ArgumentScanner::next()
+{
+    while (next_ < args_.size()) {
+        current_ = next_++;
+        const std::string &arg = args_[current_];
+        isFile_ = optionsEnded_ || arg.size() < 2 || arg[0] != '-';
+        if (isFile_ || arg != "--")
+            return true;
+        optionsEnded_ = true;
+    }
+    return false;
+}
+
+bool ArgumentScanner::isHelp() const
+{
+    return !isFile_ && (argument() == "--help" || argument() == "-h");
+}
+
+std::string ArgumentScanner::name() const
+{
+    return argument().substr(0, argument().find('='));
+}
+
+bool ArgumentScanner::hasValue() const
+{
+    return argument().find('=') != std::string::npos;
+}
+
+std::optional<std::string> ArgumentScanner::takeValue()
+{
+    const std::size_t eq = argument().find('=');
+    if (eq != std::string::npos)
+        return argument().substr(eq + 1);
+    if (next_ >= args_.size())
+        return std::nullopt;
+    current_ = next_++;
+    return args_[current_];
+}
+
+int usageFailure(std::ostream &err, std::string_view command, const std::string &text)
+{
+    const std::string named = command.empty() ? std::string() : " " + std::string(command);
+    err << "mimecraft-cli:" << (command.empty() ? "" : named + ":") << " " << text << "\n"
+        << "Try 'mimecraft-cli" << named << " --help' for more information.\n";
+    return ExitUsage;
+}
+
+std::string fileCountProblem(const std::vector<std::string> &files, const std::string &what)
+{
+    if (files.empty())
+        return "no " + what + " given";
+    if (files.size() == 1)
+        return "no output file given";
+    if (files.size() > 2)
+        return "give one " + what + " and one output file";
+    return {};
+}
+
+void printError(std::ostream &err, const MimeError &error, const std::string &path)
+{
+    const std::string &named = error.path().empty() ? path : error.path();
+    if (!named.empty())
+        err << "mimecraft-cli: " << printableText(named) << ": ";
+    err << terminalText(errorReportText(error)) << "\n";
+}
+
+std::optional<int> parseWholeNumber(std::string_view text, int low, int high)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace mimecraft::cli

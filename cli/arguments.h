@@ -1,0 +1,64 @@
+// What the commands of mimecraft-cli share in reading their arguments and
+// reporting mistakes: one way to tell files from options, and the same
+// messages for every command.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gesture/errors.h"
+
+namespace mimecraft::cli {
+
+// Walks a command's arguments in order. "--" ends the options: what follows
+// it are files, as are "-" alone and anything not starting with '-'.
+class ArgumentScanner {
+public:
+    explicit ArgumentScanner(const std::vector<std::string> &args)
+        : args_(args)
+    {}
+
+    // Moves to the next argument, passing over the "--" that ends the
+    // options; false when none is left.
+    bool next();
+    // The argument as given.
+    const std::string &argument() const { return args_[current_]; }
+    bool isFile() const { return isFile_; }
+    // --help or -h.
+    bool isHelp() const;
+    // An option's name: the argument up to its '=', if any.
+    std::string name() const;
+    // Whether the option was given as --name=value.
+    bool hasValue() const;
+    // The option's value: after its '=', or else the next argument, which
+    // is then passed over; nullopt when no argument follows.
+    std::optional<std::string> takeValue();
+
+private:
+    const std::vector<std::string> &args_;
+    std::size_t next_ = 0;
+    std::size_t current_ = 0;
+    bool optionsEnded_ = false;
+    bool isFile_ = false;
+};
+
+// Reports a mistake on the command line of `command` (the program's own
+// when empty) and where to find its help; returns the usage exit status.
+int usageFailure(std::ostream &err, std::string_view command, const std::string &text);
+
+// The mistake, if any, in the files given to a command that reads one file
+// (`what`, such as "picture file") and writes another; empty when there
+// are just two.
+std::string fileCountProblem(const std::vector<std::string> &files, const std::string &what);
+
+// An error report; one about a file names it first: the error's own file,
+// or else `path` when given.
+void printError(std::ostream &err, const MimeError &error, const std::string &path = {});
+
+// A whole number from `low` to `high` written as decimal digits alone.
+std::optional<int> parseWholeNumber(std::string_view text, int low, int high);
+
+} // namespace mimecraft::cli
