@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
@@ -96,7 +97,12 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(searchEdit_, &QLineEdit::textEdited, this, [this] { findText(true); });
     connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { findText(false); });
 
-    resize(720, 640);
+    // Wide enough for the manual's widest picture (the Find window) to show
+    // whole, within the screen.
+    QSize size(940, 680);
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 }
 
 void HelpWindow::showContents(const QString &helpFile)

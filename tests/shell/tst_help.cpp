@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -145,6 +147,26 @@ private slots:
         showHelp(&owner, fake.messages, BuiltProgramFolder, {});
         QCOMPARE(owner.findChildren<HelpWindow *>().size(), 1);
         QCOMPARE(text->source().fragment(), QString());
+    }
+
+    // The manual's widest picture (the Find window) shows whole in the help
+    // window as it opens, on a screen wide enough for it (the test runs on a
+    // 1280 x 1024 screen).
+    void picturesFitTheWindow()
+    {
+        QWidget owner;
+        FakePlatform fake(BuiltProgramFolder);
+        showHelp(&owner, fake.messages, BuiltProgramFolder, {});
+        auto *window = owner.findChild<HelpWindow *>();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->width() <= window->screen()->availableGeometry().width());
+        if (window->screen()->availableGeometry().width() < 1024)
+            QSKIP("the screen is too narrow for the manual's pictures");
+        QTextBrowser *text = window->browser();
+        text->document()->size(); // lays the page out
+        QCoreApplication::processEvents();
+        QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
     }
 
     // The search field finds a word on the page, round again past the last.
