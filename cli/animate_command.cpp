@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/check.h"
 #include "gesture/errors.h"
@@ -29,45 +30,28 @@ constexpr const char *AnimateHelp =
     "Exit status: 0 success, 1 the gesture can't be animated or a file failed,\n"
     "2 a usage error.\n";
 
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: animate: " << text << "\n"
-        << "Try 'mimecraft-cli animate --help' for more information.\n";
-    return ExitUsage;
-}
-
-// An error report; one about a file names it first.
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
-
 } // namespace
 
 int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) {
+        return usageFailure(err, "animate", text);
+    };
     std::vector<std::string> files;
     bool force = false;
-    bool optionsEnded = false;
-    for (const std::string &arg : args) {
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-            files.push_back(arg);
-        else if (arg == "--")
-            optionsEnded = true;
-        else if (arg == "--help" || arg == "-h") {
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile())
+            files.push_back(scan.argument());
+        else if (scan.isHelp()) {
             out << AnimateHelp;
             return ExitSuccess;
-        } else if (arg == "--force")
+        } else if (scan.argument() == "--force")
             force = true;
         else
-            return usageFailure(err, "unknown option '" + arg + "'");
+            return usage("unknown option '" + scan.argument() + "'");
     }
     if (files.size() != 2)
-        return usageFailure(err, files.empty()       ? "no gesture file given"
-                                 : files.size() == 1 ? "no output file given"
-                                                     : "give one gesture file and one output file");
+        return usage(fileCountProblem(files, "gesture file"));
     const std::string &in = files[0];
     const std::string &gifPath = files[1];
 

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/check_tree.h"
 #include "gesture_pieces.h"
@@ -37,22 +38,14 @@ constexpr const char *CheckHelp =
 // How long a run goes before a progress line appears on a terminal.
 constexpr auto ProgressDelay = std::chrono::seconds(1);
 
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: check: " << text << "\n"
-        << "Try 'mimecraft-cli check --help' for more information.\n";
-    return ExitUsage;
-}
-
 std::optional<unsigned> parseJobs(const std::string &text)
 {
-    if (text.empty() || text.size() > 4
-        || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.size() > 4)
         return std::nullopt;
-    const unsigned jobs = unsigned(std::stoul(text));
-    if (jobs == 0 || jobs > 1024)
+    const std::optional<int> jobs = parseWholeNumber(text, 1, 1024);
+    if (!jobs)
         return std::nullopt;
-    return jobs;
+    return unsigned(*jobs);
 }
 
 // The progress line on standard error, shown only on a terminal and only
@@ -158,40 +151,33 @@ std::string jsonString(std::string_view text)
 
 int commandCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) { return usageFailure(err, "check", text); };
     std::vector<std::string> paths;
     bool json = false;
     CheckTreeOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (ArgumentScanner scan(args); scan.next();) {
+        const std::string &arg = scan.argument();
+        if (scan.isFile()) {
             paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (scan.isHelp()) {
             out << CheckHelp;
             return ExitSuccess;
         } else if (arg == "--json") {
             json = true;
         } else if (arg == "--jobs" || arg == "-j" || arg.rfind("--jobs=", 0) == 0) {
-            std::string value;
-            if (arg.rfind("--jobs=", 0) == 0)
-                value = arg.substr(7);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
-                return usageFailure(err, arg + " needs a number");
-            const std::optional<unsigned> jobs = parseJobs(value);
+            const std::optional<std::string> value = scan.takeValue();
+            if (!value)
+                return usage(arg + " needs a number");
+            const std::optional<unsigned> jobs = parseJobs(*value);
             if (!jobs)
-                return usageFailure(err,
-                                    "--jobs takes a number from 1 to 1024, not '" + value + "'");
+                return usage("--jobs takes a number from 1 to 1024, not '" + *value + "'");
             options.threads = *jobs;
         } else {
-            return usageFailure(err, "unknown option '" + arg + "'");
+            return usage("unknown option '" + arg + "'");
         }
     }
     if (paths.empty())
-        return usageFailure(err, "no file or folder given");
+        return usage("no file or folder given");
 
     ProgressLine progress(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
     options.progress = [&progress](std::size_t done, std::size_t total) {

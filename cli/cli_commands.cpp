@@ -144,16 +144,13 @@ bool isHelp(const std::string &arg)
 int commandInfo(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (const std::string &arg : args) {
-        if (!optionsEnded && arg == "--")
-            optionsEnded = true;
-        else if (!optionsEnded && isHelp(arg))
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile())
+            files.push_back(scan.argument());
+        else if (scan.isHelp())
             throw HelpRequested();
-        else if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
-            throw UsageError("info: unknown option '" + arg + "'");
         else
-            files.push_back(arg);
+            throw UsageError("info: unknown option '" + scan.argument() + "'");
     }
     if (files.empty())
         throw UsageError("info: no gesture file given");
@@ -183,25 +180,23 @@ int commandExtract(const std::vector<std::string> &args, std::ostream &out, std:
 {
     std::optional<std::string> file;
     std::string dir = ".";
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && isHelp(arg)) {
-            throw HelpRequested();
-        } else if (!optionsEnded && arg == "-C") {
-            if (i + 1 >= args.size())
-                throw UsageError("extract: -C needs a folder");
-            dir = args[++i];
-        } else if (!optionsEnded && arg.rfind("-C", 0) == 0) {
-            dir = arg.substr(2);
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("extract: unknown option '" + arg + "'");
-        } else if (file) {
-            throw UsageError("extract: only one gesture file at a time");
-        } else {
+    for (ArgumentScanner scan(args); scan.next();) {
+        const std::string &arg = scan.argument();
+        if (scan.isFile()) {
+            if (file)
+                throw UsageError("extract: only one gesture file at a time");
             file = arg;
+        } else if (scan.isHelp()) {
+            throw HelpRequested();
+        } else if (arg == "-C") {
+            const std::optional<std::string> folder = scan.takeValue();
+            if (!folder)
+                throw UsageError("extract: -C needs a folder");
+            dir = *folder;
+        } else if (arg.rfind("-C", 0) == 0) {
+            dir = arg.substr(2);
+        } else {
+            throw UsageError("extract: unknown option '" + arg + "'");
         }
     }
     if (!file)
@@ -253,43 +248,33 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     };
     bool force = false;
     std::optional<std::string> output;
-    bool optionsEnded = false;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile()) {
             if (output)
                 throw UsageError("build: more than one output file given ('" + *output + "' and '"
-                                 + arg + "')");
-            output = arg;
+                                 + scan.argument() + "')");
+            output = scan.argument();
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (isHelp(arg))
+        if (scan.isHelp())
             throw HelpRequested();
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
+        const std::string name = scan.name();
         if (auto box = valueOptions.find(name); box != valueOptions.end()) {
-            if (eq != std::string::npos) {
-                *box->second = arg.substr(eq + 1);
-            } else {
-                if (i + 1 >= args.size())
-                    throw UsageError("build: " + name + " needs a value");
-                *box->second = args[++i];
-            }
+            const std::optional<std::string> value = scan.takeValue();
+            if (!value)
+                throw UsageError("build: " + name + " needs a value");
+            *box->second = *value;
         } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
-            if (eq != std::string::npos)
+            if (scan.hasValue())
                 throw UsageError("build: " + name + " takes no value");
             *check->second = 1;
         } else if (name == "--force") {
-            if (eq != std::string::npos)
+            if (scan.hasValue())
                 throw UsageError("build: --force takes no value");
             force = true;
         } else {
-            throw UsageError("build: unknown option '" + arg + "'");
+            throw UsageError("build: unknown option '" + scan.argument() + "'");
         }
     }
     if (!output)

@@ -1,10 +1,10 @@
 // mimecraft-cli strip: an animated GIF as a gesture's film strip.
 #include "strip_command.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
@@ -44,38 +44,13 @@ constexpr const char *StripHelp =
     "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
     "file failed, 2 a usage error.\n";
 
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: strip: " << text << "\n"
-        << "Try 'mimecraft-cli strip --help' for more information.\n";
-    return ExitUsage;
-}
-
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
-
-// A whole number from `low` to `high`, digits only.
-std::optional<int> parseCount(std::string_view text, int low, int high)
-{
-    int value = 0;
-    if (text.empty() || text.front() == '+' || text.front() == '-')
-        return std::nullopt;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 // "A-B", "A-" (to the end) or "A" (that frame alone).
 bool parseFrames(const std::string &text, StripOptions &options)
 {
     constexpr int Most = 1 << 30;
     const auto dash = text.find('-');
-    const std::optional<int> first = parseCount(std::string_view(text).substr(0, dash), 1, Most);
+    const std::optional<int> first =
+        parseWholeNumber(std::string_view(text).substr(0, dash), 1, Most);
     if (!first)
         return false;
     options.firstFrame = *first;
@@ -88,7 +63,7 @@ bool parseFrames(const std::string &text, StripOptions &options)
         options.lastFrame = 0;
         return true;
     }
-    const std::optional<int> last = parseCount(rest, *first, Most);
+    const std::optional<int> last = parseWholeNumber(rest, *first, Most);
     if (!last)
         return false;
     options.lastFrame = *last;
@@ -151,29 +126,23 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
 
 int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) { return usageFailure(err, "strip", text); };
     std::vector<std::string> files;
     StripOptions options;
     bool force = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
+    for (ArgumentScanner scan(args); scan.next();) {
+        if (scan.isFile()) {
+            files.push_back(scan.argument());
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        if (scan.isHelp()) {
             out << StripHelp;
             return ExitSuccess;
         }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
+        const std::string name = scan.name();
         if (name == "--force" || name == "--no-fit") {
-            if (eq != std::string::npos)
-                return usageFailure(err, name + " takes no value");
+            if (scan.hasValue())
+                return usage(name + " takes no value");
             if (name == "--force")
                 force = true;
             else
@@ -181,43 +150,35 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
             continue;
         }
         if (name != "--frames" && name != "--every" && name != "--height" && name != "--max-bytes")
-            return usageFailure(err, "unknown option '" + arg + "'");
-        std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else {
-            if (i + 1 >= args.size())
-                return usageFailure(err, name + " needs a value");
-            value = args[++i];
-        }
+            return usage("unknown option '" + scan.argument() + "'");
+        const std::optional<std::string> value = scan.takeValue();
+        if (!value)
+            return usage(name + " needs a value");
         if (name == "--frames") {
-            if (!parseFrames(value, options))
-                return usageFailure(err, "--frames takes A-B, A- or A: frame numbers from 1, "
-                                         "B not below A");
+            if (!parseFrames(*value, options))
+                return usage("--frames takes A-B, A- or A: frame numbers from 1, B not below A");
         } else if (name == "--every") {
-            const std::optional<int> n = parseCount(value, 1, 1 << 30);
+            const std::optional<int> n = parseWholeNumber(*value, 1, 1 << 30);
             if (!n)
-                return usageFailure(err, "--every takes a whole number of 1 or more");
+                return usage("--every takes a whole number of 1 or more");
             options.every = *n;
         } else if (name == "--height") {
-            const std::optional<int> n = parseCount(value, 1, MaxStripHeight);
+            const std::optional<int> n = parseWholeNumber(*value, 1, MaxStripHeight);
             if (!n)
-                return usageFailure(err, "--height takes a whole number from 1 to "
-                                             + std::to_string(MaxStripHeight));
+                return usage("--height takes a whole number from 1 to "
+                             + std::to_string(MaxStripHeight));
             options.height = *n;
         } else {
-            const std::optional<int> n = parseCount(value, 100, int(MaxStripBytes));
+            const std::optional<int> n = parseWholeNumber(*value, 100, int(MaxStripBytes));
             if (!n)
-                return usageFailure(err, "--max-bytes takes a whole number from 100 to 65001");
+                return usage("--max-bytes takes a whole number from 100 to 65001");
             options.maxBytes = std::uint64_t(*n);
         }
     }
     if (files.size() != 2)
-        return usageFailure(err, files.empty()       ? "no animation given"
-                                 : files.size() == 1 ? "no output file given"
-                                                     : "give one animation and one output file");
+        return usage(fileCountProblem(files, "animation"));
     if (files[1].empty())
-        return usageFailure(err, "the output file name is empty");
+        return usage("the output file name is empty");
     return convertStrip(files[0], files[1], options, force, out, err);
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/check.h"
 #include "gesture/errors.h"
@@ -31,75 +32,51 @@ constexpr const char *ThumbnailHelp =
     "Exit status: 0 success, 1 the gesture can't be drawn or a file failed,\n"
     "2 a usage error.\n";
 
-int usageFailure(std::ostream &err, const std::string &text)
-{
-    err << "mimecraft-cli: thumbnail: " << text << "\n"
-        << "Try 'mimecraft-cli thumbnail --help' for more information.\n";
-    return ExitUsage;
-}
-
-void printError(std::ostream &err, const MimeError &error)
-{
-    if (!error.path().empty())
-        err << "mimecraft-cli: " << printableText(error.path()) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
-}
-
 // A size given on the command line: whole decimal digits only.
 std::optional<int> parseSize(const std::string &text)
 {
-    if (text.empty() || text.size() > 5)
+    if (text.size() > 5)
         return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > MaxThumbnailSize)
-        return std::nullopt;
-    return value;
+    return parseWholeNumber(text, 1, MaxThumbnailSize);
 }
 
 } // namespace
 
 int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    const auto usage = [&err](const std::string &text) {
+        return usageFailure(err, "thumbnail", text);
+    };
     std::vector<std::string> files;
     std::optional<std::string> sizeText;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (ArgumentScanner scan(args); scan.next();) {
+        const std::string &arg = scan.argument();
+        if (scan.isFile()) {
             files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (scan.isHelp()) {
             out << ThumbnailHelp;
             return ExitSuccess;
         } else if (arg == "-s" || arg == "--size") {
-            if (i + 1 == args.size())
-                return usageFailure(err, arg + " needs a size");
-            sizeText = args[++i];
+            sizeText = scan.takeValue();
+            if (!sizeText)
+                return usage(arg + " needs a size");
         } else if (arg.rfind("--size=", 0) == 0) {
             sizeText = arg.substr(7);
         } else if (arg.rfind("-s", 0) == 0) {
             sizeText = arg.substr(2);
         } else {
-            return usageFailure(err, "unknown option '" + arg + "'");
+            return usage("unknown option '" + arg + "'");
         }
     }
     if (files.size() != 2)
-        return usageFailure(err, files.empty()       ? "no gesture file given"
-                                 : files.size() == 1 ? "no output file given"
-                                                     : "give one gesture file and one output file");
+        return usage(fileCountProblem(files, "gesture file"));
     int size = DefaultSize;
     if (sizeText) {
         const std::optional<int> parsed = parseSize(*sizeText);
         if (!parsed)
-            return usageFailure(err, "the size must be a whole number from 1 to "
-                                         + std::to_string(MaxThumbnailSize) + ", not '"
-                                         + printableText(*sizeText) + "'");
+            return usage("the size must be a whole number from 1 to "
+                         + std::to_string(MaxThumbnailSize) + ", not '" + printableText(*sizeText)
+                         + "'");
         size = *parsed;
     }
     const std::string &in = files[0];
