@@ -6,13 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 QByteArray filled(int size, const QByteArray &head, char fill)
 {
@@ -87,18 +85,8 @@ private:
 
     Run run(const QStringList &args) const
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
-        p.setArguments(args);
-        p.start();
-        Run r;
-        if (!p.waitForStarted() || !p.waitForFinished(30000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, dir.path(),
+                                              30000);
     }
 
     // The build command line of the worked examples.

@@ -8,14 +8,11 @@
 #include <QtTest>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 } // namespace
 
@@ -29,16 +26,8 @@ private:
 
     Run run(const QStringList &args) const
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
-        Run r;
-        if (!p.waitForStarted() || !p.waitForFinished(30000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, dir.path(),
+                                              30000);
     }
 
 private slots:

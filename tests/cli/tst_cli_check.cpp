@@ -18,16 +18,13 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/gif_animation.h"
+#include "tests/support/program_run.h"
 
 using namespace mimecraft::testing;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 // Runs the tool; with asUser, as an unprivileged user when the test runs as
 // the superuser (whom permissions don't stop), so that an unreadable folder
@@ -46,14 +43,7 @@ Run runCli(const QString &workDir, const QStringList &args, bool asUser = false)
         p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
         p.setArguments(args);
     }
-    p.start();
-    Run r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runToEnd(p, 60000);
 }
 
 // A pixel as 0xAARRGGBB; 0 where nothing is drawn.

@@ -21,15 +21,13 @@
 #include <unistd.h>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 
 extern char **environ;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
+struct Run : mimecraft::testing::ProgramRun {
     long maxRssKb = 0;
 };
 
@@ -140,13 +138,8 @@ private:
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             });
         }
-        p.start();
         Run r;
-        if (!p.waitForStarted() || !p.waitForFinished(60000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
+        static_cast<mimecraft::testing::ProgramRun &>(r) = mimecraft::testing::runToEnd(p, 60000);
         return r;
     }
 

@@ -9,14 +9,11 @@
 #include <QtTest>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 } // namespace
 
@@ -36,14 +33,9 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), scratch.path());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
-        Run r;
-        if (!p.waitForStarted() || !p.waitForFinished(30000))
-            return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
+        p.setArguments(args);
+        return mimecraft::testing::runToEnd(p, 30000);
     }
 
 private slots:

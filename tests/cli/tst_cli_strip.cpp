@@ -18,32 +18,13 @@
 #include <vector>
 
 #include "tests/support/gif_animation.h"
+#include "tests/support/program_run.h"
 
 using namespace mimecraft::testing;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runProgram(const QString &program, const QStringList &args, const QString &workDir)
-{
-    QProcess p;
-    p.setWorkingDirectory(workDir);
-    p.setProgram(program);
-    p.setArguments(args);
-    p.start();
-    Run r;
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using Run = mimecraft::testing::ProgramRun;
 
 QByteArray gifBytes(const Animation &a)
 {
@@ -69,15 +50,16 @@ QByteArray magickPixels(const QString &dir, const QString &file, bool coalesce)
     if (coalesce)
         args << QStringLiteral("-coalesce");
     args << QStringLiteral("-depth") << QStringLiteral("8") << QStringLiteral("rgba:-");
-    const Run r = runProgram(QStringLiteral("convert"), args, dir);
+    const Run r = runProgram(QStringLiteral("convert"), args, dir, 120000);
     return r.exitCode == 0 ? r.out : QByteArray();
 }
 
 // The logical screen of a GIF as ImageMagick reads it.
 QSize magickSize(const QString &dir, const QString &file)
 {
-    const Run r = runProgram(QStringLiteral("identify"),
-                             {QStringLiteral("-format"), QStringLiteral("%W %H\\n"), file}, dir);
+    const Run r =
+        runProgram(QStringLiteral("identify"),
+                   {QStringLiteral("-format"), QStringLiteral("%W %H\\n"), file}, dir, 120000);
     const QList<QByteArray> words = r.out.split('\n').value(0).split(' ');
     return words.size() == 2 ? QSize(words[0].toInt(), words[1].toInt()) : QSize();
 }
@@ -95,7 +77,7 @@ private:
     Run strip(const QStringList &args) const
     {
         return runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), QStringList{"strip"} + args,
-                          dir.path());
+                          dir.path(), 120000);
     }
 
     bool write(const QString &name, const QByteArray &bytes) const

@@ -9,29 +9,17 @@
 #include <QtTest>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 
 using namespace mimecraft::testing;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 Run runCli(const QString &workDir, const QStringList &args)
 {
-    QProcess p;
-    p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
-    Run r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, workDir);
 }
 
 void appendBe16(QByteArray &b, qsizetype v)

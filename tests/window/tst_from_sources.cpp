@@ -23,6 +23,7 @@
 
 #include "gesture/gif_codec.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
@@ -52,24 +53,11 @@ void writeAnimation(const QString &path, int frames)
         path, QByteArray(reinterpret_cast<const char *>(gif.data()), qsizetype(gif.size()))));
 }
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = mimecraft::testing::ProgramRun;
 
 Run runCli(const QString &workDir, const QStringList &args)
 {
-    QProcess p;
-    p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
-    Run r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, workDir);
 }
 
 // One second of a 440 Hz tone, stereo at 44100 Hz, written by libsndfile in
