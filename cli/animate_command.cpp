@@ -5,7 +5,6 @@
 
 #include "arguments.h"
 #include "cli_commands.h"
-#include "gesture/check.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -55,17 +54,9 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
     const std::string &in = files[0];
     const std::string &gifPath = files[1];
 
-    std::optional<Bytes> bytes;
-    try {
-        bytes = readGestureImage(in);
-    } catch (const MimeError &error) {
-        printError(err, error);
+    const std::optional<Bytes> bytes = readGestureToDraw(in, err);
+    if (!bytes)
         return ExitFailure;
-    }
-    if (!bytes) {
-        err << printableText(in) << ": " << checkGesture({}).front().text << "\n";
-        return ExitFailure;
-    }
     std::optional<GestureFile> gesture;
     try {
         gesture = ParseGesture(*bytes);
@@ -83,15 +74,8 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return ExitFailure;
     }
 
-    try {
-        writeFileAtomically(gifPath, gif, force ? ExistingFile::Replace : ExistingFile::Keep);
-    } catch (const FileExistsError &) {
-        err << printableText(gifPath) << " already exists; add --force to replace it.\n";
+    if (!writeOutputFile(gifPath, gif, force, err))
         return ExitFailure;
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    }
     out << printableText(gifPath) << " has been created.\n";
     return ExitSuccess;
 }

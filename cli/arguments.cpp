@@ -1,9 +1,11 @@
-// What the commands of mimecraft-cli share in reading their arguments.
+// What the commands of mimecraft-cli share.
 #include "arguments.h"
 
 #include <charconv>
 
 #include "cli_commands.h"
+#include "gesture/check.h"
+#include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
 
 namespace mimecraft::cli {
@@ -72,6 +74,35 @@ void printError(std::ostream &err, const MimeError &error, const std::string &pa
     if (!named.empty())
         err << "mimecraft-cli: " << printableText(named) << ": ";
     err << terminalText(errorReportText(error)) << "\n";
+}
+
+std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err)
+{
+    std::optional<Bytes> bytes;
+    try {
+        bytes = readGestureImage(path);
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return std::nullopt;
+    }
+    if (!bytes)
+        err << printableText(path) << ": " << checkGesture({}).front().text << "\n";
+    return bytes;
+}
+
+bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> bytes, bool replace,
+                     std::ostream &err)
+{
+    try {
+        writeFileAtomically(path, bytes, replace ? ExistingFile::Replace : ExistingFile::Keep);
+    } catch (const FileExistsError &) {
+        err << printableText(path) << " already exists; add --force to replace it.\n";
+        return false;
+    } catch (const MimeError &error) {
+        printError(err, error);
+        return false;
+    }
+    return true;
 }
 
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high)

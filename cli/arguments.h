@@ -1,15 +1,18 @@
-// What the commands of mimecraft-cli share in reading their arguments and
-// reporting mistakes: one way to tell files from options, and the same
-// messages for every command.
+// What the commands of mimecraft-cli share: one way to tell files from
+// options, the same messages for every command's mistakes and errors, and the
+// reading of a gesture and the writing of an output file behind them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gesture/errors.h"
+#include "gesture/files.h"
 
 namespace mimecraft::cli {
 
@@ -57,6 +60,15 @@ std::string fileCountProblem(const std::vector<std::string> &files, const std::s
 // An error report; one about a file names it first: the error's own file,
 // or else `path` when given.
 void printError(std::ostream &err, const MimeError &error, const std::string &path = {});
+
+// Reads the gesture file `path` for a command that draws it; a file that
+// can't be read or isn't a gesture is reported on `err` and gives nullopt.
+std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err);
+
+// Writes a command's output file with the safe write, keeping a file already
+// there unless `replace`; a failure is reported on `err` and gives false.
+bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> bytes, bool replace,
+                     std::ostream &err);
 
 // A whole number from `low` to `high` written as decimal digits alone.
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high);

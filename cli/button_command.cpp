@@ -39,16 +39,8 @@ int writeButton(const RgbaPicture &picture, const std::string &in, const std::st
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
         return ExitFailure;
     }
-    try {
-        writeFileAtomically(gifPath, button.gif,
-                            replace ? ExistingFile::Replace : ExistingFile::Keep);
-    } catch (const FileExistsError &) {
-        err << printableText(gifPath) << " already exists; add --force to replace it.\n";
+    if (!writeOutputFile(gifPath, button.gif, replace, err))
         return ExitFailure;
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    }
     out << "Read " << picture.width << " x " << picture.height << " pixels";
     if (button.sourceWidth != picture.width || button.sourceHeight != picture.height)
         out << " (" << button.sourceWidth << " x " << button.sourceHeight << " visible)";

@@ -102,16 +102,8 @@ int convertSound(const std::string &in, const std::string &wavPath, const SoundO
         return ExitFailure;
     }
 
-    try {
-        writeFileAtomically(wavPath, sound.wav,
-                            replace ? ExistingFile::Replace : ExistingFile::Keep);
-    } catch (const FileExistsError &) {
-        err << printableText(wavPath) << " already exists; add --force to replace it.\n";
+    if (!writeOutputFile(wavPath, sound.wav, replace, err))
         return ExitFailure;
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    }
 
     out << "Read " << sound.sourceEncoding << ", " << sound.sourceRate << " Hz, "
         << sound.sourceChannels << (sound.sourceChannels == 1 ? " channel" : " channels") << ".\n";

@@ -97,16 +97,8 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
         return ExitFailure;
     }
 
-    try {
-        writeFileAtomically(gifPath, *strip.gif,
-                            replace ? ExistingFile::Replace : ExistingFile::Keep);
-    } catch (const FileExistsError &) {
-        err << printableText(gifPath) << " already exists; add --force to replace it.\n";
+    if (!writeOutputFile(gifPath, *strip.gif, replace, err))
         return ExitFailure;
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    }
 
     for (const std::string &step : strip.steps)
         out << step << "\n";

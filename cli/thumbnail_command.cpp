@@ -5,7 +5,6 @@
 
 #include "arguments.h"
 #include "cli_commands.h"
-#include "gesture/check.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -82,17 +81,9 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
     const std::string &in = files[0];
     const std::string &pngPath = files[1];
 
-    std::optional<Bytes> bytes;
-    try {
-        bytes = readGestureImage(in);
-    } catch (const MimeError &error) {
-        printError(err, error);
+    const std::optional<Bytes> bytes = readGestureToDraw(in, err);
+    if (!bytes)
         return ExitFailure;
-    }
-    if (!bytes) {
-        err << printableText(in) << ": " << checkGesture({}).front().text << "\n";
-        return ExitFailure;
-    }
     std::optional<GestureView> gesture;
     try {
         gesture = ParseGestureView(*bytes);
