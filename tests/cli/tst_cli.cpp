@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -106,14 +107,7 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        for (const QString &name :
-             QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFileInfo info(path(name));
-            if (info.isDir())
-                QDir(path(name)).removeRecursively();
-            else
-                QFile::remove(path(name));
-        }
+        mimecraft::testing::emptyFolder(dir.path());
         writeFile("button.gif", buttonGif());
         writeFile("anim.gif", animationGif());
         writeFile("sound.wav", wavSound());

@@ -203,18 +203,7 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        QDir d(dir.path());
-        for (const QString &name :
-             d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QFileInfo info(path(name));
-            if (info.isDir() && !info.isSymLink()) {
-                QFile::setPermissions(path(name),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QDir(path(name)).removeRecursively();
-            } else {
-                QFile::remove(path(name));
-            }
-        }
+        emptyFolder(dir.path());
     }
 
     void brokenGesture_data()

@@ -214,13 +214,7 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        for (const QString &name : mimecraft::testing::everythingIn(dir.path())) {
-            const QFileInfo info(path(name));
-            if (info.isDir() && !info.isSymLink())
-                QDir(path(name)).removeRecursively();
-            else
-                QFile::remove(path(name));
-        }
+        mimecraft::testing::emptyFolder(dir.path());
     }
 
     // A link planted under a piece's name is replaced by the piece; the file

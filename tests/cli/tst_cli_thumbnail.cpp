@@ -74,11 +74,7 @@ private:
     Run run(const QStringList &args) const { return runCli(dir.path(), args); }
 
 private slots:
-    void init()
-    {
-        for (const QString &name : everythingIn(dir.path()))
-            QFile::remove(path(name));
-    }
+    void init() { emptyFolder(dir.path()); }
 
     void drawsFirstFrameAndButton_data()
     {

@@ -171,6 +171,20 @@ QStringList everythingIn(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+void emptyFolder(const QString &folder)
+{
+    for (const QString &name : everythingIn(folder)) {
+        const QFileInfo info(folder + "/" + name);
+        if (info.isDir() && !info.isSymLink()) {
+            QFile::setPermissions(info.filePath(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDir(info.filePath()).removeRecursively();
+        } else {
+            QFile::remove(info.filePath());
+        }
+    }
+}
+
 QMap<QString, QByteArray> folderSnapshot(const QString &folder)
 {
     QMap<QString, QByteArray> snapshot;

@@ -45,6 +45,11 @@ QByteArray readFile(const QString &path);
 // files left behind.
 QStringList everythingIn(const QString &folder);
 
+// Empties a folder for the next test: every entry goes, hidden ones too. A
+// link is removed, never followed; a folder a test made unreadable is opened
+// again first.
+void emptyFolder(const QString &folder);
+
 // What a folder holds, entry by entry (hidden ones included, not descending
 // into subfolders): "file " and the bytes, "link " and the link's target, or
 // "folder". Two equal snapshots mean the folder is byte for byte the same.
