@@ -423,6 +423,14 @@ std::string bytesText(std::uint64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+// Refuses the strip: problem says what is wrong and which options would do
+// instead, fault what is wrong alone.
+void refuse(StripResult &result, const std::string &fault, const std::string &advice)
+{
+    result.fault = fault;
+    result.problem = fault + " " + advice;
+}
+
 } // namespace
 
 int animationFrameCount(std::span<const std::uint8_t> gif)
@@ -478,11 +486,12 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     }
     if (width > MaxStripFrameWidth) {
         const int fitting = std::max(1, int(double(MaxStripFrameWidth) * height / width));
-        result.problem = "The frames would be " + sizeText(width, height)
-                         + " pixels, and a gesture's frames may be at most "
-                         + std::to_string(MaxStripFrameWidth)
-                         + " pixels wide. Scale them to a height of " + std::to_string(fitting)
-                         + " pixels or less (--height " + std::to_string(fitting) + ").";
+        refuse(result,
+               "The frames would be " + sizeText(width, height)
+                   + " pixels, and a gesture's frames may be at most "
+                   + std::to_string(MaxStripFrameWidth) + " pixels wide.",
+               "Scale them to a height of " + std::to_string(fitting) + " pixels or less (--height "
+                   + std::to_string(fitting) + ").");
         return result;
     }
 
@@ -522,10 +531,11 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
         std::size_t fitting = 1;
         while (sliderFits(fitting + 1, width))
             ++fitting;
-        result.problem = framesText(chosen.size()) + " of " + std::to_string(width)
-                         + " pixels make a strip too long for the preview's frame scroll bar: "
-                         + "at most " + framesText(fitting) + " of that width fit. Take fewer "
-                         + "frames (--frames, --every) or make them smaller (--height).";
+        refuse(result,
+               framesText(chosen.size()) + " of " + std::to_string(width)
+                   + " pixels make a strip too long for the preview's frame scroll bar: "
+                   + "at most " + framesText(fitting) + " of that width fit.",
+               "Take fewer frames (--frames, --every) or make them smaller (--height).");
         return result;
     }
 
@@ -536,9 +546,10 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     if (keptPixels > MaxKeptPixels
         || (screenPixels != std::uint64_t(width) * std::uint64_t(height)
             && screenPixels * kept.size() > MaxScaledScreenPixels)) {
-        result.problem = framesText(kept.size()) + " of " + sizeText(width, height)
-                         + " pixels are too many to make a strip of. Take fewer frames "
-                           "(--frames, --every) or make them smaller (--height).";
+        refuse(result,
+               framesText(kept.size()) + " of " + sizeText(width, height)
+                   + " pixels are too many to make a strip of.",
+               "Take fewer frames (--frames, --every) or make them smaller (--height).");
         return result;
     }
     std::vector<RgbaImage> frames;
@@ -625,14 +636,16 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
 
     if (!best) {
         if (!options.fit)
-            result.problem = "The strip takes " + bytesText(firstBytes) + ", more than "
-                             + bytesText(maxBytes)
-                             + ". Take fewer frames (--frames, --every), make them smaller "
-                               "(--height), or let the strip be fitted (leave out --no-fit).";
+            refuse(result,
+                   "The strip takes " + bytesText(firstBytes) + ", more than " + bytesText(maxBytes)
+                       + ".",
+                   "Take fewer frames (--frames, --every), make them smaller (--height), or let "
+                   "the strip be fitted (leave out --no-fit).");
         else
-            result.problem = "Even one frame, at half its size and in "
-                             + std::to_string(FitColours.back()) + " colours, takes more than "
-                             + bytesText(maxBytes) + ". Make the frames smaller (--height).";
+            refuse(result,
+                   "Even one frame, at half its size and in " + std::to_string(FitColours.back())
+                       + " colours, takes more than " + bytesText(maxBytes) + ".",
+                   "Make the frames smaller (--height).");
         return result;
     }
 

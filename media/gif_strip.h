@@ -45,6 +45,9 @@ struct StripResult {
     std::optional<Rgb> transparentColour;
     std::vector<std::string> steps; // what fitting did, in a user's words
     std::string problem;            // when refused: what is wrong and what to do instead
+    // When refused and problem names strip command options to use instead:
+    // what is wrong alone, without them (empty when problem names none).
+    std::string fault;
 };
 
 // Frame count of an animation as browsers show it (0 when it does not decode).

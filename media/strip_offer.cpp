@@ -117,9 +117,17 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     if (strip.gif && scaledStep)
         strip.steps.insert(strip.steps.begin(), *scaledStep);
     if (!strip.gif) {
-        note.text =
-            "No film strip was made: "
-            + (strip.problem.empty() ? std::string("the GIF can't be read.") : strip.problem);
+        // The strip maker's advice names the strip command's options, which
+        // the window doesn't have: the window says what is wrong and what can
+        // be done here instead.
+        std::string why;
+        if (strip.problem.empty())
+            why = "the GIF can't be read.";
+        else if (strip.fault.empty())
+            why = strip.problem;
+        else
+            why = strip.fault + " Choose a GIF of smaller frames.";
+        note.text = "No film strip was made: " + why;
         note.icon = MsgIcon::Exclamation;
         made.note = note;
         return made;

@@ -111,6 +111,7 @@ private slots:
     void readOnlyFolderSendsTheStripToTheProgramFolder();
     void fileOfTheStripsNameIsNamedBeforeItIsReplaced();
     void tooWideFramesAreScaledToFit();
+    void refusalIsToldInTheWindowsWords();
     void madeGestureOpensAndPlays();
 };
 
@@ -245,6 +246,32 @@ void TestStripOffer::tooWideFramesAreScaledToFit()
     QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
     QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("255"));
     QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(2 * 255, 51));
+}
+
+void TestStripOffer::refusalIsToldInTheWindowsWords()
+{
+    // Two frames of 250 x 35000 pixels are more than a strip is made of. The
+    // window has no options to take fewer or smaller frames with, so the
+    // note names none.
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("tower.gif"));
+    const std::vector<Rgb> palette{{255, 0, 0}, {0, 0, 255}};
+    const std::vector<std::vector<std::uint8_t>> pictures{
+        std::vector<std::uint8_t>(250 * 35000, 0), std::vector<std::uint8_t>(250 * 35000, 1)};
+    const std::vector<GifAnimationStep> steps{{0, 10}, {1, 10}};
+    const Bytes bytes = encodeGifAnimation(250, 35000, palette, std::nullopt, pictures, steps);
+    QVERIFY(mimecraft::testing::writeFile(
+        gif, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Message}));
+    const Message note = h.fake.log.messages().at(1);
+    QCOMPARE(note.text, std::string("No film strip was made: 2 frames of 250 x 35000 pixels are "
+                                    "too many to make a strip of. Choose a GIF of smaller "
+                                    "frames."));
+    QCOMPARE(note.icon, MsgIcon::Exclamation);
+    QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("tower-strip.gif"))));
 }
 
 void TestStripOffer::madeGestureOpensAndPlays()
