@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -55,6 +56,9 @@ QString problemsText(const std::vector<GestureProblem> &problems)
         texts.append(QString::fromStdString(p.text));
     return texts.join(QStringLiteral("; "));
 }
+
+// The widest the Problem column grows to fit its texts.
+constexpr int MaxProblemWidth = 560;
 
 // The list's items sort by the value they hold (sizes as numbers).
 class ResultItem : public QTreeWidgetItem {
@@ -106,10 +110,11 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
                                QStringLiteral("Size"), QStringLiteral("Folder"),
                                QStringLiteral("Name"), QStringLiteral("Problem")});
     results_->header()->setSectionResizeMode(ButtonColumn, QHeaderView::ResizeToContents);
-    results_->setColumnWidth(TagLineColumn, 220);
-    results_->setColumnWidth(SizeColumn, 70);
-    results_->setColumnWidth(FolderColumn, 200);
-    results_->setColumnWidth(NameColumn, 120);
+    // Room for the Problem column, which grows to its texts.
+    results_->setColumnWidth(TagLineColumn, 160);
+    results_->setColumnWidth(SizeColumn, 60);
+    results_->setColumnWidth(FolderColumn, 150);
+    results_->setColumnWidth(NameColumn, 100);
     results_->setSortingEnabled(true);
     results_->sortByColumn(FolderColumn, Qt::AscendingOrder);
 
@@ -279,6 +284,18 @@ void FindWindow::onFound(const FoundGesture &line, const QImage &button)
         item->setToolTip(ProblemColumn, item->text(ProblemColumn));
     }
     results_->addTopLevelItem(item);
+    if (!line.problems.empty())
+        widenProblemColumn();
+}
+
+// The Problem column grows to show its longest text whole (the list then
+// scrolls sideways), up to a width past which the tooltip shows the rest.
+void FindWindow::widenProblemColumn()
+{
+    const QAbstractItemView *view = results_; // where the size hint is public
+    const int wanted = std::min(view->sizeHintForColumn(ProblemColumn), MaxProblemWidth);
+    if (wanted > results_->columnWidth(ProblemColumn))
+        results_->setColumnWidth(ProblemColumn, wanted);
 }
 
 void FindWindow::onProgress(const SearchProgress &progress)

@@ -69,6 +69,7 @@ private:
     void onProgress(const SearchProgress &progress);
     void onFinished(std::size_t found, bool stopped, const QString &failure);
     void onActivated(QTreeWidgetItem *item);
+    void widenProblemColumn();
     void joinWorker();
     void showUnexpectedError();
 

@@ -254,6 +254,19 @@ private slots:
         QCOMPARE(rows, (QStringList{"icon|Wave|" + size + "|a/b|noext|ok", "-||4|.|notes.vpa|!",
                                     "icon|Odd|" + oddSize + "|.|odd.vpa|!",
                                     "icon|Wave|" + size + "|a|wave.vpa|ok"}));
+        // Each problem shows whole in its column (beside its icon), and in
+        // its tooltip.
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            const QString problem = item->text(FindWindow::ProblemColumn);
+            if (problem.isEmpty())
+                continue;
+            QCOMPARE(item->toolTip(FindWindow::ProblemColumn), problem);
+            QVERIFY2(list->columnWidth(FindWindow::ProblemColumn)
+                         > list->fontMetrics().horizontalAdvance(problem)
+                               + list->iconSize().width(),
+                     qPrintable(problem));
+        }
         QVERIFY(fake.log.messageTexts().isEmpty());
     }
 
