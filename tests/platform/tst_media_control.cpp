@@ -3,7 +3,6 @@
 // it fails at once; beside a private PulseAudio server with a null sink "ci"
 // a recording of the sink's monitor proves that "play" is heard, that "stop"
 // silences it, and that music which ends by itself reports "stopped".
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -11,15 +10,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/media_control.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sink_recorder.h"
 
 using namespace mimecraft;
+using mimecraft::testing::NoSoundServer;
+using mimecraft::testing::recordSink;
+using mimecraft::testing::sinkRecorderProblem;
+using mimecraft::testing::SinkRecordRate;
 
 Q_DECLARE_METATYPE(MediaCommand)
 
@@ -76,30 +78,7 @@ private:
     QStringList &log_;
 };
 
-// Points PULSE_SERVER at a socket that doesn't exist for as long as it lives.
-class NoSoundServer {
-public:
-    NoSoundServer()
-        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")),
-          saved_(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", ("unix:" + dir_.path() + "/no-such.sock").toLocal8Bit());
-    }
-    ~NoSoundServer()
-    {
-        if (had_)
-            qputenv("PULSE_SERVER", saved_);
-        else
-            qunsetenv("PULSE_SERVER");
-    }
-
-private:
-    QTemporaryDir dir_;
-    bool had_;
-    QByteArray saved_;
-};
-
-constexpr int RecordRate = 16000;
+constexpr int RecordRate = SinkRecordRate;
 constexpr int WindowMs = 20;
 
 // Peak level (0..1) of each 20 ms of a recording of 16-bit stereo samples.
@@ -128,16 +107,6 @@ double peakBetween(const QList<double> &peaks, int fromMs, int toMs)
 }
 
 } // namespace
-
-#define REQUIRE_RECORDER()                                                                         \
-    do {                                                                                           \
-        QString why;                                                                               \
-        if (!recorderAvailable(&why)) {                                                            \
-            if (qEnvironmentVariableIsSet("MIMECRAFT_SOUND_REQUIRED"))                             \
-                QFAIL(qPrintable(why));                                                            \
-            QSKIP(qPrintable(why));                                                                \
-        }                                                                                          \
-    } while (false)
 
 class TestMediaControl : public QObject {
     Q_OBJECT
@@ -321,7 +290,7 @@ private slots:
 
     void playbackPlayIsHeardAndStopSilences()
     {
-        REQUIRE_RECORDER();
+        REQUIRE_SOUND_RECORDER(recorderProblem());
         QVERIFY(testing::writeFile(dir_.filePath(QStringLiteral("long.mid")), midiNote(5000)));
         CommandMediaControl media(openFluidSynthMusic);
         QElapsedTimer clock;
@@ -333,19 +302,21 @@ private slots:
             const int result = media.send(QLatin1String(command), &reply);
             answers << QStringLiteral("%1 %2").arg(result).arg(reply).trimmed();
         };
-        const QList<double> peaks = loudness(record(clock, [&] {
-            send("open long.mid type sequencer alias ruvazoz");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            playAt = clock.elapsed();
-            send("play ruvazoz");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-            send("status ruvazoz mode");
-            stopAt = clock.elapsed();
-            send("stop ruvazoz");
-            send("status ruvazoz mode");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            send("close ruvazoz");
-        }));
+        const QList<double> peaks = loudness(recordSink(
+            [&] {
+                send("open long.mid type sequencer alias ruvazoz");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                playAt = clock.elapsed();
+                send("play ruvazoz");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                send("status ruvazoz mode");
+                stopAt = clock.elapsed();
+                send("stop ruvazoz");
+                send("status ruvazoz mode");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                send("close ruvazoz");
+            },
+            {.clock = &clock}));
         QCOMPARE(answers, (QStringList{"0", "0", "0 playing", "0", "0 stopped", "0"}));
         QCOMPARE(media.openCount(), 0);
         const double before = peakBetween(peaks, 0, int(playAt));
@@ -360,7 +331,7 @@ private slots:
 
     void playbackMusicThatEndsReportsStopped()
     {
-        REQUIRE_RECORDER();
+        REQUIRE_SOUND_RECORDER(recorderProblem());
         QVERIFY(testing::writeFile(dir_.filePath(QStringLiteral("short.mid")), midiNote(300)));
         CommandMediaControl media(openFluidSynthMusic);
         QCOMPARE(media.send(QStringLiteral("open short.mid type sequencer alias a")), 0);
@@ -385,69 +356,15 @@ private slots:
     }
 
 private:
-    bool recorderAvailable(QString *why)
+    // The sink's recorder and a General MIDI soundfont to play with.
+    static QString recorderProblem()
     {
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-            *why =
-                QStringLiteral("PULSE_SERVER is not set: no private sound server to record from");
-            return false;
-        }
-        if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
-            *why = QStringLiteral("parec and pactl are needed");
-            return false;
-        }
-        QProcess probe;
-        probe.start(QStringLiteral("pactl"),
-                    {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
-        if (!probe.waitForFinished(5000) || probe.exitCode() != 0
-            || !probe.readAllStandardOutput().contains("\tci\t")) {
-            *why = QStringLiteral("no sound server with a null sink \"ci\"");
-            return false;
-        }
-        if (soundFontPaths().isEmpty() || !QFile::exists(soundFontPaths().first())) {
-            *why = QStringLiteral("no General MIDI soundfont installed");
-            return false;
-        }
-        return true;
-    }
-
-    // Records the sink's monitor while `action` runs on another thread;
-    // `clock` starts with the recording's first sample.
-    QByteArray record(QElapsedTimer &clock, const std::function<void()> &action)
-    {
-        QProcess recorder;
-        recorder.start(QStringLiteral("parec"),
-                       {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"),
-                        QStringLiteral("ci.monitor"), QStringLiteral("--format=s16le"),
-                        QStringLiteral("--channels=2"),
-                        QStringLiteral("--rate=%1").arg(RecordRate)});
-        QByteArray raw;
-        if (!recorder.waitForStarted(5000))
-            return raw;
-        QElapsedTimer wait;
-        wait.start();
-        while (raw.isEmpty() && wait.elapsed() < 5000) {
-            recorder.waitForReadyRead(20);
-            raw += recorder.readAllStandardOutput();
-        }
-        // Count time from here: the bytes so far are dropped.
-        raw.clear();
-        clock.start();
-        std::atomic<bool> done = false;
-        std::thread player([&] {
-            action();
-            done = true;
-        });
-        while (!done) {
-            recorder.waitForReadyRead(10);
-            raw += recorder.readAllStandardOutput();
-        }
-        player.join();
-        recorder.terminate();
-        recorder.waitForFinished(3000);
-        raw += recorder.readAllStandardOutput();
-        return raw;
+        const QString problem = sinkRecorderProblem();
+        if (!problem.isEmpty())
+            return problem;
+        if (soundFontPaths().isEmpty() || !QFile::exists(soundFontPaths().first()))
+            return QStringLiteral("no General MIDI soundfont installed");
+        return {};
     }
 
     QTemporaryDir dir_;

@@ -4,7 +4,6 @@
 // waiting play returns only after its sound has ended, and that a new sound or
 // stop() cuts the one playing.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -12,8 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,14 +19,19 @@
 #include "platform/qt_platform.h"
 #include "platform/wav_format.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sink_recorder.h"
 
 using namespace mimecraft;
 using mimecraft::testing::makeEncodedToneWav;
 using mimecraft::testing::makeToneWav;
+using mimecraft::testing::NoSoundServer;
+using mimecraft::testing::recordSink;
+using mimecraft::testing::sinkRecorderProblem;
+using mimecraft::testing::SinkRecordRate;
 
 namespace {
 
-constexpr int RecordRate = 16000;
+constexpr int RecordRate = SinkRecordRate;
 constexpr int WindowMs = 2;
 
 // Peak level (0..1) of each 2 ms window of a sound's samples, over all its
@@ -117,28 +119,11 @@ int loudWindows(const std::vector<double> &peaks, double level, int from, int to
     return n;
 }
 
-// Points PULSE_SERVER at a socket that doesn't exist for as long as it lives.
-class NoSoundServer {
-public:
-    NoSoundServer()
-        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")),
-          saved_(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", ("unix:" + dir_.path() + "/no-such.sock").toLocal8Bit());
-    }
-    ~NoSoundServer()
-    {
-        if (had_)
-            qputenv("PULSE_SERVER", saved_);
-        else
-            qunsetenv("PULSE_SERVER");
-    }
-
-private:
-    QTemporaryDir dir_;
-    bool had_;
-    QByteArray saved_;
-};
+// Records the sink while `action` runs, with 100 ms before it and 400 ms after.
+QByteArray record(const std::function<void()> &action)
+{
+    return recordSink(action, {.leadInMs = 100, .tailMs = 400});
+}
 
 double peakOf(const std::vector<double> &peaks)
 {
@@ -146,19 +131,6 @@ double peakOf(const std::vector<double> &peaks)
 }
 
 } // namespace
-
-// The playback tests need the private sound server and its recorder. The
-// playback run (MIMECRAFT_SOUND_REQUIRED set) fails without them; the plain
-// run, which has no sound server on purpose, skips them.
-#define REQUIRE_RECORDER()                                                                         \
-    do {                                                                                           \
-        QString why;                                                                               \
-        if (!recorderAvailable(&why)) {                                                            \
-            if (qEnvironmentVariableIsSet("MIMECRAFT_SOUND_REQUIRED"))                             \
-                QFAIL(qPrintable(why));                                                            \
-            QSKIP(qPrintable(why));                                                                \
-        }                                                                                          \
-    } while (false)
 
 class TestPulseSound : public QObject {
     Q_OBJECT
@@ -180,12 +152,6 @@ private slots:
     void playbackStopSilences();
 
 private:
-    // Skips unless PULSE_SERVER names a server with the "ci" null sink.
-    bool recorderAvailable(QString *why);
-    // Records the sink's monitor while `action` runs on another thread, and
-    // for a short while after it returned.
-    QByteArray record(const std::function<void()> &action);
-
     QByteArray resourceSound_;
 };
 
@@ -251,75 +217,9 @@ void TestPulseSound::destructorEndsPlayingSound()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
-bool TestPulseSound::recorderAvailable(QString *why)
-{
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-        *why = QStringLiteral("PULSE_SERVER is not set: no private sound server to record from");
-        return false;
-    }
-    for (const char *tool : {"parec", "pactl"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-            *why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
-            return false;
-        }
-    }
-    QProcess probe;
-    probe.start(QStringLiteral("pactl"),
-                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
-    if (!probe.waitForFinished(5000) || probe.exitCode() != 0) {
-        *why = QStringLiteral("the sound server in PULSE_SERVER can't be reached");
-        return false;
-    }
-    if (!probe.readAllStandardOutput().contains("\tci\t")) {
-        *why = QStringLiteral("the sound server has no null sink \"ci\"");
-        return false;
-    }
-    return true;
-}
-
-QByteArray TestPulseSound::record(const std::function<void()> &action)
-{
-    QProcess recorder;
-    recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"),
-                    QStringLiteral("ci.monitor"), QStringLiteral("--format=s16le"),
-                    QStringLiteral("--channels=2"), QStringLiteral("--rate=%1").arg(RecordRate)});
-    QByteArray raw;
-    if (!recorder.waitForStarted(5000))
-        return raw;
-    // Wait until the recording runs.
-    QElapsedTimer timer;
-    timer.start();
-    while (raw.size() < RecordRate * 4 / 10 && timer.elapsed() < 5000) {
-        recorder.waitForReadyRead(50);
-        raw += recorder.readAllStandardOutput();
-    }
-    // The action blocks (a waiting play); the recording is read meanwhile so
-    // that the recorder never stalls.
-    std::atomic<bool> done = false;
-    std::thread player([&] {
-        action();
-        done = true;
-    });
-    while (!done) {
-        recorder.waitForReadyRead(10);
-        raw += recorder.readAllStandardOutput();
-    }
-    player.join();
-    timer.restart();
-    while (timer.elapsed() < 400) {
-        recorder.waitForReadyRead(10);
-        raw += recorder.readAllStandardOutput();
-    }
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    raw += recorder.readAllStandardOutput();
-    return raw;
-}
-
 void TestPulseSound::playbackWaitingPlayIsWholeAndEndsBeforeReturn()
 {
-    REQUIRE_RECORDER();
+    REQUIRE_SOUND_RECORDER(sinkRecorderProblem());
 
     const std::vector<double> expected = envelope(*parseWav(resourceSound_));
     const double peak = peakOf(expected);
@@ -381,7 +281,7 @@ void TestPulseSound::playbackEveryEncodingWhole_data()
 
 void TestPulseSound::playbackEveryEncodingWhole()
 {
-    REQUIRE_RECORDER();
+    REQUIRE_SOUND_RECORDER(sinkRecorderProblem());
     QFETCH(int, encoding);
     QFETCH(int, rate);
     QFETCH(int, channels);
@@ -403,7 +303,7 @@ void TestPulseSound::playbackEveryEncodingWhole()
 
 void TestPulseSound::playbackNewSoundCutsPlayingOne()
 {
-    REQUIRE_RECORDER();
+    REQUIRE_SOUND_RECORDER(sinkRecorderProblem());
 
     const QByteArray loud = makeToneWav(1500, 11025, 8, 1, 0.8);
     const QByteArray quiet = makeToneWav(400, 22050, 16, 2, 0.2);
@@ -429,7 +329,7 @@ void TestPulseSound::playbackNewSoundCutsPlayingOne()
 
 void TestPulseSound::playbackStopSilences()
 {
-    REQUIRE_RECORDER();
+    REQUIRE_SOUND_RECORDER(sinkRecorderProblem());
 
     PulseSoundService sound;
     const std::vector<double> recorded = envelope(recordedSound(record([&] {
