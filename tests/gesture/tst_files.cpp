@@ -13,17 +13,14 @@
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "tests/support/error_number.h"
+#include "tests/support/file_calls.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace mimecraft;
 using testing::errorNumberOf;
 
 namespace {
-
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -117,6 +114,10 @@ private slots:
     void atomicWriteFailureKeepsOldFile();
     void atomicWriteOntoFolder();
     void plainWrite();
+    void withoutUnnamedFiles_data();
+    void withoutUnnamedFiles();
+    void syncsFollowDurability_data();
+    void syncsFollowDurability();
 
     void boundedRead_data();
     void boundedRead();
@@ -186,8 +187,7 @@ void FilesTest::reading()
     Fixture fx;
     QString path = name.isEmpty() ? QString() : fx.path(name);
     if (name == "@unreadable") {
-        if (runningAsRoot())
-            QSKIP("permission bits don't stop root from reading");
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
         path = fx.path("locked.gif");
         put(path, "locked");
         QFile::setPermissions(path, QFileDevice::Permissions());
@@ -306,13 +306,11 @@ void FilesTest::atomicWriteFailureKeepsOldFile()
         got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
     } else if (how == "protected") {
         // The folder is writable, so a rename alone would replace the file.
-        if (runningAsRoot())
-            QSKIP("permission bits don't stop root; the other rows force the failure");
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
         ::chmod(s(target).c_str(), 0444);
         got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
     } else {
-        if (runningAsRoot())
-            QSKIP("permission bits don't stop root; the other rows force the failure");
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
         ::chmod(s(dir.path()).c_str(), 0555);
         got = errorNumberOf([&] { writeFileAtomically(s(target), image); });
         ::chmod(s(dir.path()).c_str(), 0755);
@@ -352,6 +350,102 @@ void FilesTest::plainWrite()
              int(ErrPathNotFound));
     QCOMPARE(errorNumberOf([&] { writeWholeFile(s(dir.path()), pattern(1)); }),
              int(ErrPathFileAccess));
+}
+
+// On a file system without unnamed files (each answers the request with an
+// error of its own), every kind of write still works, through a named
+// temporary that doesn't stay behind.
+void FilesTest::withoutUnnamedFiles_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::newRow("not supported") << int(EOPNOTSUPP);
+    QTest::newRow("taken for a folder") << int(EISDIR);
+    QTest::newRow("flag unknown") << int(EINVAL);
+}
+
+void FilesTest::withoutUnnamedFiles()
+{
+    QFETCH(int, refusal);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    put(folder + "/old.vpa", "old");
+    ::chmod(s(folder + "/old.vpa").c_str(), 0640);
+    put(folder + "/kept.vpa", "kept");
+
+    testing::refuseUnnamedFiles(refusal);
+    const int created =
+        errorNumberOf([&] { writeFileAtomically(s(folder + "/new.vpa"), pattern(10)); });
+    const int replaced = errorNumberOf([&] {
+        writeFileAtomically(s(folder + "/old.vpa"), pattern(20), ExistingFile::Replace,
+                            Durability::Cache);
+    });
+    const int keptNew = errorNumberOf(
+        [&] { writeFileAtomically(s(folder + "/free.vpa"), pattern(30), ExistingFile::Keep); });
+    const int keptOld = errorNumberOf(
+        [&] { writeFileAtomically(s(folder + "/kept.vpa"), pattern(40), ExistingFile::Keep); });
+    const int together = errorNumberOf([&] {
+        FolderWrite write(s(folder));
+        write.add("a.gif", pattern(50));
+        write.add("old.vpa", pattern(60));
+        write.commit();
+    });
+    testing::refuseUnnamedFiles(-1);
+
+    QCOMPARE(created, 0);
+    QCOMPARE(replaced, 0);
+    QCOMPARE(keptNew, 0);
+    QCOMPARE(keptOld, int(ErrFileAlreadyExists));
+    QCOMPARE(together, 0);
+    QCOMPARE(testing::readFile(folder + "/new.vpa"), qb(pattern(10)));
+    QCOMPARE(testing::readFile(folder + "/free.vpa"), qb(pattern(30)));
+    QCOMPARE(testing::readFile(folder + "/kept.vpa"), QByteArray("kept"));
+    QCOMPARE(testing::readFile(folder + "/a.gif"), qb(pattern(50)));
+    QCOMPARE(testing::readFile(folder + "/old.vpa"), qb(pattern(60)));
+    struct stat st {};
+    QCOMPARE(::stat(s(folder + "/old.vpa").c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QCOMPARE(testing::everythingIn(folder),
+             (QStringList{"a.gif", "free.vpa", "kept.vpa", "new.vpa", "old.vpa"}));
+}
+
+// A synced write syncs each new file and then its folder; a cache write
+// (a thumbnail) syncs nothing.
+void FilesTest::syncsFollowDurability_data()
+{
+    QTest::addColumn<Durability>("durability");
+    QTest::addColumn<int>("files"); // written together
+    QTest::newRow("synced, one file") << Durability::Synced << 1;
+    QTest::newRow("synced, three files") << Durability::Synced << 3;
+    QTest::newRow("cache, one file") << Durability::Cache << 1;
+    QTest::newRow("cache, three files") << Durability::Cache << 3;
+}
+
+void FilesTest::syncsFollowDurability()
+{
+    QFETCH(Durability, durability);
+    QFETCH(int, files);
+    QTemporaryDir dir;
+    put(dir.path() + "/f0", "old");
+
+    testing::startCountingSyncs();
+    if (files == 1) {
+        writeFileAtomically(s(dir.path() + "/f0"), pattern(100), ExistingFile::Replace, durability);
+    } else {
+        FolderWrite write(s(dir.path()), durability);
+        for (int i = 0; i < files; ++i)
+            write.add("f" + std::to_string(i), pattern(100));
+        write.commit();
+    }
+    const testing::SyncCount synced = testing::syncsCounted();
+
+    QCOMPARE(testing::readFile(dir.path() + "/f0"), qb(pattern(100)));
+    if (durability == Durability::Synced) {
+        QVERIFY2(synced.files >= files, qPrintable(QString::number(synced.files)));
+        QVERIFY2(synced.folders >= 1, qPrintable(QString::number(synced.folders)));
+    } else {
+        QCOMPARE(synced.files, 0);
+        QCOMPARE(synced.folders, 0);
+    }
 }
 
 // At most limit + 1 bytes are read, whatever the file's size: the caller sees
@@ -474,16 +568,21 @@ void FilesTest::folderWriteIsAllOrNothing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("error");
-    QTest::newRow("a folder in the way") << "folder" << int(ErrPathFileAccess);
-    QTest::newRow("file size limit on the second file") << "fsize" << int(ErrPathFileAccess);
+    QTest::addColumn<bool>("sound"); // a third file, as a gesture with sound has
+    QTest::newRow("a folder in the way") << "folder" << int(ErrPathFileAccess) << true;
+    QTest::newRow("file size limit on the second file")
+        << "fsize" << int(ErrPathFileAccess) << true;
     QTest::newRow("a file made meanwhile, after the first is in place")
-        << "appears" << int(ErrFileAlreadyExists);
+        << "appears" << int(ErrFileAlreadyExists) << true;
+    QTest::newRow("two files, one made meanwhile after the first is in place")
+        << "appears" << int(ErrFileAlreadyExists) << false;
 }
 
 void FilesTest::folderWriteIsAllOrNothing()
 {
     QFETCH(QString, how);
     QFETCH(int, error);
+    QFETCH(bool, sound);
     QTemporaryDir dir;
     put(dir.path() + "/a.gif", "old a");
     put(dir.path() + "/victim", "victim");
@@ -504,7 +603,8 @@ void FilesTest::folderWriteIsAllOrNothing()
         }
         write.add("b.gif", pattern(2000),
                   how == "appears" ? ExistingFile::Keep : ExistingFile::Replace);
-        write.add("c.wav", pattern(3000));
+        if (sound)
+            write.add("c.wav", pattern(3000));
         if (how == "appears")
             put(dir.path() + "/b.gif", "made meanwhile");
         write.commit();
@@ -524,12 +624,14 @@ void FilesTest::folderWriteIsAllOrNothing()
     FolderWrite write(s(dir.path()));
     write.add("a.gif", pattern(1000));
     write.add("b.gif", pattern(2000));
-    write.add("c.wav", pattern(3000));
+    if (sound)
+        write.add("c.wav", pattern(3000));
     write.commit();
     QCOMPARE(testing::readFile(dir.path() + "/a.gif"), qb(pattern(1000)));
     QCOMPARE(testing::readFile(dir.path() + "/b.gif"), qb(pattern(2000)));
-    QVERIFY(!QFileInfo(dir.path() + "/c.wav").isSymLink());
-    QCOMPARE(testing::readFile(dir.path() + "/c.wav"), qb(pattern(3000)));
+    QCOMPARE(QFileInfo(dir.path() + "/c.wav").isSymLink(), !sound);
+    QCOMPARE(testing::readFile(dir.path() + "/c.wav"),
+             sound ? qb(pattern(3000)) : QByteArray("victim"));
     QCOMPARE(testing::readFile(dir.path() + "/victim"), QByteArray("victim"));
     QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"a.gif", "b.gif", "c.wav", "victim"}));
 }
@@ -540,20 +642,28 @@ void FilesTest::leftoversOfKilledRunsAreSwept_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("swept");
+    QTest::addColumn<bool>("unprivileged"); // run by a user other than process 1's
     const QString dead = QString::number(deadProcessId());
-    QTest::newRow("a dead run's temporary") << ".out.vpa." + dead + ".0123456789ab.tmp" << true;
+    QTest::newRow("a dead run's temporary")
+        << ".out.vpa." + dead + ".0123456789ab.tmp" << true << false;
     QTest::newRow("a running process's temporary")
-        << ".out.vpa.1.0123456789ab.tmp" << false; // process 1 always runs
+        << ".out.vpa.1.0123456789ab.tmp" << false << false; // process 1 always runs
+    // A process of another user can't be signalled, but it runs all the same.
+    QTest::newRow("a running process of another user")
+        << ".out.vpa.1.0123456789ab.tmp" << false << true;
     QTest::newRow("a dead run's temporary of another name")
-        << ".other.vpa." + dead + ".0123456789ab.tmp" << true;
-    QTest::newRow("not one of ours") << ".out.vpa." + dead + ".tmp" << false;
-    QTest::newRow("a hidden file of the user") << ".out.vpa.keep" << false;
+        << ".other.vpa." + dead + ".0123456789ab.tmp" << true << false;
+    QTest::newRow("not one of ours") << ".out.vpa." + dead + ".tmp" << false << false;
+    QTest::newRow("a hidden file of the user") << ".out.vpa.keep" << false << false;
 }
 
 void FilesTest::leftoversOfKilledRunsAreSwept()
 {
     QFETCH(QString, entry);
     QFETCH(bool, swept);
+    QFETCH(bool, unprivileged);
+    if (unprivileged)
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
     QTemporaryDir dir;
     put(dir.path() + "/" + entry, "left");
     writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10));
