@@ -102,17 +102,31 @@ Gesture withSound()
     return g;
 }
 
-// A GIF made longer by a comment block before its trailer.
-QByteArray paddedGif(QByteArray gif, int atLeast)
+// A GIF made exactly `size` bytes long by a comment block before its trailer.
+QByteArray gifOfSize(QByteArray gif, int size)
 {
     gif.chop(1); // the trailer
     gif.append("\x21\xFE", 2);
-    while (gif.size() < atLeast) {
-        gif.append(char(255));
-        gif.append(QByteArray(255, 'c'));
+    int left = size - int(gif.size()) - 2; // the comment's sub-blocks
+    while (left > 0) {
+        // A sub-block takes one byte more than it holds; none may be empty.
+        const int holds = left > 256 ? (left - 256 >= 2 ? 255 : 253) : left - 1;
+        gif.append(char(holds)).append(QByteArray(holds, 'c'));
+        left -= holds + 1;
     }
-    gif.append('\0').append(';');
-    return gif;
+    return gif.append('\0').append(';');
+}
+
+// A WAV whose data chunk comes after a chunk of odd length, with the pad
+// byte that keeps chunks on even offsets.
+QByteArray wavWithOddChunk()
+{
+    const QByteArray plain = makeWav(400);
+    QByteArray wav = plain.left(36) + QByteArray("LIST\x05\0\0\0abcde\0", 14) + plain.mid(36);
+    const int riff = int(wav.size()) - 8;
+    for (int i = 0; i < 4; ++i)
+        wav[4 + i] = char((riff >> (8 * i)) & 0xFF);
+    return wav;
 }
 
 QByteArray setLe16(QByteArray b, int at, int v)
@@ -280,7 +294,7 @@ private slots:
             g.animation = QByteArray(300, 'a');
             QTest::newRow("animation not a GIF")
                 << g.vpa() << "the animation is not a GIF that can be decoded";
-            g.animation = paddedGif(makeGif(64, 12, 16), 65002);
+            g.animation = gifOfSize(makeGif(64, 12, 16), 65002);
             QTest::newRow("animation too big")
                 << g.vpa()
                 << QString("the animation is %1 bytes, more than the 65001 a gesture may hold")
@@ -371,6 +385,66 @@ private slots:
 
         r = run({"check", "--json", "gestures", "gestures/plain.vpa"});
         QCOMPARE(r.out, QByteArray("[]\n"));
+        QCOMPARE(r.exitCode, 0);
+    }
+
+    // Gestures at the edge of each rule are clean.
+    void cleanAtTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        {
+            Gesture g;
+            g.tag = QByteArray(140, 't');
+            QTest::newRow("a tag line of 140 characters") << g.vpa();
+            g.tag = "t";
+            QTest::newRow("a tag line of one character") << g.vpa();
+        }
+        {
+            Gesture g;
+            g.width = 64;
+            QTest::newRow("one frame as wide as the strip") << g.vpa();
+            g.animation = makeGif(255, 12, 255);
+            g.width = 255;
+            QTest::newRow("one frame of 255 pixels") << g.vpa();
+            g.animation = makeGif(64, 12, 16);
+            g.width = 1;
+            g.flags = 0x01 | 0x08;
+            g.loopTo = 63;
+            g.soundFrame = 63;
+            g.wav = makeWav(400);
+            QTest::newRow("frames of 1 pixel, looping and sounding from the last") << g.vpa();
+        }
+        {
+            Gesture g = withSound();
+            g.flags |= 0x01;
+            g.loopTo = 3;
+            g.soundFrame = 3;
+            QTest::newRow("loop and sound from the last of four frames") << g.vpa();
+            g.wav = wavWithOddChunk();
+            QTest::newRow("a WAV with an odd-length chunk before its data") << g.vpa();
+            g.wav = makeWav(65001 - 44);
+            QTest::newRow("a sound of 65001 bytes") << g.vpa();
+        }
+        {
+            Gesture g;
+            g.animation = gifOfSize(makeGif(64, 12, 16), 65001);
+            QTest::newRow("an animation of 65001 bytes") << g.vpa();
+        }
+        {
+            Gesture g;
+            g.red = g.green = g.blue = 255;
+            g.flags = 0x01 | 0x04;
+            QTest::newRow("a transparent colour of 255, 255, 255") << g.vpa();
+        }
+    }
+
+    void cleanAtTheLimits()
+    {
+        QFETCH(QByteArray, bytes);
+        put("edge.vpa", bytes);
+        const Run r = run({"check", "edge.vpa"});
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.exitCode, 0);
     }
 
