@@ -191,6 +191,7 @@ class GifReaderTest : public QObject {
 private slots:
     void decodes_data();
     void decodes();
+    void clearCodeForgetsAFullTable();
     void refuses_data();
     void refuses();
 };
@@ -239,6 +240,14 @@ void GifReaderTest::decodes_data()
         << "screen 4x4 global 0 background 0\n"
            "image 1,2 2x1 local 2 disposal 2 transparent 1 delay 10: 1 0\n"
            "image 3,3 1x1 local 0 disposal 1 transparent -1 delay 300: 3\n";
+
+    // A graphic control applies to the image after it and to no other.
+    QTest::newRow("a graphic control before the first of two images only")
+        << screen(2, 1) + control(2, 50, 1) + image({.width = 2, .codes = {Clear, 1, 2, End}})
+               + image({.width = 2, .codes = {Clear, 2, 1, End}}) + ";"
+        << "screen 2x1 global 4 background 0\n"
+           "image 0,0 2x1 local 0 disposal 2 transparent 1 delay 50: 1 2\n"
+           "image 0,0 2x1 local 0 disposal 0 transparent -1 delay 0: 2 1\n";
 
     QTest::newRow("pixels past the last one, codes after them and extra sub-blocks ignored")
         << screen(3, 1)
@@ -303,6 +312,47 @@ void GifReaderTest::decodes()
     QVERIFY2(result.stream.has_value(), result.problem.c_str());
     QCOMPARE(describe(*result.stream), expected);
     QCOMPARE(gifProblem(span(gif)), std::optional<std::string>());
+}
+
+// After a clear code nothing of the table before it is left, however full it
+// was: the codes after it decode the same after a full table as after a
+// short one, the last entry (4095) included, which comes before it is
+// defined again.
+void GifReaderTest::clearCodeForgetsAFullTable()
+{
+    // After the clear: 2038 pixel codes, five codes each used as it is being
+    // defined (2043 to 2047, of 2 to 6 pixels), then 4095, not defined yet:
+    // the previous string (6 pixels) and one more. The codes have grown to
+    // 12 bits by then.
+    std::vector<int> after{Clear};
+    for (int m = 0; m < 2038; ++m)
+        after.push_back(m % 3);
+    for (int code = 2043; code <= 2047; ++code)
+        after.push_back(code);
+    after.push_back(4095);
+    after.push_back(End);
+    const int afterPixels = 2038 + (2 + 3 + 4 + 5 + 6) + 7;
+
+    std::vector<int> full = fillingCodes(); // 4091 pixels, entries 6 to 4095
+    full.insert(full.end(), after.begin(), after.end());
+    std::vector<int> shortTable{Clear, 1, 2};
+    shortTable.insert(shortTable.end(), after.begin(), after.end());
+    const QByteArray afterFull =
+        screen(4091 + afterPixels, 1) + image({.width = 4091 + afterPixels, .codes = full}) + ";";
+    const QByteArray afterShort =
+        screen(2 + afterPixels, 1) + image({.width = 2 + afterPixels, .codes = shortTable}) + ";";
+
+    const GifReadResult fromFull = readGif(span(afterFull));
+    const GifReadResult fromShort = readGif(span(afterShort));
+    QVERIFY2(fromFull.stream.has_value(), fromFull.problem.c_str());
+    QVERIFY2(fromShort.stream.has_value(), fromShort.problem.c_str());
+    QCOMPARE(gifProblem(span(afterFull)), std::optional<std::string>());
+    QCOMPARE(gifProblem(span(afterShort)), std::optional<std::string>());
+    const std::vector<std::uint8_t> &a = fromFull.stream->images.at(0).indices;
+    const std::vector<std::uint8_t> &b = fromShort.stream->images.at(0).indices;
+    QCOMPARE(std::vector<std::uint8_t>(a.end() - afterPixels, a.end()),
+             std::vector<std::uint8_t>(b.end() - afterPixels, b.end()));
+    QCOMPARE(b[0], std::uint8_t(1));
 }
 
 void GifReaderTest::refuses_data()
