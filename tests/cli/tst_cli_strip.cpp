@@ -265,8 +265,20 @@ private slots:
         // 40 frames of 48 x 40 pixels of noise in 256 colours: about 80000 bytes.
         const QByteArray big = noise(40, 48, 40, 256);
         QTest::newRow("fewer colours")
-            << big << QStringList{} << 0 << QByteArrayList{"Reduced the colours to "} << 48 << 40
+            << big << QStringList{} << 0
+            << QByteArrayList{"Reduced the colours to 32 to fit 65001 bytes.\n"} << 48 << 40
             << 65001;
+        // 24 such frames: about 64000 bytes in 256 colours, 57000 in 128,
+        // 46000 in 64. The most colours that fit are kept.
+        const QByteArray fewer = noise(24, 48, 40, 256);
+        QTest::newRow("128 colours fit")
+            << fewer << QStringList{"--max-bytes", "60000"} << 0
+            << QByteArrayList{"Reduced the colours to 128 to fit 60000 bytes.\n"} << 48 << 24
+            << 60000;
+        QTest::newRow("64 colours fit")
+            << fewer << QStringList{"--max-bytes", "50000"} << 0
+            << QByteArrayList{"Reduced the colours to 64 to fit 50000 bytes.\n"} << 48 << 24
+            << 50000;
         QTest::newRow("then smaller frames")
             << big << QStringList{"--max-bytes", "20000"} << 0
             << QByteArrayList{"Scaled the frames down from 48 x 40 to 24 x 20 pixels to fit 20000 "
@@ -279,6 +291,12 @@ private slots:
                               "Dropped every other frame, 3 times, to fit 3000 bytes: 5 of 40 "
                               "frames kept.\n"}
             << 24 << -1 << 3000;
+        // An odd count: the first of every eight is kept, the last one too.
+        QTest::newRow("then fewer frames, of an odd count")
+            << noise(39, 48, 40, 256) << QStringList{"--max-bytes", "3000"} << 0
+            << QByteArrayList{"Dropped every other frame, 3 times, to fit 3000 bytes: 5 of 39 "
+                              "frames kept.\n"}
+            << 24 << 5 << 3000;
         QTest::newRow("--no-fit refuses")
             << big << QStringList{"--no-fit"} << 1
             << QByteArrayList{"in.gif: The strip takes ", "more than 65001 bytes. "} << 0 << 0
@@ -306,6 +324,11 @@ private slots:
                               "Dropped every other frame to fit the preview's frame scroll bar: "
                               "40 of 80 frames kept.\n"}
             << 53 << 40 << 65001;
+        QTest::newRow("scroll bar: fewer frames, of an odd count")
+            << noise(81, 60, 10, 4) << QStringList{} << 0
+            << QByteArrayList{"Dropped every other frame to fit the preview's frame scroll bar: "
+                              "41 of 81 frames kept.\n"}
+            << 53 << 41 << 65001;
 
         // A frame may be at most 255 pixels wide.
         const QByteArray tooWide = noise(2, 300, 100, 4);
@@ -361,6 +384,73 @@ private slots:
         if (frames >= 0)
             QCOMPARE(count, frames);
         QCOMPARE(magickSize(dir.path(), "out.gif"), QSize(width * count, made.captured(3).toInt()));
+    }
+
+    // The colour given to transparent pixels is one no drawn pixel has, so
+    // that a gesture's transparent colour hides exactly them: not magenta
+    // when a pixel is magenta, nor the next choices when they are taken too.
+    void transparentColourIsNoPixelsColour_data()
+    {
+        QTest::addColumn<QList<quint32>>("drawn"); // 0xRRGGBB
+        QTest::newRow("a magenta pixel") << QList<quint32>{0xFF00FF, 0x0A141E};
+        QTest::newRow("magenta and green pixels") << QList<quint32>{0xFF00FF, 0x00FF00};
+        QTest::newRow("magenta, green, cyan and yellow pixels")
+            << QList<quint32>{0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00};
+    }
+
+    void transparentColourIsNoPixelsColour()
+    {
+        QFETCH(QList<quint32>, drawn);
+        // Two frames of 20 x 10 whose first image covers the left 12 columns
+        // only: the rest is never drawn.
+        std::vector<Colour> palette;
+        for (const quint32 c : drawn)
+            palette.push_back(Colour{int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)});
+        Animation a{20, 10, palette, {}};
+        for (int frame = 0; frame < 2; ++frame) {
+            Image image;
+            image.width = 12;
+            image.height = 10;
+            for (int i = 0; i < 120; ++i)
+                image.indices.push_back((i / 3 + frame) % int(drawn.size()));
+            a.images.push_back(image);
+        }
+        QVERIFY(write("in.gif", gifBytes(a)));
+        QFile::remove(path("out.gif"));
+        const Run r = strip({"in.gif", "out.gif"});
+        QCOMPARE(r.exitCode, 0);
+
+        const QRegularExpressionMatch said =
+            QRegularExpression("Its transparent pixels have the colour (\\d+), (\\d+), (\\d+) ")
+                .match(QString::fromUtf8(r.out));
+        QVERIFY2(said.hasMatch(), r.out.constData());
+        const quint32 transparent = quint32(said.captured(1).toInt() << 16)
+                                    | quint32(said.captured(2).toInt() << 8)
+                                    | quint32(said.captured(3).toInt());
+        QVERIFY2(!drawn.contains(transparent), qPrintable(QString::number(transparent, 16)));
+
+        // The strip as ImageMagick shows it: transparent where nothing was
+        // drawn, every drawn colour kept, none of them the transparent one.
+        const QByteArray pixels = magickPixels(dir.path(), "out.gif", false);
+        QCOMPARE(pixels.size(), qsizetype(40 * 10 * 4));
+        int undrawn = 0;
+        QList<quint32> seen;
+        for (qsizetype p = 0; p < pixels.size(); p += 4) {
+            const auto *v = reinterpret_cast<const uchar *>(pixels.constData() + p);
+            if (v[3] == 0) {
+                ++undrawn;
+                continue;
+            }
+            const quint32 c = quint32(v[0]) << 16 | quint32(v[1]) << 8 | quint32(v[2]);
+            QVERIFY2(c != transparent, qPrintable(QString::number(c, 16)));
+            if (!seen.contains(c))
+                seen.append(c);
+        }
+        QCOMPARE(undrawn, 2 * 8 * 10);
+        std::sort(seen.begin(), seen.end());
+        QList<quint32> expected = drawn;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(seen, expected);
     }
 
     void usageErrors_data()

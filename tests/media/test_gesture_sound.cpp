@@ -46,6 +46,27 @@ QString writeTone(const QString &path, int format, int rate, int channels, doubl
     return path;
 }
 
+// `frames` frames of as many channels as `channel` has functions, each
+// giving its channel's sample at a frame, written with libsndfile as a WAV of
+// 32-bit floats (full scale and beyond kept as they are).
+template <typename... Channel>
+QString writeChannels(const QString &path, int rate, std::int64_t frames, Channel... channel)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = int(sizeof...(channel));
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!file)
+        qFatal("can't write %s: %s", qPrintable(path), sf_strerror(nullptr));
+    std::vector<float> buffer;
+    for (std::int64_t i = 0; i < frames; ++i)
+        (buffer.push_back(float(channel(i))), ...);
+    sf_writef_float(file, buffer.data(), frames);
+    sf_close(file);
+    return path;
+}
+
 // The samples of a WAV we wrote, as -1..1, read back by libsndfile.
 struct Decoded {
     int rate = 0;
@@ -123,6 +144,9 @@ private slots:
     void cutPiece();
     void refused_data();
     void refused();
+    void channelsMixedEvenly_data();
+    void channelsMixedEvenly();
+    void fullScaleClipsAtTheTop();
 
 private:
     QTemporaryDir dir_;
@@ -343,6 +367,77 @@ void TestGestureSound::refused()
             QVERIFY2(QString::fromStdString(error.description()).contains("at most 7.87 s fit"),
                      error.description().c_str());
     }
+}
+
+// One channel is the average of them all: a tone in one channel alone comes
+// out at half its level.
+void TestGestureSound::channelsMixedEvenly_data()
+{
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::addColumn<double>("level"); // of the one channel made
+    QTest::newRow("right channel only") << 0.0 << 0.8 << 0.4;
+    QTest::newRow("left channel only") << 0.8 << 0.0 << 0.4;
+    QTest::newRow("both channels") << 0.8 << 0.8 << 0.8;
+    QTest::newRow("right the left upside down") << 0.8 << -0.8 << 0.0;
+}
+
+void TestGestureSound::channelsMixedEvenly()
+{
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(double, level);
+    const int rate = 44100;
+    const auto tone = [&](double at) {
+        return [=](std::int64_t i) { return at * std::sin(2 * std::numbers::pi * 300 * i / rate); };
+    };
+    const QString path =
+        writeChannels(dir_.filePath("stereo.wav"), rate, rate, tone(left), tone(right));
+    const GestureSound sound = convert(path);
+    QCOMPARE(sound.sourceChannels, 2);
+    QCOMPARE(sound.layout.bitsPerSample, 16);
+
+    const Decoded out = decodeWav(sound.wav);
+    QCOMPARE(out.channels, 1);
+    const std::size_t n = out.samples.size();
+    const float got = peak(out.samples, n / 10, n * 8 / 10);
+    QVERIFY2(std::abs(got - float(level)) < 0.02f, qPrintable(QString::number(got)));
+}
+
+// 8-bit samples at full scale clip at the top and the bottom: none wraps
+// round to the other end (a loud click). A square wave at full scale keeps
+// every sample of its high and low stretches at the top or the bottom.
+void TestGestureSound::fullScaleClipsAtTheTop()
+{
+    const int rate = 44100;
+    const QString path = writeChannels(dir_.filePath("square.wav"), rate, rate,
+                                       [](std::int64_t i) { return (i / 882) % 2 ? -1.0 : 1.0; });
+    SoundOptions options;
+    options.maxBytes = 12000; // 11025 Hz at 8 bits fits, 8000 Hz at 16 bits doesn't
+    const GestureSound sound = convert(path, options);
+    QCOMPARE(sound.layout.bitsPerSample, 8);
+    QCOMPARE(sound.layout.sampleRate, 11025);
+
+    const std::vector<std::uint8_t> data(sound.wav.begin() + SoundHeaderBytes, sound.wav.end());
+    const std::size_t n = data.size();
+    const std::size_t around = 11; // 1 ms: past the ringing of an edge
+    std::size_t high = 0, low = 0;
+    for (std::size_t i = around; i + around < n; ++i) {
+        if (data[i - around] >= 224 && data[i + around] >= 224) {
+            ++high;
+            QVERIFY2(data[i] >= 224,
+                     qPrintable(QStringLiteral("sample %1 is %2").arg(i).arg(data[i])));
+        } else if (data[i - around] <= 31 && data[i + around] <= 31) {
+            ++low;
+            QVERIFY2(data[i] <= 31,
+                     qPrintable(QStringLiteral("sample %1 is %2").arg(i).arg(data[i])));
+        }
+    }
+    // Most of the wave is its high and low stretches, and they reach the ends.
+    QVERIFY2(high > n / 3 && low > n / 3,
+             qPrintable(QStringLiteral("%1 %2 of %3").arg(high).arg(low).arg(n)));
+    QCOMPARE(*std::max_element(data.begin(), data.end()), std::uint8_t(255));
+    QCOMPARE(*std::min_element(data.begin(), data.end()), std::uint8_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestGestureSound)
