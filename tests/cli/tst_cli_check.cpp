@@ -386,6 +386,12 @@ private slots:
         r = run({"check", "--json", "gestures", "gestures/plain.vpa"});
         QCOMPARE(r.out, QByteArray("[]\n"));
         QCOMPARE(r.exitCode, 0);
+
+        // As many threads as the option allows.
+        r = run({"check", "--jobs", "1024", "gestures"});
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
     }
 
     // Gestures at the edge of each rule are clean.
@@ -569,6 +575,9 @@ private slots:
             << QStringList{"check", ".", "--jobs"} << QByteArray("--jobs needs a number");
         QTest::newRow("jobs of 0") << QStringList{"check", "--jobs=0", "."}
                                    << QByteArray("--jobs takes a number from 1 to 1024, not '0'");
+        QTest::newRow("jobs of 1025")
+            << QStringList{"check", "--jobs", "1025", "."}
+            << QByteArray("--jobs takes a number from 1 to 1024, not '1025'");
     }
 
     void checkUsage()

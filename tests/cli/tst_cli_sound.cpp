@@ -68,6 +68,18 @@ private slots:
                  r.out.constData());
     }
 
+    // The largest bound the option takes is the build's: 11025 Hz at 16
+    // bits fits it where the default bound takes 8000 Hz.
+    void largestBound()
+    {
+        const Run r =
+            run({"sound", "--max-bytes", "65001", "--length", "2.9", "tone.wav", "out.wav"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("Chose 11025 Hz 16 bits, mono: 2.90 s in 63990 bytes"),
+                 r.out.constData());
+        QCOMPARE(QFileInfo(path("out.wav")).size(), 63990);
+    }
+
     void existingOutputKeptWithoutForce()
     {
         QVERIFY(mimecraft::testing::writeFile(path("out.wav"), "old"));
@@ -95,6 +107,9 @@ private slots:
             << QStringList{"sound", "--max-bytes", "10000", "tone.wav", "out.wav"}
             << QByteArray("tone.wav: The sound lasts 3.00 s; at most 1.24 s fit in 10000 bytes "
                           "(8000 Hz, 8 bits).\nCut a piece with --start and --length.\n");
+        QTest::newRow("the smallest bound, which holds no sound")
+            << QStringList{"sound", "--max-bytes", "45", "tone.wav", "out.wav"}
+            << QByteArray("tone.wav: No sound fits in 45 bytes.\n");
         QTest::newRow("start past the end")
             << QStringList{"sound", "--start", "4", "tone.wav", "out.wav"}
             << QByteArray("tone.wav: The start lies past the end of the sound (3.00 s).\n");

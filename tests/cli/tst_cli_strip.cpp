@@ -340,6 +340,19 @@ private slots:
             << 0 << 0 << 65001;
         QTest::newRow("--height") << tooWide << QStringList{"--height", "85"} << 0
                                   << QByteArrayList{} << 255 << 2 << 65001;
+        // Frame heights from 1 to 4096 pixels, a strip from 100 bytes.
+        const QByteArray tall = noise(2, 1, 64, 4);
+        QTest::newRow("--height 4096")
+            << tall << QStringList{"--height", "4096"} << 0 << QByteArrayList{} << 64 << 2 << 65001;
+        QTest::newRow("--height 1")
+            << tall << QStringList{"--height", "1"} << 0 << QByteArrayList{} << 1 << 2 << 65001;
+        QTest::newRow("--max-bytes 100")
+            << big << QStringList{"--max-bytes", "100"} << 1
+            << QByteArrayList{"in.gif: Even one frame, at half its size and in 32 colours, takes "
+                              "more than 100 bytes. Make the frames smaller (--height).\n"}
+            << 0 << 0 << 100;
+        QTest::newRow("--max-bytes 65001") << fewer << QStringList{"--max-bytes", "65001"} << 0
+                                           << QByteArrayList{} << 48 << 24 << 65001;
         QTest::newRow("frames past the end")
             << tooWide << QStringList{"--frames", "2-3", "--height", "85"} << 1
             << QByteArrayList{"in.gif: The animation has 2 frames: frames from 1 to 2 can be "
@@ -468,6 +481,16 @@ private slots:
                                 << QByteArray("--height takes");
         QTest::newRow("bound") << QStringList{"--max-bytes", "70000", "a.gif", "b.gif"}
                                << QByteArray("--max-bytes takes");
+        QTest::newRow("bound one past the largest")
+            << QStringList{"--max-bytes", "65002", "a.gif", "b.gif"}
+            << QByteArray("--max-bytes takes a whole number from 100 to 65001");
+        QTest::newRow("bound one below the smallest")
+            << QStringList{"--max-bytes", "99", "a.gif", "b.gif"}
+            << QByteArray("--max-bytes takes a whole number from 100 to 65001");
+        QTest::newRow("height 0") << QStringList{"--height", "0", "a.gif", "b.gif"}
+                                  << QByteArray("--height takes a whole number from 1 to 4096");
+        QTest::newRow("height 4097") << QStringList{"--height", "4097", "a.gif", "b.gif"}
+                                     << QByteArray("--height takes a whole number from 1 to 4096");
         QTest::newRow("unknown") << QStringList{"--fast", "a.gif", "b.gif"}
                                  << QByteArray("unknown option '--fast'");
     }

@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("reduced, wide") << 800 << 100 << 200 << 64 << QSize(64, 32);
         QTest::newRow("reduced, tall") << 300 << 400 << 100 << 128 << QSize(32, 128);
         QTest::newRow("one pixel") << 64 << 12 << 16 << 1 << QSize(1, 1);
+        QTest::newRow("the largest size") << 64 << 12 << 16 << 4096 << QSize(4096, 3072);
         // A frame wider than the strip shows the strip.
         QTest::newRow("frame wider than the strip") << 20 << 10 << 255 << 40 << QSize(40, 20);
     }

@@ -13,6 +13,7 @@
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace mimecraft;
 using Kind = BuildOutcome::Kind;
@@ -271,7 +272,13 @@ void BuildTest::eachCheck_data()
     fails("button of 9 bytes", "button", "@button9.gif", ErrInvalidArgument);
     fails("red 300", "red", "300", ErrInvalidArgument);
     fails("red -1", "red", "-1", ErrInvalidArgument);
+    fails("red 256", "red", "256", ErrInvalidArgument);
+    fails("green 256", "green", "256", ErrInvalidArgument);
+    fails("blue 256", "blue", "256", ErrInvalidArgument);
+    fails("blue 255.5, rounded to 256", "blue", "255.5", ErrInvalidArgument);
     fails("loop-back 256", "loopTo", "256", ErrInvalidArgument);
+    fails("sound frame 256", "soundFrame", "256", ErrInvalidArgument);
+    fails("frame width 256", "anWidth", "256", ErrInvalidArgument);
     fails("frame width 1e10", "anWidth", "1e10", ErrOverflow);
     fails("sound frame 1e309", "soundFrame", "1e309", ErrOverflow);
     fails("tag line outside the code page", "tagLine", "\xE4\xB8\x80", ErrInvalidArgument);
@@ -560,6 +567,14 @@ void BuildTest::numberFields_data()
                                      << " 1 0 " << 21 << 10;
     QTest::newRow("sound frame 255") << "soundFrame"
                                      << "255" << 21 << 255;
+    QTest::newRow("width 255") << "anWidth"
+                               << "255" << 16 << 255;
+    QTest::newRow("green 255") << "green"
+                               << "255" << 19 << 255;
+    QTest::newRow("blue 255.4") << "blue"
+                                << "255.4" << 18 << 255;
+    QTest::newRow("loop-back 255") << "loopTo"
+                                   << "255" << 20 << 255;
 }
 
 void BuildTest::numberFields()
@@ -690,8 +705,7 @@ void BuildTest::failedWriteKeepsOldFile()
     Asker asker;
     BuildOutcome out;
     if (readOnlyFolder) {
-        if (::geteuid() == 0)
-            QSKIP("permission bits don't stop root; the file size limit row forces the failure");
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
         ::chmod(s(fx.dir.path()).c_str(), 0555);
         out = runBuild(in, asker.fn());
         ::chmod(s(fx.dir.path()).c_str(), 0755);

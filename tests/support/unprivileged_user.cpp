@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -15,6 +16,29 @@
 #include <unistd.h>
 
 namespace mimecraft::testing {
+
+namespace {
+
+// True when any user may run the program at `path`: every folder on the way
+// may be passed through, and the file read and run.
+bool runnableByAnyone(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    struct stat st {};
+    const QByteArray file = QFile::encodeName(path);
+    if (::stat(file.constData(), &st) != 0
+        || (st.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (QString folder = QFileInfo(path).path();; folder = QFileInfo(folder).path()) {
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (folder == QStringLiteral("/"))
+            return true;
+    }
+}
+
+} // namespace
 
 bool runningAsSuperuser()
 {
@@ -31,22 +55,24 @@ UnprivilegedRun runRowAsUnprivilegedUser()
     const uid_t user = nobody->pw_uid;
     const gid_t group = nobody->pw_gid;
 
-    // A copy of this program where nobody can run it, beside a folder of
-    // nobody's own for its temporary files and its runtime folder.
+    // The program itself where nobody can run it (so that it finds what lies
+    // beside it), else a copy; a folder of nobody's own for its temporary
+    // files and its runtime folder.
     QTemporaryDir place;
-    const QString program = place.filePath(QStringLiteral("test-program"));
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const bool inPlace = runnableByAnyone(self);
+    const QString program = inPlace ? self : place.filePath(QStringLiteral("test-program"));
     const QString temporary = place.filePath(QStringLiteral("tmp"));
     const QString runtime = place.filePath(QStringLiteral("runtime"));
     const QString log = place.filePath(QStringLiteral("output"));
-    if (!place.isValid() || !QFile::copy(QStringLiteral("/proc/self/exe"), program)
-        || !QDir().mkdir(temporary) || !QDir().mkdir(runtime)
-        || ::chmod(QFile::encodeName(place.path()).constData(), 0755) != 0
-        || ::chmod(QFile::encodeName(program).constData(), 0755) != 0
+    if (!place.isValid() || (!inPlace && !QFile::copy(self, program)) || !QDir().mkdir(temporary)
+        || !QDir().mkdir(runtime) || ::chmod(QFile::encodeName(place.path()).constData(), 0755) != 0
+        || (!inPlace && ::chmod(QFile::encodeName(program).constData(), 0755) != 0)
         || ::chown(QFile::encodeName(temporary).constData(), user, group) != 0
         || ::chown(QFile::encodeName(runtime).constData(), user, group) != 0
         || ::chmod(QFile::encodeName(runtime).constData(), 0700) != 0) {
         result.started = true;
-        result.output = QStringLiteral("can't prepare the program's copy for the user nobody");
+        result.output = QStringLiteral("can't prepare the run as the user nobody");
         return result;
     }
 
