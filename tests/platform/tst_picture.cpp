@@ -12,6 +12,7 @@
 #include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gif_animation.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace mimecraft;
 using mimecraft::testing::makeGif;
@@ -183,8 +184,7 @@ void TestPicture::unreadableFileGivesFileError()
 
 void TestPicture::permissionDenied()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions don't apply to root");
+    MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
     const QString path = dir_->filePath(QStringLiteral("locked.gif"));
     QVERIFY(writeFile(path, makeGif(20, 20)));
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));

@@ -15,6 +15,7 @@
 #include "shell/association.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace mimecraft;
 using namespace mimecraft::association;
@@ -356,6 +357,7 @@ private slots:
     {
         QFETCH(bool, readOnlyFolder);
         if (readOnlyFolder) {
+            MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
             QVERIFY(QDir().mkpath(folders_.dataHome));
             QVERIFY(QFile::setPermissions(folders_.dataHome, QFile::ReadOwner | QFile::ExeOwner));
             QFile probe(folders_.dataHome + QStringLiteral("/probe"));

@@ -24,6 +24,7 @@
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace mimecraft;
 using mimecraft::testing::makeGif;
@@ -137,6 +138,7 @@ private slots:
 
     void unreadableFolderIsListed()
     {
+        MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
         QTemporaryDir dir;
         buildTree(dir.path(), {"open/wave.vpa=gesture", "locked/hidden.vpa=gesture"});
         const QString locked = dir.filePath(QStringLiteral("locked"));

@@ -24,6 +24,7 @@
 #include "gesture/gif_codec.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/unprivileged_user.h"
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
@@ -171,8 +172,7 @@ void TestStripOffer::oneFrameAsksNothing()
 
 void TestStripOffer::readOnlyFolderSendsTheStripToTheProgramFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("a folder without write permission can still be written to by root");
+    MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
     WindowHarness h;
     const QString folder = h.path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(folder));
