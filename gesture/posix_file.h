@@ -40,7 +40,9 @@ enum class EntryType { Missing, Regular, Directory, Link, Other };
 struct EntryStatus {
     EntryType type = EntryType::Missing;
     std::uint64_t size = 0;
-    unsigned mode = 0; // permission bits
+    unsigned mode = 0;       // permission bits
+    unsigned owner = 0;      // the owning user's id
+    std::uint64_t inode = 0; // which file it is on its file system
 };
 
 // The status of the entry at path, after following links (a dangling link is
@@ -62,9 +64,6 @@ int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes);
 int changeMode(const FileHandle &file, unsigned mode);
 int syncFile(const FileHandle &file);
 
-// The absolute path with every link resolved; empty when it can't be resolved.
-std::string resolvedPath(const std::string &path);
-
 // Operations inside one open folder: `name` is a single entry of that folder,
 // so that a path too long to be named whole still works.
 
@@ -73,6 +72,10 @@ int openFolder(const std::string &path, FileHandle &folder);
 
 int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
              bool followLinks);
+
+// Opens the entry `name` of the folder for reading, as openForReading, but
+// never through a link.
+int openForReadingAt(const FileHandle &folder, const std::string &name, FileHandle &file);
 
 // 0 when the calling user may write to the entry, else an errno value.
 int writeAccessAt(const FileHandle &folder, const std::string &name);
@@ -112,5 +115,8 @@ bool processExists(long pid);
 
 // This process's id (part of the names of named temporaries).
 long processId();
+
+// The user this process acts as (the owner of the files it creates).
+unsigned userId();
 
 } // namespace mimecraft::posix
