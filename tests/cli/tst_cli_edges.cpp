@@ -17,7 +17,9 @@
 #include <sys/stat.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -461,7 +463,8 @@ private slots:
                     QStringList args = w.args;
                     if (force && w.hasForce)
                         args << "--force";
-                    QTest::addRow("%s%s, a link to %s", w.name, force ? " --force" : "", to)
+                    QTest::addRow("%s%s, a link to %s", w.name,
+                                  force && w.hasForce ? " --force" : "", to)
                         << args << force << QString(to);
                 }
             }
@@ -601,12 +604,38 @@ private slots:
         ::waitpid(probe, &status, 0);
         const qint64 runMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 200);
 
+        // Every other kill aims at the moment the pieces are put in place:
+        // soon after the record of what goes where appears in the folder.
+        const int watcher = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watcher >= 0);
+        const auto closeWatcher = qScopeGuard([&] { ::close(watcher); });
+        QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(out).constData(), IN_MOVED_TO) >= 0);
+        const auto recordAppears = [&] {
+            alignas(inotify_event) char events[4096];
+            for (pollfd ready{watcher, POLLIN, 0}; ::poll(&ready, 1, 2000) > 0;) {
+                const ssize_t got = ::read(watcher, events, sizeof events);
+                for (ssize_t at = 0; at < got;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                    if (event->len > 0 && QByteArray(event->name).endsWith(".intent"))
+                        return true;
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+            }
+            return false;
+        };
+
         constexpr int Kills = 250;
         int interrupted = 0;
         for (int i = 0; i < Kills; ++i) {
+            char drain[4096];
+            while (::read(watcher, drain, sizeof drain) > 0) {
+            }
             const pid_t pid = spawn(args(i));
             QVERIFY(pid > 0);
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(runMicros)));
+            if (i % 2 == 1 && recordAppears())
+                ::usleep(useconds_t(QRandomGenerator::global()->bounded(300)));
+            else
+                ::usleep(useconds_t(QRandomGenerator::global()->bounded(runMicros)));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             interrupted += hiddenEntries(out).isEmpty() ? 0 : 1;
