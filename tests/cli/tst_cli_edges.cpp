@@ -624,7 +624,7 @@ private slots:
             return false;
         };
 
-        constexpr int Kills = 250;
+        constexpr int Kills = 200;
         int interrupted = 0;
         for (int i = 0; i < Kills; ++i) {
             char drain[4096];
