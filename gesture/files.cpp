@@ -590,7 +590,7 @@ struct FolderWrite::State {
     void sweepLeftovers()
     {
         std::vector<std::string> names;
-        if (posix::namesIn(folder, names) != 0)
+        if (posix::namesIn(folder, names, OwnMarker) != 0)
             return;
         const long self = posix::processId();
         const unsigned user = posix::userId();

@@ -244,7 +244,7 @@ int removeAt(const FileHandle &folder, const std::string &name)
     return ::unlinkat(folder.get(), name.c_str(), 0) == 0 ? 0 : lastError();
 }
 
-int namesIn(const FileHandle &folder, std::vector<std::string> &names)
+int namesIn(const FileHandle &folder, std::vector<std::string> &names, std::string_view prefix)
 {
     names.clear();
     const int copy = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -257,9 +257,9 @@ int namesIn(const FileHandle &folder, std::vector<std::string> &names)
         return err;
     }
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && name.substr(0, prefix.size()) == prefix)
+            names.emplace_back(name);
     }
     ::closedir(dir);
     return 0;

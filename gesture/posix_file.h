@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mimecraft::posix {
@@ -107,8 +108,9 @@ int linkAt(const FileHandle &folder, const std::string &from, const std::string 
 
 int removeAt(const FileHandle &folder, const std::string &name);
 
-// The names in the folder ("." and ".." left out).
-int namesIn(const FileHandle &folder, std::vector<std::string> &names);
+// The names in the folder that begin with `prefix` ("." and ".." left out).
+int namesIn(const FileHandle &folder, std::vector<std::string> &names,
+            std::string_view prefix = {});
 
 // False only when no process of that id exists.
 bool processExists(long pid);
