@@ -144,10 +144,15 @@ struct IntentLine {
 // Reads a whole number up to the next blank; false when there is none.
 bool readNumber(std::string_view &text, std::uint64_t &value)
 {
+    constexpr std::uint64_t Most = ~std::uint64_t(0);
     value = 0;
     std::size_t i = 0;
-    for (; i < text.size() && i < 20 && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (value > (Most - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
     if (i == 0 || i >= text.size() || text[i] != ' ')
         return false;
     text.remove_prefix(i + 1);
