@@ -1,6 +1,8 @@
 // Mimecraft: builds, previews and takes apart gesture files.
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/startup.h"
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
@@ -8,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A write beyond the file size limit fails with its error, reported like
+    // any other, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mimecraft"));
     // No application display name: Qt would add " — Mimecraft" to the title

@@ -1,6 +1,8 @@
 // mimecraft-cli button: any picture as a gesture's 20 x 20 button.
 #include "button_command.h"
 
+#include <sstream>
+
 #include "arguments.h"
 #include "cli_commands.h"
 #include "gesture/errors.h"
@@ -29,18 +31,17 @@ constexpr const char *ButtonHelp =
 
 } // namespace
 
-int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
-                bool replace, std::ostream &out, std::ostream &err)
+std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string &in,
+                                   std::string &summary, std::ostream &err)
 {
     GestureButton button;
     try {
         button = makeGestureButton(picture);
     } catch (const MimeError &error) {
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
-        return ExitFailure;
+        return std::nullopt;
     }
-    if (!writeOutputFile(gifPath, button.gif, replace, err))
-        return ExitFailure;
+    std::ostringstream out;
     out << "Read " << picture.width << " x " << picture.height << " pixels";
     if (button.sourceWidth != picture.width || button.sourceHeight != picture.height)
         out << " (" << button.sourceWidth << " x " << button.sourceHeight << " visible)";
@@ -49,6 +50,18 @@ int writeButton(const RgbaPicture &picture, const std::string &in, const std::st
         out << " on transparency";
     out << ", " << button.colours << (button.colours == 1 ? " colour" : " colours")
         << (button.reduced ? " (reduced)" : "") << ".\n";
+    summary = out.str();
+    return std::move(button.gif);
+}
+
+int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
+                bool replace, std::ostream &out, std::ostream &err)
+{
+    std::string summary;
+    const std::optional<Bytes> gif = makeButtonGif(picture, in, summary, err);
+    if (!gif || !writeOutputFile(gifPath, *gif, replace, err))
+        return ExitFailure;
+    out << summary;
     return ExitSuccess;
 }
 

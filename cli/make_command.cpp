@@ -1,25 +1,24 @@
 // mimecraft-cli make: the strip, the button and the sound made from their
-// sources into a scratch folder, then built with the build's own checks.
+// sources in memory, then built with the build's own checks.
 #include "make_command.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <system_error>
-
-#include <unistd.h>
+#include <utility>
 
 #include "arguments.h"
 #include "button_command.h"
 #include "cli_commands.h"
 #include "gesture/build.h"
+#include "gesture/check.h"
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
+#include "gesture/number.h"
 #include "gesture_pieces.h"
 #include "media/gesture_button.h"
 #include "media/gif_strip.h"
@@ -35,8 +34,8 @@ constexpr const char *MakeHelp =
     "'strip' makes it, fitted to 65001 bytes), the button from --button IMAGE or,\n"
     "without it, from the animation's first frame (as 'button' makes it), and\n"
     "the sound from --sound AUDIO (as 'sound' makes it, fitted to 63000 bytes).\n"
-    "They are made in a scratch folder that is removed afterwards and built into\n"
-    "OUT.vpa with the same checks and messages as 'build'. When the strip has\n"
+    "They are made in memory and built into OUT.vpa with the same checks and\n"
+    "messages as 'build'; nothing else is written. When the strip has\n"
     "transparent pixels and no transparent colour is given, the gesture's\n"
     "transparent colour is set to theirs.\n"
     "\n"
@@ -88,35 +87,30 @@ bool parseFrames(const std::string &text, StripOptions &options)
     return true;
 }
 
-// A folder of its own under the temporary folder, removed with everything in
-// it when this goes.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string pattern = (base / "mimecraft-make.XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        else
-            throw errorFromErrno(errno, base.string());
+// The settings given as numbers must be what a gesture's byte can hold, read
+// as the build reads them; otherwise the option is named.
+std::optional<std::string> byteOptionProblem(std::string_view name, const std::string &value)
+{
+    try {
+        byteFieldValue(value);
+        return std::nullopt;
+    } catch (const MimeError &) {
+        return std::string(name) + " takes a number from 0 to 255, not '" + value + "'";
     }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+}
+
+// The settings that the strip's frames bound, named by their options, as
+// check would find them in the finished gesture.
+std::optional<std::string> frameOptionProblem(std::span<const std::uint8_t> gesture)
+{
+    for (const GestureProblem &problem : checkGesture(gesture)) {
+        if (problem.kind == ProblemKind::LoopToPastEnd)
+            return "--loop-to: " + problem.text;
+        if (problem.kind == ProblemKind::SoundFrameTooLate)
+            return "--sound-frame: " + problem.text;
     }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -224,9 +218,18 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     if (soundSource.empty() && (soundOptions.startSeconds || soundOptions.lengthSeconds))
         return usage("--start and --length need a sound (--sound FILE)");
 
-    try {
-        const ScratchFolder scratch;
+    for (const auto &[name, value] : {std::pair{"--red", &inputs.red},
+                                      {"--green", &inputs.green},
+                                      {"--blue", &inputs.blue},
+                                      {"--loop-to", &inputs.loopTo},
+                                      {"--sound-frame", &inputs.soundFrame}}) {
+        if (const std::optional<std::string> problem = byteOptionProblem(name, *value))
+            return usage(*problem);
+    }
 
+    // The pieces are made in memory and built from there: nothing is written
+    // but the gesture.
+    try {
         // The strip.
         Bytes animation;
         try {
@@ -249,8 +252,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         out << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
             << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
             << strip.gif->size() << " bytes.\n";
-        inputs.animationPath = scratch.file("animation.gif");
-        writeFileAtomically(inputs.animationPath, *strip.gif);
+        inputs.animationPath = from;
+        inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
         if (strip.transparentColour && !colourGiven) {
             inputs.transparent = 1;
@@ -286,26 +289,36 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
                 printError(err, error, buttonFrom);
             return ExitFailure;
         }
-        out << "Button";
-        if (buttonSource.empty())
-            out << " (from the first frame)";
-        out << ": ";
-        inputs.buttonPath = scratch.file("button.gif");
-        if (writeButton(picture, buttonFrom, inputs.buttonPath, true, out, err) != ExitSuccess)
+        std::string summary;
+        const std::optional<Bytes> button = makeButtonGif(picture, buttonFrom, summary, err);
+        if (!button)
             return ExitFailure;
+        out << "Button" << (buttonSource.empty() ? " (from the first frame)" : "") << ": "
+            << summary;
+        inputs.buttonPath = buttonFrom;
+        inputs.buttonBytes = &*button;
 
         // The sound.
+        std::optional<Bytes> sound;
         if (!soundSource.empty()) {
-            out << "Sound: ";
-            inputs.soundPath = scratch.file("sound.wav");
-            if (convertSound(soundSource, inputs.soundPath, soundOptions, true, out, err)
-                != ExitSuccess)
+            sound = makeSoundWav(soundSource, soundOptions, summary, err);
+            if (!sound)
                 return ExitFailure;
+            out << "Sound: " << summary;
+            inputs.soundPath = soundSource;
+            inputs.soundBytes = &*sound;
         }
 
         inputs.outputPath = *output;
-        const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });
-        return reportBuild(outcome, *output, out, err);
+        const OverwriteQuestion replace = [force](const Message &) { return force; };
+        Bytes image;
+        if (composeBuild(inputs, replace, image).kind == BuildOutcome::Kind::Built) {
+            if (const std::optional<std::string> problem = frameOptionProblem(image)) {
+                err << "mimecraft-cli: make: " << *problem << "\n";
+                return ExitFailure;
+            }
+        }
+        return reportBuild(runBuild(inputs, replace), *output, out, err);
     } catch (const MimeError &error) {
         printError(err, error, {});
         return ExitFailure;

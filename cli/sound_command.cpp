@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "arguments.h"
@@ -82,8 +83,8 @@ std::optional<double> parseSeconds(const std::string &text)
     return *m * 60 + *s;
 }
 
-int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err)
+std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &options,
+                                  std::string &summary, std::ostream &err)
 {
     GestureSound sound;
     try {
@@ -93,18 +94,16 @@ int convertSound(const std::string &in, const std::string &wavPath, const SoundO
         err << printableText(in) << ": " << error.description() << "\n";
         if (error.tooLong())
             err << "Cut a piece with --start and --length.\n";
-        return ExitFailure;
+        return std::nullopt;
     } catch (const SoundFormatError &error) {
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
-        return ExitFailure;
+        return std::nullopt;
     } catch (const MimeError &error) {
         printError(err, error);
-        return ExitFailure;
+        return std::nullopt;
     }
 
-    if (!writeOutputFile(wavPath, sound.wav, replace, err))
-        return ExitFailure;
-
+    std::ostringstream out;
     out << "Read " << sound.sourceEncoding << ", " << sound.sourceRate << " Hz, "
         << sound.sourceChannels << (sound.sourceChannels == 1 ? " channel" : " channels") << ".\n";
     for (const auto &[layout, bytes] : sound.tooBig)
@@ -117,6 +116,18 @@ int convertSound(const std::string &in, const std::string &wavPath, const SoundO
                 : sound.fadeIn                ? ", faded in"
                                               : ", faded out");
     out << ".\n";
+    summary = out.str();
+    return std::move(sound.wav);
+}
+
+int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
+                 bool replace, std::ostream &out, std::ostream &err)
+{
+    std::string summary;
+    const std::optional<Bytes> wav = makeSoundWav(in, options, summary, err);
+    if (!wav || !writeOutputFile(wavPath, *wav, replace, err))
+        return ExitFailure;
+    out << summary;
     return ExitSuccess;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gesture/files.h"
 #include "media/gesture_sound.h"
 
 namespace mimecraft::cli {
@@ -20,6 +21,12 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
 // Shared with the commands that make a gesture from its sources.
 int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
                  bool replace, std::ostream &out, std::ostream &err);
+
+// Reads the sound at `in` and converts it in memory: on success returns the
+// WAV and sets `summary` to the lines that tell what was chosen; otherwise
+// reports on `err` and returns nothing.
+std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &options,
+                                  std::string &summary, std::ostream &err);
 
 // A time in seconds as typed: digits with at most one decimal point ("2",
 // "1.25", ".5"), or minutes and seconds ("1:02.5"). Nothing else.

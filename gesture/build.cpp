@@ -2,6 +2,7 @@
 // and flags, the composition of the image and its atomic write.
 #include "build.h"
 
+#include <algorithm>
 #include <new>
 
 #include "errors.h"
@@ -62,6 +63,22 @@ std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
     return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
+// A piece of the build: the file at `path`, or the bytes given in its place.
+struct Piece {
+    const std::string &path;
+    const Bytes *bytes;
+
+    bool exists() const { return bytes ? true : fileExists(path); }
+    std::uint64_t length() const { return bytes ? bytes->size() : fileLength(path); }
+    // At most limit + 1 bytes, as readFileAtMost.
+    Bytes read(std::size_t limit) const
+    {
+        if (!bytes)
+            return readFileAtMost(path, limit);
+        return Bytes(bytes->begin(), bytes->begin() + std::min(bytes->size(), limit + 1));
+    }
+};
+
 // The checks and the composition. Returns Built with the gesture in `g` and
 // its image in `image`, or the outcome that ends the command;
 // `replaceConfirmed` tells whether the overwrite question was answered Yes.
@@ -78,21 +95,24 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     if (in.anWidth.empty())
         return checkFailed("Animation Width not entered.", MsgIcon::Exclamation, outputPath,
                            BuildFocus::AnWidth);
-    if (!fileExists(in.animationPath))
+    const Piece animation{in.animationPath, in.animationBytes};
+    const Piece sound{in.soundPath, in.soundBytes};
+    const Piece button{in.buttonPath, in.buttonBytes};
+    if (!animation.exists())
         return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation,
                            outputPath);
-    if (fileLength(in.animationPath) > MaxMediaLength)
+    if (animation.length() > MaxMediaLength)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
 
-    const bool withSound = !in.soundPath.empty();
+    const bool withSound = !in.soundPath.empty() || in.soundBytes;
     if (withSound) {
-        if (!fileExists(in.soundPath))
+        if (!sound.exists())
             return checkFailed("WAV file does not exist.", MsgIcon::Exclamation, outputPath);
-        if (fileLength(in.soundPath) > MaxMediaLength)
+        if (sound.length() > MaxMediaLength)
             return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
     }
 
-    if (!fileExists(in.buttonPath))
+    if (!button.exists())
         return checkFailed("Button file not found or invalid.", MsgIcon::Exclamation, outputPath);
 
     if (outputPath.empty())
@@ -116,7 +136,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     // Inputs are read with a bound: a file that grew since its size was
     // checked is judged by the bytes actually read, and a huge one never
     // fills memory.
-    g.ButtonGif = readFileAtMost(in.buttonPath, MaxPieceLength);
+    g.ButtonGif = button.read(MaxPieceLength);
     if (g.ButtonGif.size() < 10 || g.ButtonGif.size() > MaxPieceLength)
         throw invalidInput(in.buttonPath);
     if (littleEndian16(g.ButtonGif, 6) != ButtonSide
@@ -137,11 +157,11 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
         flags |= FlagOneTimeOnly;
     g.Flags = flags;
 
-    g.AnimationGif = readFileAtMost(in.animationPath, MaxMediaLength);
+    g.AnimationGif = animation.read(MaxMediaLength);
     if (g.AnimationGif.size() > MaxMediaLength)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
     if (withSound) {
-        g.Wav = readFileAtMost(in.soundPath, MaxMediaLength);
+        g.Wav = sound.read(MaxMediaLength);
         if (g.Wav.size() > MaxMediaLength)
             return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
     }

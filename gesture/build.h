@@ -25,6 +25,12 @@ struct BuildInputs {
     // The settings: 1 is on, anything else (a greyed box, 2) counts as off.
     int loop = 0, reverse = 0, transparent = 0, oneTimeOnly = 0;
     std::string outputPath; // the gesture file to write; empty: none chosen
+    // Pieces already in memory (a gesture made in one step from its sources):
+    // when set, the piece is these bytes, checked as its file would be, and
+    // its path only names it in messages.
+    const Bytes *animationBytes = nullptr;
+    const Bytes *soundBytes = nullptr;
+    const Bytes *buttonBytes = nullptr;
 };
 
 // Where the input focus goes after a failed check.

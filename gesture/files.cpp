@@ -40,7 +40,7 @@ std::string folderOf(const std::string &path)
 
 // Opens an existing file for reading; a directory, device, pipe or socket is
 // refused with error 75 (never blocks on a pipe).
-FileHandle openForReading(const std::string &path, EntryStatus &st)
+FileHandle openRegularFile(const std::string &path, EntryStatus &st)
 {
     if (path.empty())
         throw errorFromErrno(ENOENT);
@@ -57,55 +57,142 @@ FileHandle openForReading(const std::string &path, EntryStatus &st)
     return fd;
 }
 
-// Named temporaries are ".NAME.PID.RANDOM.tmp": the process id lets a later
-// write tell a killed run's leftover from a temporary still in use.
-constexpr std::size_t MaxNameInTemporary = 200;
+// The program's named temporaries are ".mimecraft-PID-RANDOM.tmp", and the
+// record of a write of several files put in place together is
+// ".mimecraft-PID-RANDOM.intent". The marker keeps every other program's
+// files out of the clean-up; the process id lets a later write tell a killed
+// run's leftover from a file still in use.
+constexpr std::string_view OwnMarker = ".mimecraft-";
+constexpr std::string_view TemporaryEnding = ".tmp";
+constexpr std::string_view IntentEnding = ".intent";
+constexpr std::size_t RandomLength = 12;
 
-std::string temporaryPrefix(const std::string &name)
-{
-    return "." + name.substr(0, MaxNameInTemporary) + ".";
-}
-
-std::string temporaryNameFor(const std::string &name)
+std::string ownName(std::string_view ending)
 {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937_64 rng{
         std::random_device{}()
         ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, "%ld.%08llx%04x.tmp", posix::processId(),
+    char middle[48];
+    std::snprintf(middle, sizeof middle, "%ld-%08llx%04x", posix::processId(),
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFull),
                   counter.fetch_add(1) & 0xFFFFu);
-    return temporaryPrefix(name) + suffix;
+    std::string name(OwnMarker);
+    name += middle;
+    name += ending;
+    return name;
 }
 
-// The process id in the name of a named temporary (".NAME.PID.RANDOM.tmp"),
-// or 0 when the entry is not one of ours.
-long ownerOfTemporary(const std::string &entry)
+std::string temporaryName()
 {
-    constexpr std::size_t RandomLength = 12;
-    const std::string suffix = ".tmp";
-    if (entry.size() < 1 + 1 + 1 + 1 + 1 + RandomLength + suffix.size() || entry.front() != '.'
-        || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
-    const std::size_t randomAt = entry.size() - suffix.size() - RandomLength;
-    for (std::size_t i = randomAt; i < randomAt + RandomLength; ++i) {
-        const char c = entry[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return 0;
-    }
-    if (entry[randomAt - 1] != '.')
-        return 0;
-    std::size_t pidAt = randomAt - 1;
-    while (pidAt > 0 && entry[pidAt - 1] >= '0' && entry[pidAt - 1] <= '9')
-        --pidAt;
-    const std::size_t digits = randomAt - 1 - pidAt;
-    if (digits == 0 || digits > 10 || pidAt < 3 || entry[pidAt - 1] != '.')
-        return 0;
+    return ownName(TemporaryEnding);
+}
+
+// What a name in a folder is to the clean-up.
+struct OwnEntry {
+    enum class Kind { None, Temporary, Intent } kind = Kind::None;
     long pid = 0;
-    for (std::size_t i = pidAt; i < randomAt - 1; ++i)
-        pid = pid * 10 + (entry[i] - '0');
-    return pid;
+};
+
+// Reads ".mimecraft-PID-RANDOM.tmp" or ".intent"; anything else is None.
+OwnEntry ownEntry(std::string_view entry)
+{
+    OwnEntry own;
+    if (entry.substr(0, OwnMarker.size()) != OwnMarker)
+        return own;
+    std::string_view rest = entry.substr(OwnMarker.size());
+    OwnEntry::Kind kind = OwnEntry::Kind::None;
+    for (const auto &[ending, k] : {std::pair{TemporaryEnding, OwnEntry::Kind::Temporary},
+                                    std::pair{IntentEnding, OwnEntry::Kind::Intent}}) {
+        if (rest.size() > ending.size() && rest.substr(rest.size() - ending.size()) == ending) {
+            rest.remove_suffix(ending.size());
+            kind = k;
+            break;
+        }
+    }
+    const std::size_t dash = rest.find('-');
+    if (kind == OwnEntry::Kind::None || dash == 0 || dash == std::string_view::npos || dash > 10
+        || rest.size() - dash - 1 != RandomLength)
+        return own;
+    long pid = 0;
+    for (const char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9')
+            return own;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : rest.substr(dash + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return own;
+    }
+    if (pid <= 0)
+        return own;
+    own.kind = kind;
+    own.pid = pid;
+    return own;
+}
+
+constexpr std::string_view IntentHeading = "mimecraft intent 1\n";
+
+// One file of an intent record.
+struct IntentLine {
+    bool keep = false;
+    std::uint64_t inode = 0;
+    std::string temporary;
+    std::string name;
+};
+
+// Reads a whole number up to the next blank; false when there is none.
+bool readNumber(std::string_view &text, std::uint64_t &value)
+{
+    constexpr std::uint64_t Most = ~std::uint64_t(0);
+    value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (value > (Most - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    if (i == 0 || i >= text.size() || text[i] != ' ')
+        return false;
+    text.remove_prefix(i + 1);
+    return true;
+}
+
+// The files an intent record lists; a record that is damaged anywhere lists
+// none, so that nothing is renamed on its word.
+std::vector<IntentLine> readIntent(std::string_view text)
+{
+    std::vector<IntentLine> lines;
+    if (text.substr(0, IntentHeading.size()) != IntentHeading)
+        return {};
+    text.remove_prefix(IntentHeading.size());
+    while (!text.empty()) {
+        IntentLine line;
+        if (text.size() < 2 || (text[0] != 'R' && text[0] != 'K') || text[1] != ' ')
+            return {};
+        line.keep = text[0] == 'K';
+        text.remove_prefix(2);
+        std::uint64_t length = 0;
+        if (!readNumber(text, line.inode))
+            return {};
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string_view::npos)
+            return {};
+        line.temporary = std::string(text.substr(0, blank));
+        text.remove_prefix(blank + 1);
+        if (!readNumber(text, length) || length == 0 || length >= text.size()
+            || text[length] != '\n')
+            return {};
+        line.name = std::string(text.substr(0, length));
+        text.remove_prefix(length + 1);
+        if (ownEntry(line.temporary).kind != OwnEntry::Kind::Temporary || line.name == "."
+            || line.name == ".." || line.name.find('/') != std::string::npos
+            || line.name.find('\0') != std::string::npos)
+            return {};
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 bool unnamedFilesUsable()
@@ -123,6 +210,12 @@ bool unnamedFilesUsable()
 FileExistsError::FileExistsError(const std::string &path)
     : MimeError(ErrFileAlreadyExists, errorDescription(ErrFileAlreadyExists), path)
 {}
+
+FileHandle openInputFile(const std::string &path)
+{
+    EntryStatus st;
+    return openRegularFile(path, st);
+}
 
 bool fileExists(const std::string &path)
 {
@@ -146,12 +239,7 @@ bool entryStandsAt(const std::string &path)
     if (path.empty())
         return false;
     EntryStatus entry;
-    if (posix::statusOf(path, entry, false) != 0 || entry.type == EntryType::Directory)
-        return false;
-    if (entry.type != EntryType::Link)
-        return true;
-    EntryStatus target;
-    return posix::statusOf(path, target) != 0 || target.type != EntryType::Directory;
+    return posix::statusOf(path, entry, false) == 0 && entry.type != EntryType::Directory;
 }
 
 std::uint64_t fileLength(const std::string &path)
@@ -195,7 +283,7 @@ void readOn(const FileHandle &fd, const std::string &path, std::uint64_t sizeNow
 Bytes readFileAtMost(const std::string &path, std::size_t limit)
 {
     EntryStatus st;
-    const FileHandle fd = openForReading(path, st);
+    const FileHandle fd = openRegularFile(path, st);
     Bytes data;
     readOn(fd, path, st.size, limit, data, 0);
     return data;
@@ -205,7 +293,7 @@ std::optional<Bytes> readFileStartingWith(const std::string &path, std::string_v
                                           std::size_t limit)
 {
     EntryStatus st;
-    const FileHandle fd = openForReading(path, st);
+    const FileHandle fd = openRegularFile(path, st);
     Bytes data(magic.size());
     std::size_t used = 0;
     while (used < magic.size()) {
@@ -229,7 +317,7 @@ std::optional<std::size_t> readFileStartingWith(const std::string &path, std::st
     // Files up to this size are asked for whole in the first read.
     constexpr std::uint64_t ReadAtOnce = 256 * 1024;
     EntryStatus st;
-    const FileHandle fd = openForReading(path, st);
+    const FileHandle fd = openRegularFile(path, st);
     const std::size_t most = limit + 1;
     std::size_t wanted = magic.size();
     if (st.size < ReadAtOnce)
@@ -288,6 +376,29 @@ struct FolderWrite::State {
     std::vector<Pending> pending;
     bool exchange = true; // keep the old entries until every file is in place
     Durability durability = Durability::Synced;
+    std::string intent; // the intent record of the commit under way, while it stands
+
+    // A new, empty file under a temporary name of ours.
+    int createTemporary(unsigned mode, FileHandle &file, std::string &name)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = temporaryName();
+            const int err = posix::createNewAt(folder, candidate, mode, file);
+            if (err == 0) {
+                name = std::move(candidate);
+                return 0;
+            }
+            if (err != EEXIST && err != EINTR)
+                return err;
+        }
+        return EEXIST;
+    }
+
+    void syncFolder()
+    {
+        if (durability == Durability::Synced)
+            posix::syncFile(folder); // best effort
+    }
 
     void removeTemporary(Pending &p)
     {
@@ -303,7 +414,7 @@ struct FolderWrite::State {
         if (!p.temporary.empty())
             return 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = temporaryNameFor(p.name);
+            std::string candidate = temporaryName();
             const int err = posix::linkUnnamed(p.file, folder, candidate);
             if (err == 0) {
                 p.temporary = std::move(candidate);
@@ -385,17 +496,123 @@ struct FolderWrite::State {
         p.placed = Placed::No;
     }
 
-    // Removes the named temporaries that killed runs left in the folder:
-    // those whose process no longer exists.
+    // The intent record of a commit of several files: for each file its
+    // temporary name, the file it is (its inode) and the name it goes to.
+    // It is in place, complete and synced, before the first file is, so
+    // that a run killed while putting the files in place can be finished by
+    // the next write into the folder. One line a file:
+    //   R|K INODE TEMPORARY LENGTH NAME
+    // (K: the name is only taken when free; LENGTH: of NAME in bytes).
+    int writeIntent()
+    {
+        std::string text(IntentHeading);
+        for (const Pending &p : pending) {
+            EntryStatus st;
+            if (const int err = posix::statusOf(p.file, st))
+                return err;
+            text += p.existing == ExistingFile::Keep ? 'K' : 'R';
+            text += ' ' + std::to_string(st.inode) + ' ' + p.temporary + ' '
+                    + std::to_string(p.name.size()) + ' ' + p.name + '\n';
+        }
+        FileHandle file;
+        std::string temporary;
+        if (const int err = createTemporary(0600, file, temporary))
+            return err;
+        int err = posix::writeAll(
+            file, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
+        if (err == 0 && durability == Durability::Synced) {
+            err = posix::syncFile(file);
+            if (err == EINVAL || err == EROFS)
+                err = 0;
+        }
+        std::string record = ownName(IntentEnding);
+        if (err == 0)
+            err = posix::renameAt(folder, temporary, record, RenameMode::NoReplace);
+        if (err == EINVAL || err == ENOSYS)
+            err = posix::renameAt(folder, temporary, record, RenameMode::Replace);
+        if (err != 0) {
+            posix::removeAt(folder, temporary);
+            return err;
+        }
+        intent = std::move(record);
+        syncFolder();
+        return 0;
+    }
+
+    void removeIntent()
+    {
+        if (!intent.empty())
+            posix::removeAt(folder, intent);
+        intent.clear();
+    }
+
+    // Finishes the commit a killed run recorded in `record`: every file it
+    // lists that is not in place yet is put there, then the old entries kept
+    // under temporary names and the record go.
+    void finishIntent(const std::string &record)
+    {
+        constexpr std::size_t MostRecordBytes = 64 * 1024;
+        FileHandle file;
+        if (posix::openForReadingAt(folder, record, file) != 0)
+            return;
+        std::string text(MostRecordBytes + 1, '\0');
+        std::size_t used = 0;
+        for (std::size_t got = 1; got > 0 && used < text.size(); used += got) {
+            if (posix::readSome(file, reinterpret_cast<std::uint8_t *>(text.data()) + used,
+                                text.size() - used, got)
+                != 0)
+                return;
+        }
+        text.resize(used);
+        for (const IntentLine &line : readIntent(text)) {
+            EntryStatus st;
+            if (posix::statusAt(folder, line.name, st, false) == 0 && st.inode == line.inode) {
+                posix::removeAt(folder, line.temporary); // the old entry, if still kept
+                continue;
+            }
+            if (posix::statusAt(folder, line.temporary, st, false) != 0 || st.inode != line.inode)
+                continue; // neither here nor there: someone else's change, left alone
+            if (line.keep) {
+                int err = posix::renameAt(folder, line.temporary, line.name, RenameMode::NoReplace);
+                if (err == EINVAL || err == ENOSYS) {
+                    err = posix::linkAt(folder, line.temporary, line.name);
+                    if (err == 0 || err == EEXIST)
+                        posix::removeAt(folder, line.temporary);
+                } else if (err == EEXIST) {
+                    posix::removeAt(folder, line.temporary);
+                }
+            } else {
+                posix::renameAt(folder, line.temporary, line.name, RenameMode::Replace);
+            }
+        }
+        posix::removeAt(folder, record);
+        syncFolder();
+    }
+
+    // Finishes what killed runs of this user left in the folder, then removes
+    // their temporaries: only names of the program's own making, owned by
+    // this user, whose process no longer exists.
     void sweepLeftovers()
     {
         std::vector<std::string> names;
-        if (posix::namesIn(folder, names) != 0)
+        if (posix::namesIn(folder, names, OwnMarker) != 0)
             return;
         const long self = posix::processId();
+        const unsigned user = posix::userId();
+        const auto leftover = [&](const std::string &entry, OwnEntry::Kind kind) {
+            const OwnEntry own = ownEntry(entry);
+            if (own.kind != kind || own.pid == self || posix::processExists(own.pid))
+                return false;
+            EntryStatus st;
+            return posix::statusAt(folder, entry, st, false) == 0 && st.type == EntryType::Regular
+                   && st.owner == user;
+        };
         for (const std::string &entry : names) {
-            const long owner = ownerOfTemporary(entry);
-            if (owner > 0 && owner != self && !posix::processExists(owner))
+            if (leftover(entry, OwnEntry::Kind::Intent))
+                finishIntent(entry);
+        }
+        for (const std::string &entry : names) {
+            if (leftover(entry, OwnEntry::Kind::Temporary))
                 posix::removeAt(folder, entry);
         }
     }
@@ -463,16 +680,7 @@ void FolderWrite::add(const std::string &name, std::span<const std::span<const s
     int err = unnamedFilesUsable() ? posix::createUnnamedIn(s.folder, mode, p.file) : EOPNOTSUPP;
     if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) {
         // This file system makes no unnamed files: a hidden named one.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = temporaryNameFor(name);
-            err = posix::createNewAt(s.folder, candidate, mode, p.file);
-            if (err == 0) {
-                p.temporary = std::move(candidate);
-                break;
-            }
-            if (err != EEXIST && err != EINTR)
-                break;
-        }
+        err = s.createTemporary(mode, p.file, p.temporary);
     }
     if (err != 0)
         throw errorFromErrno(err, path);
@@ -497,7 +705,17 @@ void FolderWrite::commit()
 {
     State &s = *state_;
     // One file alone has nothing to roll back: it simply replaces the entry.
+    // Several are all named and listed in an intent record first, so that a
+    // run killed while putting them in place is finished by the next one.
     s.exchange = s.pending.size() > 1;
+    if (s.exchange) {
+        for (State::Pending &p : s.pending) {
+            if (const int err = s.nameTheContent(p))
+                throw errorFromErrno(err, pathOf(p.name));
+        }
+        if (const int err = s.writeIntent())
+            throw errorFromErrno(err, s.folderPath);
+    }
     std::size_t done = 0;
     for (; done < s.pending.size(); ++done) {
         State::Pending &p = s.pending[done];
@@ -506,18 +724,19 @@ void FolderWrite::commit()
             continue;
         for (std::size_t i = done; i-- > 0;)
             s.undo(s.pending[i]);
+        s.removeIntent();
         const std::string path = pathOf(p.name);
         if (err == EEXIST && p.existing == ExistingFile::Keep)
             throw FileExistsError(path);
         throw errorFromErrno(err, path);
     }
-    // Every file is in place: the old entries go, and one sync makes the new
-    // names durable (best effort).
+    // Every file is in place: the old entries go, then the record, and one
+    // sync makes the new names durable (best effort).
     for (State::Pending &p : s.pending)
         s.removeTemporary(p);
     s.pending.clear();
-    if (s.durability == Durability::Synced)
-        posix::syncFile(s.folder);
+    s.removeIntent();
+    s.syncFolder();
 }
 
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,
@@ -534,14 +753,9 @@ void writeFileAtomically(const std::string &path,
     if (path.empty())
         throw errorFromErrno(ENOENT);
 
-    // A link is followed so that the file it names is replaced, not the link.
-    std::string target = path;
-    EntryStatus entry;
-    if (existing == ExistingFile::Replace && posix::statusOf(path, entry, false) == 0
-        && entry.type == EntryType::Link) {
-        if (std::string resolved = posix::resolvedPath(path); !resolved.empty())
-            target = resolved;
-    }
+    // The entry named is replaced, whatever it is: a link standing there is
+    // replaced by the new file, and the file it points to is never opened.
+    const std::string &target = path;
     const std::string name = baseName(target);
     if (name.empty())
         throw errorFromErrno(EISDIR, path);

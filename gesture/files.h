@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "posix_file.h"
 
 namespace mimecraft {
 
@@ -27,9 +28,15 @@ bool fileExists(const std::string &path);
 bool regularFileAt(const std::string &path);
 
 // True when writing to path without replacing would find an entry there: a
-// file (hidden ones too), a link to one, or a dangling link. A folder, or a
-// link to one, doesn't count (writing there fails anyway).
+// file (hidden ones too) or a link, wherever it points (a write replaces the
+// link itself). A folder doesn't count (writing there fails anyway).
 bool entryStandsAt(const std::string &path);
+
+// Opens an input for reading without ever waiting (a pipe with no writer is
+// not waited on) and refuses at once what isn't a regular file: a folder with
+// the system's "Is a directory", a pipe, device or socket with 75. Throws
+// MimeError naming path. For a reader that needs the descriptor itself.
+posix::FileHandle openInputFile(const std::string &path);
 
 // Length in bytes; throws MimeError with the file error (53, 70, 75, 76...).
 std::uint64_t fileLength(const std::string &path);
@@ -86,9 +93,14 @@ enum class Durability {
 // place, each replacing the directory entry of its name (a link standing
 // there is replaced, never written through), and syncs the folder once. When
 // anything fails, the folder is left as it was: entries already replaced get
-// their old content back. A run killed at any moment leaves each target whole
-// (old or new); the named temporary that a run killed while putting files in
-// place may leave behind is removed by the next write into the folder.
+// their old content back. Before several files are put in place, an intent
+// record listing them is put in the folder; a run killed at any moment thus
+// leaves either none of its files in place or a record from which the next
+// write into the folder (FolderWrite's constructor) puts the rest in place,
+// so that the folder never keeps a mix of old and new. That next write also
+// removes the named temporaries killed runs left: only names of the
+// program's own making (".mimecraft-PID-RANDOM.tmp" and ".intent"), owned by
+// the same user, whose process is gone. Nobody else's file is ever removed.
 class FolderWrite {
 public:
     // Opens the folder (a link to a folder is followed). Throws MimeError.
@@ -120,8 +132,10 @@ private:
 
 // Writes bytes to path through FolderWrite: the path either keeps its old
 // content whole or holds exactly the new bytes, and nothing is left beside
-// it. A link at path is followed, so the file it names is replaced (with
-// ExistingFile::Keep any entry at path, a link included, counts as existing).
+// it. The entry at path is what is replaced: a link standing there is
+// replaced by the new file, and the file it points to is neither opened nor
+// changed (with ExistingFile::Keep any entry at path, a link included,
+// counts as existing).
 // An existing target's permission bits are kept; a target that may not be
 // written to is refused with 70 (permission denied) and left as it is.
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,

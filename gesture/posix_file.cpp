@@ -3,7 +3,6 @@
 #include "posix_file.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include <dirent.h>
@@ -34,6 +33,8 @@ void fill(const struct stat &st, EntryStatus &status)
         status.type = EntryType::Other;
     status.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     status.mode = static_cast<unsigned>(st.st_mode & 07777);
+    status.owner = static_cast<unsigned>(st.st_uid);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
 int openRetrying(const char *path, int flags, unsigned mode, FileHandle &file)
@@ -145,16 +146,6 @@ int syncFile(const FileHandle &file)
     return ::fsync(file.get()) == 0 ? 0 : lastError();
 }
 
-std::string resolvedPath(const std::string &path)
-{
-    std::string result;
-    if (char *resolved = ::realpath(path.c_str(), nullptr)) {
-        result = resolved;
-        std::free(resolved);
-    }
-    return result;
-}
-
 int openFolder(const std::string &path, FileHandle &folder)
 {
     return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
@@ -168,6 +159,19 @@ int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &sta
     if (::fstatat(folder.get(), name.c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
     fill(st, status);
+    return 0;
+}
+
+int openForReadingAt(const FileHandle &folder, const std::string &name, FileHandle &file)
+{
+    int fd;
+    do {
+        fd = ::openat(folder.get(), name.c_str(),
+                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    file = FileHandle(fd);
     return 0;
 }
 
@@ -240,7 +244,7 @@ int removeAt(const FileHandle &folder, const std::string &name)
     return ::unlinkat(folder.get(), name.c_str(), 0) == 0 ? 0 : lastError();
 }
 
-int namesIn(const FileHandle &folder, std::vector<std::string> &names)
+int namesIn(const FileHandle &folder, std::vector<std::string> &names, std::string_view prefix)
 {
     names.clear();
     const int copy = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -253,9 +257,9 @@ int namesIn(const FileHandle &folder, std::vector<std::string> &names)
         return err;
     }
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && name.substr(0, prefix.size()) == prefix)
+            names.emplace_back(name);
     }
     ::closedir(dir);
     return 0;
@@ -269,6 +273,11 @@ bool processExists(long pid)
 long processId()
 {
     return static_cast<long>(::getpid());
+}
+
+unsigned userId()
+{
+    return static_cast<unsigned>(::geteuid());
 }
 
 } // namespace mimecraft::posix

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mimecraft::posix {
@@ -40,7 +41,9 @@ enum class EntryType { Missing, Regular, Directory, Link, Other };
 struct EntryStatus {
     EntryType type = EntryType::Missing;
     std::uint64_t size = 0;
-    unsigned mode = 0; // permission bits
+    unsigned mode = 0;       // permission bits
+    unsigned owner = 0;      // the owning user's id
+    std::uint64_t inode = 0; // which file it is on its file system
 };
 
 // The status of the entry at path, after following links (a dangling link is
@@ -62,9 +65,6 @@ int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes);
 int changeMode(const FileHandle &file, unsigned mode);
 int syncFile(const FileHandle &file);
 
-// The absolute path with every link resolved; empty when it can't be resolved.
-std::string resolvedPath(const std::string &path);
-
 // Operations inside one open folder: `name` is a single entry of that folder,
 // so that a path too long to be named whole still works.
 
@@ -73,6 +73,10 @@ int openFolder(const std::string &path, FileHandle &folder);
 
 int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
              bool followLinks);
+
+// Opens the entry `name` of the folder for reading, as openForReading, but
+// never through a link.
+int openForReadingAt(const FileHandle &folder, const std::string &name, FileHandle &file);
 
 // 0 when the calling user may write to the entry, else an errno value.
 int writeAccessAt(const FileHandle &folder, const std::string &name);
@@ -104,13 +108,17 @@ int linkAt(const FileHandle &folder, const std::string &from, const std::string 
 
 int removeAt(const FileHandle &folder, const std::string &name);
 
-// The names in the folder ("." and ".." left out).
-int namesIn(const FileHandle &folder, std::vector<std::string> &names);
+// The names in the folder that begin with `prefix` ("." and ".." left out).
+int namesIn(const FileHandle &folder, std::vector<std::string> &names,
+            std::string_view prefix = {});
 
 // False only when no process of that id exists.
 bool processExists(long pid);
 
 // This process's id (part of the names of named temporaries).
 long processId();
+
+// The user this process acts as (the owner of the files it creates).
+unsigned userId();
 
 } // namespace mimecraft::posix

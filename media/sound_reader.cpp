@@ -1,6 +1,6 @@
 // SoundReader over libsndfile: a file through its descriptor (so a failure to
-// open carries the system's error), an image in memory through libsndfile's
-// virtual I/O with every read bounded by the bytes that are there.
+// open carries the system's error, and a pipe is never waited on), an image in memory through
+// libsndfile's virtual I/O with every read bounded by the bytes that are there.
 #include "media/sound_reader.h"
 
 #include <algorithm>
@@ -8,11 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <sndfile.h>
+
+#include "gesture/files.h"
+#include "gesture/posix_file.h"
 
 namespace mimecraft {
 
@@ -79,6 +78,7 @@ SoundFormatError::SoundFormatError(const std::string &reason, const std::string 
 {}
 
 struct SoundReader::State {
+    posix::FileHandle input; // the file's descriptor, closed after libsndfile lets go
     SNDFILE *file = nullptr;
     SF_INFO info{};
     std::unique_ptr<MemoryFile> memory; // for an image in memory
@@ -118,22 +118,14 @@ SoundReader::~SoundReader() = default;
 
 SoundReader SoundReader::openFile(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw errorFromErrno(errno, path);
+    // Opened without waiting on a pipe, and refused unless a regular file,
+    // before libsndfile sees it; the descriptor stays ours to close.
+    posix::FileHandle input = openInputFile(path);
     auto state = std::make_unique<State>();
-    state->file = sf_open_fd(fd, SFM_READ, &state->info, SF_TRUE);
-    if (!state->file) {
-        // A folder opens but can't be read: name the system's reason.
-        const std::string reason = sf_strerror(nullptr);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            throw errorFromErrno(EISDIR, path);
-        }
-        ::close(fd);
-        throw SoundFormatError(reason, path);
-    }
+    state->file = sf_open_fd(input.get(), SFM_READ, &state->info, SF_FALSE);
+    if (!state->file)
+        throw SoundFormatError(sf_strerror(nullptr), path);
+    state->input = std::move(input);
     state->checkLayout(path);
     state->prepare();
     return SoundReader(std::move(state));

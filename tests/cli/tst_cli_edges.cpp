@@ -1,7 +1,8 @@
 // mimecraft-cli at the edges a hostile user or an unlucky moment brings:
-// links planted in the extract folder, extracts that fail half-way, runs
-// killed at random moments, two builds racing for one name, inputs that grow
-// or are huge, paths as long as the system allows, and control bytes in names.
+// links planted at an output or in the extract folder, pipes given as inputs,
+// a file size limit, extracts that fail half-way, runs killed at random
+// moments, two builds racing for one name, inputs that grow or are huge,
+// paths as long as the system allows, and control bytes in names.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,13 +14,18 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "gesture/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
 
@@ -95,6 +101,36 @@ Pieces newPieces()
 Pieces oldPieces()
 {
     return {buttonGif('o'), animationGif(500, 'o'), wavSound(700, 'o')};
+}
+
+// Every command that writes a file, with OUT standing for its output (the
+// inputs are those realInputs() puts in the folder).
+struct Writer {
+    const char *name;
+    QStringList args;
+    bool hasForce;
+};
+
+QList<Writer> writers()
+{
+    return {
+        {"build",
+         {"build", "OUT", "--tag", "Hi", "--width", "20", "--animation", "anim.gif", "--button",
+          "button.gif", "--sound", "tone.wav"},
+         true},
+        {"make", {"make", "OUT", "--tag", "Hi", "--from", "anim.gif", "--sound", "tone.wav"}, true},
+        {"strip", {"strip", "anim.gif", "OUT"}, true},
+        {"button", {"button", "button.gif", "OUT"}, true},
+        {"sound", {"sound", "tone.wav", "OUT"}, true},
+        {"animate", {"animate", "real.vpa", "OUT"}, true},
+        {"thumbnail", {"thumbnail", "real.vpa", "OUT"}, false},
+    };
+}
+
+QStringList withOutput(QStringList args, const QString &output)
+{
+    args.replace(args.indexOf("OUT"), output);
+    return args;
 }
 
 QStringList hiddenEntries(const QString &folder)
@@ -201,6 +237,17 @@ private:
         QFile::remove(outFile);
         QFile::remove(errFile);
         return r;
+    }
+
+    // Inputs every command takes: an animation of four 20-pixel frames, a
+    // button, a tone and a gesture built from them.
+    void realInputs() const
+    {
+        put("anim.gif", mimecraft::testing::makeGif(80, 20, 20));
+        put("button.gif", mimecraft::testing::makeGif(20, 20));
+        put("tone.wav", mimecraft::testing::makeToneWav(300, 11025, 8, 1, 0.5));
+        const Run r = run(withOutput(writers().front().args, "real.vpa"));
+        QVERIFY2(r.exitCode == 0, r.err.constData());
     }
 
     void putPieces(const QString &folder, const Pieces &p) const
@@ -392,11 +439,219 @@ private slots:
               "remove (at most %d at once)",
               Kills, runMicros, leftAfterKill, maxLeft);
         // A run removes what earlier killed runs left before it writes, so
-        // leftovers never pile up: at most one run's, one per target.
-        QVERIFY(maxLeft <= int(targets.size()));
+        // leftovers never pile up: at most one run's, one per target and,
+        // for several targets, the record of what goes where.
+        QVERIFY(maxLeft <= int(targets.size()) + (targets.size() > 1 ? 1 : 0));
 
         QCOMPARE(run(args).exitCode, 0);
         QCOMPARE(mimecraft::testing::everythingIn(out), targets);
+    }
+
+    // Every writer replaces the entry it was given: a link standing at OUT
+    // is replaced by the new file and whatever it points to is never opened.
+    // Without --force the link counts as an existing file.
+    void linkAtOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("pointsTo");
+        for (const Writer &w : writers()) {
+            for (const bool force : {false, true}) {
+                if (!force && !w.hasForce)
+                    continue; // it always replaces
+                for (const char *to : {"victim", "nothing", "elsewhere"}) {
+                    QStringList args = w.args;
+                    if (force && w.hasForce)
+                        args << "--force";
+                    QTest::addRow("%s%s, a link to %s", w.name,
+                                  force && w.hasForce ? " --force" : "", to)
+                        << args << force << QString(to);
+                }
+            }
+        }
+    }
+
+    void linkAtOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, force);
+        QFETCH(QString, pointsTo);
+        realInputs();
+        put("victim", "root-only secret");
+        QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+        QVERIFY(QFile::link(pointsTo, path("out")));
+
+        const Run r = run(withOutput(args, "out"));
+        QCOMPARE(read("victim"), QByteArray("root-only secret"));
+        QCOMPARE(mimecraft::testing::everythingIn(path("elsewhere")), QStringList{});
+        QVERIFY(!QFileInfo::exists(path("nothing")));
+        QCOMPARE(hiddenEntries(dir.path()), QStringList{});
+        if (force) {
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            const QFileInfo out(path("out"));
+            QVERIFY(!out.isSymLink() && out.isFile() && out.size() > 0);
+        } else {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.endsWith("out already exists; add --force to replace it.\n"),
+                     r.err.constData());
+            QCOMPARE(QFileInfo(path("out")).symLinkTarget(), path(pointsTo));
+        }
+    }
+
+    // A pipe given as any input of any command is refused at once, never
+    // waited on, and nothing is written.
+    void pipeAsInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QStringList build{"build", "out.vpa",     "--tag",    "Hi",       "--width",
+                                "20",    "--animation", "anim.gif", "--button", "button.gif"};
+        const QStringList make{"make", "out.vpa", "--tag", "Hi", "--from"};
+        QTest::newRow("build --animation") << (build + QStringList{"--animation", "pipe"});
+        QTest::newRow("build --button") << (build + QStringList{"--button", "pipe"});
+        QTest::newRow("build --sound") << (build + QStringList{"--sound", "pipe"});
+        QTest::newRow("make --from") << (make + QStringList{"pipe"});
+        QTest::newRow("make --button") << (make + QStringList{"anim.gif", "--button", "pipe"});
+        QTest::newRow("make --sound") << (make + QStringList{"anim.gif", "--sound", "pipe"});
+        QTest::newRow("strip") << QStringList{"strip", "pipe", "out.gif"};
+        QTest::newRow("button") << QStringList{"button", "pipe", "out.gif"};
+        QTest::newRow("sound") << QStringList{"sound", "pipe", "out.wav"};
+        QTest::newRow("animate") << QStringList{"animate", "pipe", "out.gif"};
+        QTest::newRow("thumbnail") << QStringList{"thumbnail", "pipe", "out.png"};
+        QTest::newRow("info") << QStringList{"info", "pipe"};
+        QTest::newRow("extract") << QStringList{"extract", "pipe", "-C", "pieces"};
+        QTest::newRow("check") << QStringList{"check", "pipe"};
+    }
+
+    void pipeAsInput()
+    {
+        QFETCH(QStringList, args);
+        realInputs();
+        QVERIFY(QDir(dir.path()).mkdir("pieces"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+        const auto before = mimecraft::testing::everythingIn(dir.path());
+
+        QElapsedTimer timer;
+        timer.start();
+        const Run r = run(args);
+        QVERIFY2(timer.elapsed() < 20000, "the command waited on the pipe");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.err.isEmpty() || !r.out.isEmpty());
+        QCOMPARE(mimecraft::testing::everythingIn(dir.path()), before);
+        QCOMPARE(mimecraft::testing::everythingIn(path("pieces")), QStringList{});
+    }
+
+    // Under a file size limit (ulimit -f) every writer fails with the file
+    // system's own message instead of being killed, and leaves nothing.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        for (const Writer &w : writers())
+            QTest::newRow(w.name) << withOutput(w.args, "out");
+        QTest::newRow("extract") << QStringList{"extract", "real.vpa", "-C", "pieces"};
+    }
+
+    void fileSizeLimit()
+    {
+        QFETCH(QStringList, args);
+        realInputs();
+        QVERIFY(QDir(dir.path()).mkdir("pieces"));
+        const auto before = mimecraft::testing::everythingIn(dir.path());
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
+        p.setArguments(args);
+        p.setChildProcessModifier([] {
+            // The signal as a shell leaves it: the tool itself must ignore it.
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{40, 40};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        const auto r = mimecraft::testing::runToEnd(p, 60000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Error description: File too large\n"), r.err.constData());
+        QCOMPARE(mimecraft::testing::everythingIn(dir.path()), before);
+        QCOMPARE(mimecraft::testing::everythingIn(path("pieces")), QStringList{});
+    }
+
+    // Extracts of two gestures in turn, each killed at a random moment: after
+    // any kill, the next write into the folder finishes or forgets the
+    // interrupted one, so that the folder holds one gesture's pieces whole
+    // and nothing else.
+    void alternatingExtractsKilled()
+    {
+        const Pieces first = oldPieces(), second = newPieces();
+        put("first.vpa", first.gesture());
+        put("second.vpa", second.gesture());
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString out = path("out");
+        const QStringList targets{"animation.gif", "button.gif", "sound.wav"};
+        const auto args = [&](int i) {
+            return QStringList{"extract", path(i % 2 ? "second.vpa" : "first.vpa"), "-C", out};
+        };
+        QCOMPARE(run(args(0)).exitCode, 0);
+        const auto whole = [&](const Pieces &p) {
+            return read("out/button.gif") == p.button && read("out/animation.gif") == p.animation
+                   && read("out/sound.wav") == p.sound;
+        };
+
+        QElapsedTimer timer;
+        timer.start();
+        const pid_t probe = spawn(args(1));
+        if (probe < 0)
+            QSKIP("can't start the tool with posix_spawn here");
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        const qint64 runMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 200);
+
+        // Every other kill aims at the moment the pieces are put in place:
+        // soon after the record of what goes where appears in the folder.
+        const int watcher = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watcher >= 0);
+        const auto closeWatcher = qScopeGuard([&] { ::close(watcher); });
+        QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(out).constData(), IN_MOVED_TO) >= 0);
+        const auto recordAppears = [&] {
+            alignas(inotify_event) char events[4096];
+            for (pollfd ready{watcher, POLLIN, 0}; ::poll(&ready, 1, 2000) > 0;) {
+                const ssize_t got = ::read(watcher, events, sizeof events);
+                for (ssize_t at = 0; at < got;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                    if (event->len > 0 && QByteArray(event->name).endsWith(".intent"))
+                        return true;
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+            }
+            return false;
+        };
+
+        constexpr int Kills = 200;
+        int interrupted = 0;
+        for (int i = 0; i < Kills; ++i) {
+            char drain[4096];
+            while (::read(watcher, drain, sizeof drain) > 0) {
+            }
+            const pid_t pid = spawn(args(i));
+            QVERIFY(pid > 0);
+            if (i % 2 == 1 && recordAppears())
+                ::usleep(useconds_t(QRandomGenerator::global()->bounded(300)));
+            else
+                ::usleep(useconds_t(QRandomGenerator::global()->bounded(runMicros)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            interrupted += hiddenEntries(out).isEmpty() ? 0 : 1;
+            {
+                // What the next write into the folder does before its own.
+                mimecraft::FolderWrite next(QFile::encodeName(out).toStdString());
+            }
+            QCOMPARE(mimecraft::testing::everythingIn(out), targets);
+            QVERIFY2(whole(first) || whole(second), qPrintable(QString("after kill %1").arg(i)));
+        }
+        qInfo("%d runs of about %lld us killed; %d left work for the next run", Kills, runMicros,
+              interrupted);
+
+        QCOMPARE(run(args(0)).exitCode, 0);
+        QCOMPARE(mimecraft::testing::everythingIn(out), targets);
+        QVERIFY(whole(first));
     }
 
     // Two builds of one name without --force, started together: exactly one

@@ -1,12 +1,19 @@
 // mimecraft-cli make as a user runs it when something is wrong: each failure
-// says what and leaves no gesture (and no scratch folder) behind; usage
-// errors name the option. The whole way from sources to a gesture the window
-// plays is tested in tests/window/tst_from_sources.cpp.
+// says what and leaves no gesture (and nothing in the temporary folder)
+// behind; usage errors and settings the strip can't hold name the option. The whole way from
+// sources to a gesture the window plays is tested in tests/window/tst_from_sources.cpp.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
 
 #include "tests/support/fixtures.h"
 #include "tests/support/program_run.h"
@@ -54,7 +61,7 @@ private slots:
     void madeFromAStillGif()
     {
         const Run r = run({"make", "g.vpa", "--tag", "hi", "--from", "strip.gif", "--sound",
-                           "tone.wav", "--loop", "--sound-frame", "2"});
+                           "tone.wav", "--loop", "--sound-frame", "0"});
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith("Strip: 1 frame of 200 x 30 pixels, "), r.out.constData());
@@ -66,7 +73,8 @@ private slots:
         const Run info = run({"info", "g.vpa"});
         QVERIFY2(info.out.contains("Flags: 0x09 (Loop, Sound)\nAnWidth: 200\n"),
                  info.out.constData());
-        QVERIFY(info.out.contains("SoundFrame: 2\n"));
+        QVERIFY(info.out.contains("SoundFrame: 0\n"));
+        QCOMPARE(run({"check", "g.vpa"}).out, QByteArray());
         QCOMPARE(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
     }
@@ -116,6 +124,24 @@ private slots:
                                                 "number from 1 to 4096");
         QTest::newRow("unknown option") << base + QStringList{"--width", "40"} << 2
                                         << QByteArray("mimecraft-cli: make: unknown option");
+        // Settings are numbers a byte holds, and frames the strip has; the
+        // strip here has one frame (0).
+        const QStringList strip = base + QStringList{"--from", "strip.gif"};
+        QTest::newRow("a colour past a byte")
+            << strip + QStringList{"--transparent", "--red", "256"} << 2
+            << QByteArray("mimecraft-cli: make: --red takes a number from 0 to 255, not '256'\n");
+        QTest::newRow("a sound frame past a byte")
+            << strip + QStringList{"--sound-frame", "-1"} << 2
+            << QByteArray("mimecraft-cli: make: --sound-frame takes a number from 0 to 255, not "
+                          "'-1'\n");
+        QTest::newRow("a loop past the last frame")
+            << strip + QStringList{"--loop", "--loop-to", "1"} << 1
+            << QByteArray("mimecraft-cli: make: --loop-to: it loops back to frame 1, past the "
+                          "last frame (0, counting from 0)\n");
+        QTest::newRow("a sound past the last frame")
+            << strip + QStringList{"--sound", "tone.wav", "--sound-frame", "1"} << 1
+            << QByteArray("mimecraft-cli: make: --sound-frame: the sound starts on frame 1, past "
+                          "the last frame (0, counting from 0)\n");
     }
 
     void failures()
@@ -129,6 +155,69 @@ private slots:
         QVERIFY(!QFile::exists(path("g.vpa")));
         QCOMPARE(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
+    }
+
+    // The same settings at their limits are made.
+    void settingsAtTheirLimits_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("--red 255") << QStringList{"--transparent", "--red", "255"};
+        QTest::newRow("--loop-to the last frame") << QStringList{"--loop", "--loop-to", "0"};
+        QTest::newRow("a loop-to without --loop") << QStringList{"--loop-to", "200"};
+    }
+
+    void settingsAtTheirLimits()
+    {
+        QFETCH(QStringList, settings);
+        const Run r =
+            run(QStringList{"make", "g.vpa", "--tag", "hi", "--from", "strip.gif"} + settings);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(run({"check", "g.vpa"}).out.isEmpty());
+    }
+
+    // make keeps its pieces in memory: killed by any signal at any moment, it
+    // leaves nothing in the temporary folder, and at most the whole gesture.
+    void killedLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+
+    void killedLeavesNothing()
+    {
+        QFETCH(int, signal);
+        const QStringList args{"make",      "g.vpa",   "--tag",    "hi",     "--from",
+                               "strip.gif", "--sound", "tone.wav", "--force"};
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(run(args).exitCode, 0);
+        const QByteArray made = mimecraft::testing::readFile(path("g.vpa"));
+        const qint64 runMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+        for (int i = 0; i < 20; ++i) {
+            QFile::remove(path("g.vpa"));
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TMPDIR"), scratch.path());
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
+            QVERIFY(p.waitForStarted());
+            QThread::usleep(QRandomGenerator::global()->bounded(runMicros));
+            ::kill(pid_t(p.processId()), signal);
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(QDir(scratch.path())
+                         .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden
+                                    | QDir::System),
+                     QStringList());
+            const QStringList left = mimecraft::testing::everythingIn(dir.path());
+            QVERIFY2(left == (QStringList{"notes.txt", "strip.gif", "tone.wav"})
+                         || (left == (QStringList{"g.vpa", "notes.txt", "strip.gif", "tone.wav"})
+                             && mimecraft::testing::readFile(path("g.vpa")) == made),
+                     qPrintable(left.join(' ')));
+        }
     }
 
     void existingGestureKeptWithoutForce()

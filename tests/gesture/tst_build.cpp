@@ -451,14 +451,16 @@ void BuildTest::newFileIsNotAsked()
 }
 
 // Whatever stands at the output path would be replaced: the question is asked
-// for a hidden file and for links too (a dangling one included), although a
-// hidden file doesn't count as an existing input; No leaves it as it was.
+// for a hidden file and for links too (a dangling one and one to a folder
+// included: the link itself is what a write replaces), although a hidden file
+// doesn't count as an existing input; No leaves it as it was.
 void BuildTest::entriesAtTheOutputAreAsked_data()
 {
     QTest::addColumn<QString>("standing");
     QTest::newRow("hidden file") << "hidden";
     QTest::newRow("link to a file") << "link";
     QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to a folder") << "folder link";
 }
 
 void BuildTest::entriesAtTheOutputAreAsked()
@@ -471,6 +473,8 @@ void BuildTest::entriesAtTheOutputAreAsked()
         put(output, "old hidden");
     } else if (standing == "link") {
         QVERIFY(QFile::link(fx.out(), output));
+    } else if (standing == "folder link") {
+        QVERIFY(QFile::link(fx.dir.path(), output));
     } else {
         QVERIFY(QFile::link(fx.path("gone.vpa"), output));
     }

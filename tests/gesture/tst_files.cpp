@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -109,7 +110,8 @@ private slots:
     void atomicWriteCreates();
     void atomicWriteReplacesAndKeepsMode_data();
     void atomicWriteReplacesAndKeepsMode();
-    void atomicWriteThroughLink();
+    void atomicWriteReplacesLink_data();
+    void atomicWriteReplacesLink();
     void atomicWriteFailureKeepsOldFile_data();
     void atomicWriteFailureKeepsOldFile();
     void atomicWriteOntoFolder();
@@ -129,6 +131,8 @@ private slots:
     void folderWriteIsAllOrNothing();
     void leftoversOfKilledRunsAreSwept_data();
     void leftoversOfKilledRunsAreSwept();
+    void interruptedCommitIsFinished_data();
+    void interruptedCommitIsFinished();
 };
 
 void FilesTest::existence_data()
@@ -251,19 +255,46 @@ void FilesTest::atomicWriteReplacesAndKeepsMode()
     QCOMPARE(int(st.st_mode & 07777), 0640);
 }
 
-void FilesTest::atomicWriteThroughLink()
+// The entry named is replaced: a link standing there becomes the new file,
+// and what it points to is neither opened nor changed, with or without
+// permission to replace (without it the link counts as a file).
+void FilesTest::atomicWriteReplacesLink_data()
 {
+    QTest::addColumn<QString>("pointsTo");
+    QTest::addColumn<bool>("replace");
+    for (const bool replace : {true, false}) {
+        const char *how = replace ? "replaced" : "kept";
+        QTest::addRow("a link to a file, %s", how) << "real/g.vpa" << replace;
+        QTest::addRow("a dangling link, %s", how) << "real/none.vpa" << replace;
+        QTest::addRow("a link to a folder, %s", how) << "real" << replace;
+    }
+}
+
+void FilesTest::atomicWriteReplacesLink()
+{
+    QFETCH(QString, pointsTo);
+    QFETCH(bool, replace);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("real");
-    const QString real = dir.path() + "/real/g.vpa";
+    put(dir.path() + "/real/g.vpa", "old");
     const QString link = dir.path() + "/g.vpa";
-    put(real, "old");
-    QVERIFY(QFile::link(real, link));
+    QVERIFY(QFile::link(dir.path() + "/" + pointsTo, link));
 
-    writeFileAtomically(s(link), pattern(10));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(testing::readFile(real), qb(pattern(10)));
+    const int error = errorNumberOf([&] {
+        writeFileAtomically(s(link), pattern(10),
+                            replace ? ExistingFile::Replace : ExistingFile::Keep);
+    });
+    QCOMPARE(testing::readFile(dir.path() + "/real/g.vpa"), QByteArray("old"));
     QCOMPARE(testing::everythingIn(dir.path() + "/real"), QStringList{"g.vpa"});
+    QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"g.vpa", "real"}));
+    if (replace) {
+        QCOMPARE(error, 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(testing::readFile(link), qb(pattern(10)));
+    } else {
+        QCOMPARE(error, int(ErrFileAlreadyExists));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), dir.path() + "/" + pointsTo);
+    }
 }
 
 // A write that fails, at the start or half-way, leaves the old file whole and
@@ -533,6 +564,7 @@ void FilesTest::keepExisting_data()
     QTest::newRow("a file") << "file" << false;
     QTest::newRow("a link to a file") << "link" << false;
     QTest::newRow("a dangling link") << "dangling" << false;
+    QTest::newRow("a link to a folder") << "folderlink" << false;
 }
 
 void FilesTest::keepExisting()
@@ -548,6 +580,8 @@ void FilesTest::keepExisting()
         QVERIFY(QFile::link(dir.path() + "/other.vpa", target));
     else if (standing == "dangling")
         QVERIFY(QFile::link(dir.path() + "/gone.vpa", target));
+    else if (standing == "folderlink")
+        QVERIFY(QFile::link(dir.path(), target));
     const auto before = testing::folderSnapshot(dir.path());
 
     const int error =
@@ -636,41 +670,130 @@ void FilesTest::folderWriteIsAllOrNothing()
     QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"a.gif", "b.gif", "c.wav", "victim"}));
 }
 
-// A named temporary left by a run that was killed (its process is gone) is
-// removed by the next write into that folder; anything else stays.
+// What a killed run left (its process is gone) is removed by the next write
+// into that folder: only the program's own temporaries, of this user. Files
+// of other programs that look alike, anything of a running process, and
+// anything that isn't a plain file stay.
 void FilesTest::leftoversOfKilledRunsAreSwept_data()
 {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("swept");
     QTest::addColumn<bool>("unprivileged"); // run by a user other than process 1's
     const QString dead = QString::number(deadProcessId());
-    QTest::newRow("a dead run's temporary")
-        << ".out.vpa." + dead + ".0123456789ab.tmp" << true << false;
-    QTest::newRow("a running process's temporary")
-        << ".out.vpa.1.0123456789ab.tmp" << false << false; // process 1 always runs
+    const QString ours = ".mimecraft-" + dead + "-0123456789ab";
+    QTest::newRow("a dead run's temporary") << ours + ".tmp"
+                                            << "file" << true << false;
+    QTest::newRow("a dead run's damaged record") << ours + ".intent"
+                                                 << "file" << true << false;
+    // process 1 always runs
+    QTest::newRow("a running process's temporary") << ".mimecraft-1-0123456789ab.tmp"
+                                                   << "file" << false << false;
     // A process of another user can't be signalled, but it runs all the same.
-    QTest::newRow("a running process of another user")
-        << ".out.vpa.1.0123456789ab.tmp" << false << true;
-    QTest::newRow("a dead run's temporary of another name")
-        << ".other.vpa." + dead + ".0123456789ab.tmp" << true << false;
-    QTest::newRow("not one of ours") << ".out.vpa." + dead + ".tmp" << false << false;
-    QTest::newRow("a hidden file of the user") << ".out.vpa.keep" << false << false;
+    QTest::newRow("a running process of another user") << ".mimecraft-1-0123456789ab.tmp"
+                                                       << "file" << false << true;
+    QTest::newRow("another program's look-alike") << ".notes." + dead + ".0123456789ab.tmp"
+                                                  << "file" << false << false;
+    QTest::newRow("a random part too short") << ".mimecraft-" + dead + "-0123456789a.tmp"
+                                             << "file" << false << false;
+    QTest::newRow("a random part not hex") << ".mimecraft-" + dead + "-0123456789aB.tmp"
+                                           << "file" << false << false;
+    QTest::newRow("no process id") << ".mimecraft--0123456789ab.tmp"
+                                   << "file" << false << false;
+    QTest::newRow("another ending") << ours + ".tmp~"
+                                    << "file" << false << false;
+    QTest::newRow("a link of our name") << ours + ".tmp"
+                                        << "link" << false << false;
+    QTest::newRow("a folder of our name") << ours + ".tmp"
+                                          << "folder" << false << false;
+    QTest::newRow("another user's temporary") << ours + ".tmp"
+                                              << "other user" << false << false;
+    QTest::newRow("a hidden file of the user") << ".out.vpa.keep"
+                                               << "file" << false << false;
 }
 
 void FilesTest::leftoversOfKilledRunsAreSwept()
 {
     QFETCH(QString, entry);
+    QFETCH(QString, kind);
     QFETCH(bool, swept);
     QFETCH(bool, unprivileged);
     if (unprivileged)
         MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
     QTemporaryDir dir;
-    put(dir.path() + "/" + entry, "left");
+    const QString path = dir.path() + "/" + entry;
+    if (kind == "link") {
+        put(dir.path() + "/aim", "aim");
+        QVERIFY(QFile::link(dir.path() + "/aim", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(entry));
+    } else {
+        put(path, "left");
+    }
+    if (kind == "other user") {
+        if (!runningAsRoot())
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(::chown(s(path).c_str(), 65534, 65534), 0);
+    }
+    const QStringList before = testing::everythingIn(dir.path());
     writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10));
-    QStringList expected{"out.vpa"};
-    if (!swept)
-        expected.prepend(entry);
+    QStringList expected = before;
+    if (swept)
+        expected.removeOne(entry);
+    expected << "out.vpa";
+    expected.sort();
     QCOMPARE(testing::everythingIn(dir.path()), expected);
+}
+
+// A commit of several files killed at any step is finished by the next write
+// into the folder: every file of it in place, nothing of it left beside them.
+// The killed run's leavings are laid out as a run leaves them: the new files
+// under its temporary names, the record of what goes where, and the files
+// already put in place changed places with the old ones.
+void FilesTest::interruptedCommitIsFinished_data()
+{
+    QTest::addColumn<int>("placed");
+    QTest::newRow("before the first file is in place") << 0;
+    QTest::newRow("after the first file") << 1;
+    QTest::newRow("after the second file") << 2;
+    QTest::newRow("after every file, before the clean-up") << 3;
+}
+
+void FilesTest::interruptedCommitIsFinished()
+{
+    QFETCH(int, placed);
+    QTemporaryDir dir;
+    const auto at = [&](const QString &name) { return dir.path() + "/" + name; };
+    put(at("a.gif"), "old a");
+    put(at("c.wav"), "old c");
+    put(at("other"), "someone else's");
+    const QString run = ".mimecraft-" + QString::number(deadProcessId()) + "-00000000000";
+    const QStringList names{"a.gif", "b.gif", "c.wav"};
+    QByteArray record = "mimecraft intent 1\n";
+    for (int i = 0; i < 3; ++i) {
+        const QString temporary = run + QString::number(i) + ".tmp";
+        put(at(temporary), qb(pattern(1000 * (i + 1))));
+        struct stat st {};
+        QCOMPARE(::stat(s(at(temporary)).c_str(), &st), 0);
+        record += "R " + QByteArray::number(qulonglong(st.st_ino)) + " " + temporary.toUtf8() + " "
+                  + QByteArray::number(names[i].size()) + " " + names[i].toUtf8() + "\n";
+    }
+    put(at(run + "9.intent"), record);
+    for (int i = 0; i < placed; ++i) {
+        const std::string from = s(at(run + QString::number(i) + ".tmp")), to = s(at(names[i]));
+        const bool there = QFileInfo::exists(at(names[i]));
+        QCOMPARE(
+            ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), there ? RENAME_EXCHANGE : 0),
+            0);
+    }
+
+    {
+        FolderWrite next(s(dir.path()));
+    }
+    QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"a.gif", "b.gif", "c.wav", "other"}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(testing::readFile(at(names[i])), qb(pattern(1000 * (i + 1))));
+    QCOMPARE(testing::readFile(at("other")), QByteArray("someone else's"));
 }
 
 QTEST_APPLESS_MAIN(FilesTest)
