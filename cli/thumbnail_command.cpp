@@ -1,6 +1,7 @@
 // mimecraft-cli thumbnail: a gesture's picture for file managers.
 #include "thumbnail_command.h"
 
+#include <new>
 #include <optional>
 
 #include "arguments.h"
@@ -25,7 +26,7 @@ constexpr const char *ThumbnailHelp =
     "corner. The gesture's transparent colour is left transparent. OUT.png is\n"
     "replaced if it exists; a gesture that can't be drawn leaves no file.\n"
     "\n"
-    "  -s, --size SIZE   the largest width and height, 1 to 4096 (default: 128)\n"
+    "  -s, --size SIZE   the largest width and height, 1 to 1024 (default: 128)\n"
     "  --help            show this help\n"
     "\n"
     "Exit status: 0 success, 1 the gesture can't be drawn or a file failed,\n"
@@ -98,6 +99,9 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
         png = encodePng(gestureThumbnail(*gesture, size));
     } catch (const MimeError &error) {
         err << printableText(in) << ": " << error.description() << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
         return ExitFailure;
     }
 

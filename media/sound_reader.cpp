@@ -121,19 +121,16 @@ SoundReader SoundReader::openFile(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw errorFromErrno(errno, path);
+    // A folder opens but can't be read: name the system's reason.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw errorFromErrno(EISDIR, path);
+    }
     auto state = std::make_unique<State>();
     state->file = sf_open_fd(fd, SFM_READ, &state->info, SF_TRUE);
-    if (!state->file) {
-        // A folder opens but can't be read: name the system's reason.
-        const std::string reason = sf_strerror(nullptr);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            throw errorFromErrno(EISDIR, path);
-        }
-        ::close(fd);
-        throw SoundFormatError(reason, path);
-    }
+    if (!state->file) // libsndfile has closed the descriptor it was given
+        throw SoundFormatError(sf_strerror(nullptr), path);
     state->checkLayout(path);
     state->prepare();
     return SoundReader(std::move(state));

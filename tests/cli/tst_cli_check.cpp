@@ -18,6 +18,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/gif_animation.h"
+#include "tests/support/gif_bombs.h"
 #include "tests/support/program_run.h"
 
 using namespace mimecraft::testing;
@@ -346,6 +347,48 @@ private slots:
         QCOMPARE(r.exitCode, 1);
     }
 
+    // A strip the preview's scroll bar can't span, or taller than a gesture's
+    // strip may be, is flagged; one of the largest size passes.
+    void stripSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addColumn<QByteArray>("out");
+
+        QTest::newRow("the largest strip") << 2439 << 1024 << 9 << QByteArray();
+        QTest::newRow("a pixel wider")
+            << 2440 << 1024 << 244
+            << QByteArray("g.vpa: the strip is 2440 x 1024 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+        QTest::newRow("a pixel higher")
+            << 2439 << 1025 << 9
+            << QByteArray("g.vpa: the strip is 2439 x 1025 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+        QTest::newRow("4080 x 4096")
+            << 4080 << 4096 << 255
+            << QByteArray("g.vpa: the strip is 4080 x 4096 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+    }
+
+    void stripSize()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, frameWidth);
+        QFETCH(QByteArray, out);
+        Gesture g;
+        g.width = quint8(frameWidth);
+        const std::vector<std::uint8_t> strip = mimecraft::testing::bombGif(
+            width, height, {mimecraft::testing::BombImage{0, 0, width, height}});
+        g.animation =
+            QByteArray(reinterpret_cast<const char *>(strip.data()), qsizetype(strip.size()));
+        put("g.vpa", g.vpa());
+        const Run r = run({"check", "g.vpa"});
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.exitCode, out.isEmpty() ? 0 : 1);
+    }
+
     void cleanFolderSaysNothing()
     {
         put("gestures/plain.vpa", Gesture().vpa());
@@ -481,6 +524,50 @@ private slots:
         QCOMPARE(text.out, QByteArray("./x\xff.vpa: the frame width is 0\n"));
         QVERIFY2(json.out.contains("{\"file\": \"./x\\udcff.vpa\", \"code\": \"frame-width-zero\""),
                  json.out.constData());
+    }
+
+    // Characters that change how a terminal lays out the text around them
+    // (controls, direction overrides, line separators) are escaped in a
+    // name, alike in text and in JSON.
+    void layoutControlsInNames_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("json");
+
+        QTest::newRow("C1 control")
+            << QString(QChar(0x9B)) << QByteArray("\\x9B") << QByteArray("\\u009b");
+        QTest::newRow("right-to-left override")
+            << QString(QChar(0x202E)) << QByteArray("\\u202E") << QByteArray("\\u202e");
+        QTest::newRow("line separator")
+            << QString(QChar(0x2028)) << QByteArray("\\u2028") << QByteArray("\\u2028");
+        QTest::newRow("paragraph separator")
+            << QString(QChar(0x2029)) << QByteArray("\\u2029") << QByteArray("\\u2029");
+        QTest::newRow("left-to-right isolate")
+            << QString(QChar(0x2066)) << QByteArray("\\u2066") << QByteArray("\\u2066");
+        QTest::newRow("right-to-left mark")
+            << QString(QChar(0x200F)) << QByteArray("\\u200F") << QByteArray("\\u200f");
+        QTest::newRow("zero width joiner, shown as it is")
+            << QString(QChar(0x200D)) << QByteArray("\xE2\x80\x8D") << QByteArray("\xE2\x80\x8D");
+    }
+
+    void layoutControlsInNames()
+    {
+        QFETCH(QString, character);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, json);
+        Gesture g;
+        g.width = 0;
+        put("a" + character + "b.vpa", g.vpa());
+        const Run plain = run({"check", "."});
+        QCOMPARE(plain.out, "./a" + text + "b.vpa: the frame width is 0\n");
+        const Run scripted = run({"check", "--json", "."});
+        QVERIFY2(scripted.out.contains("{\"file\": \"./a" + json + "b.vpa\""),
+                 scripted.out.constData());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(scripted.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc.array()[0].toObject()["file"].toString(), "./a" + character + "b.vpa");
     }
 
     void checkUsage_data()
