@@ -13,66 +13,6 @@
 #include "tests/support/gif_bombs.h"
 #include "tests/support/program_run.h"
 
-using mimecraft::testing::bombGif;
-using mimecraft::testing::BombImage;
-
-namespace {
-
-QByteArray bytes(const std::vector<std::uint8_t> &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
-}
-
-// A gesture of these pieces, laid out field by field.
-QByteArray gesture(const QByteArray &button, const QByteArray &animation, quint8 flags,
-                   quint8 frameWidth)
-{
-    const auto be16 = [](QByteArray &v, qsizetype n) {
-        v.append(char((n >> 8) & 0xFF)).append(char(n & 0xFF));
-    };
-    QByteArray v("VPAG0100");
-    v.append('\x02').append("Hi").append(QByteArray(3, '\0'));
-    v.append(char(flags)).append('\0');
-    v.append(char(frameWidth)).append(QByteArray(5, '\0')).append(QByteArray(31, '\0'));
-    be16(v, button.size());
-    v.append(button).append(QByteArray(2, '\0'));
-    be16(v, animation.size());
-    v.append(animation).append(QByteArray(2, '\0'));
-    return v;
-}
-
-// The bombs: a 4096 x 4096 screen holding one pixel, and four
-// 4096 x 4096 images that each restore what was under them.
-QByteArray onePixelOnHugeScreen()
-{
-    return bytes(bombGif(4096, 4096, {BombImage{0, 0, 1, 1}}));
-}
-
-QByteArray fourHugeFrames()
-{
-    const BombImage frame{0, 0, 4096, 4096, 3};
-    return bytes(bombGif(4096, 4096, {frame, frame, frame, frame}));
-}
-
-// As large as each command takes: a gesture's strip of 2439 x 1024 pixels,
-// and a source picture of 2048 x 2048 with sixteen images of its size
-// (67108864 pixels together), each restoring what was under it, none
-// delayed, so that its first picture composes them all.
-QByteArray largestStrip()
-{
-    return bytes(bombGif(2439, 1024, {BombImage{0, 0, 2439, 1024}}));
-}
-
-QByteArray largestSource()
-{
-    return bytes(
-        bombGif(2048, 2048, std::vector<BombImage>(16, BombImage{0, 0, 2048, 2048, 3, 0})));
-}
-
-constexpr int Loop = 0x01, Reverse = 0x02;
-
-} // namespace
-
 class TestCliBombs : public QObject {
     Q_OBJECT
 
@@ -85,16 +25,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        const QByteArray button = bytes(bombGif(20, 20, {BombImage{0, 0, 20, 20}}));
-        const QMap<QString, QByteArray> files{
-            {"tiny-bomb.vpa", gesture(onePixelOnHugeScreen(), onePixelOnHugeScreen(), 0, 255)},
-            {"frames-bomb.vpa", gesture(fourHugeFrames(), fourHugeFrames(), 0, 255)},
-            {"largest.vpa", gesture(button, largestStrip(), Loop | Reverse, 255)},
-            {"frames-bomb.gif", fourHugeFrames()},
-            {"largest-source.gif", largestSource()},
-        };
-        for (auto file = files.begin(); file != files.end(); ++file)
-            QVERIFY(mimecraft::testing::writeFile(path(file.key()), file.value()));
+        for (const auto &[name, bytes] : mimecraft::testing::bombFiles())
+            QVERIFY(mimecraft::testing::writeFile(
+                path(QString::fromStdString(name)),
+                QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
     }
 
     void withinMemory_data()
@@ -109,11 +43,12 @@ private slots:
         QTest::newRow("thumbnail, four huge frames")
             << QStringList{"thumbnail", "frames-bomb.vpa", "t.png"} << 1 << Thumbnailer;
         QTest::newRow("thumbnail, the largest strip at the largest size")
-            << QStringList{"thumbnail", "largest.vpa", "t.png", "-s", "1024"} << 0 << Thumbnailer;
+            << QStringList{"thumbnail", "largest-strip.vpa", "t.png", "-s", "1024"} << 0
+            << Thumbnailer;
         QTest::newRow("animate, four huge frames")
             << QStringList{"animate", "--force", "frames-bomb.vpa", "a.gif"} << 1 << Command;
         QTest::newRow("animate, the largest strip looping and reversing")
-            << QStringList{"animate", "--force", "largest.vpa", "a.gif"} << 0 << Command;
+            << QStringList{"animate", "--force", "largest-strip.vpa", "a.gif"} << 0 << Command;
         QTest::newRow("check, four huge frames")
             << QStringList{"check", "frames-bomb.vpa"} << 1 << Command;
         QTest::newRow("info, four huge frames")

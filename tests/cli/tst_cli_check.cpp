@@ -676,6 +676,53 @@ private slots:
         QCOMPARE(gotDelays, delays);
     }
 
+    // A run of more images than a GIF holds that repeats itself (40 frames
+    // that loop and reverse show 1719 images) gives its start and one round,
+    // played over and over, and says so; 1000 images or fewer are played
+    // through as they are.
+    void animateLongRunLoopsOneRound()
+    {
+        Animation animation{13, 10, paletteOf(12, 5), {}};
+        for (int k = 0; k < 40; ++k)
+            animation.images.push_back(blocks(0, 0, 13, 10, 12, 40 + k));
+        const std::vector<std::uint8_t> animationBytes = writeAnimation(animation);
+        const QByteArray original(reinterpret_cast<const char *>(animationBytes.data()),
+                                  qsizetype(animationBytes.size()));
+        put("animation.gif", original);
+        put("button.gif", makeGif(20, 20));
+        QCOMPARE(run({"strip", "animation.gif", "strip.gif"}).exitCode, 0);
+        QCOMPARE(run({"build", "g.vpa", "--tag", "t", "--width", "13", "--animation", "strip.gif",
+                      "--button", "button.gif", "--loop", "--reverse"})
+                     .exitCode,
+                 0);
+        const Run r = run({"animate", "g.vpa", "g.gif"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray("The preview shows the same 41 frames 40 times over: the GIF "
+                                   "shows them once and plays over and over.\n"
+                                   "g.gif has been created.\n"));
+        QCOMPARE(r.exitCode, 0);
+
+        const QByteArray bytes = readFile(path("g.gif"));
+        QVERIFY(bytes.contains(QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00", 19)));
+        const DecodedGif source = decodeGif(original);
+        const DecodedGif gif = decodeGif(bytes);
+        QVERIFY(source.ok && gif.ok);
+        QList<int> shown, delays;
+        for (const Shown &image : gif.images) {
+            for (int k = 0; k < 40; ++k)
+                if (image.pixels == source.images[k].pixels)
+                    shown.append(k);
+            delays.append(image.delay);
+        }
+        QList<int> expectedShown, expectedDelays;
+        for (int k = 0; k <= 38; ++k)
+            expectedShown.append(k), expectedDelays.append(20);
+        expectedShown << 0 << 1 << 0;
+        expectedDelays << 20 << 5 << 15;
+        QCOMPARE(shown, expectedShown);
+        QCOMPARE(delays, expectedDelays);
+    }
+
     // With the transparent colour set, pixels of that colour are not drawn;
     // without it, they are.
     void animateTransparentColour()

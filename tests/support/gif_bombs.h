@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace mimecraft::testing {
@@ -99,6 +101,50 @@ inline std::vector<std::uint8_t> bombGif(int screenWidth, int screenHeight,
     }
     gif.push_back(0x3B);
     return gif;
+}
+
+// A gesture of these pieces (no sound), laid out field by field.
+inline std::vector<std::uint8_t> bombGesture(const std::vector<std::uint8_t> &button,
+                                             const std::vector<std::uint8_t> &animation,
+                                             std::uint8_t flags, std::uint8_t frameWidth)
+{
+    std::vector<std::uint8_t> v{'V', 'P', 'A', 'G', '0', '1', '0', '0', 2, 'H', 'i', 0, 0, 0};
+    v.insert(v.end(), {flags, 0, frameWidth});
+    v.insert(v.end(), 5 + 31, 0);
+    for (const std::vector<std::uint8_t> *piece : {&button, &animation}) {
+        v.push_back(std::uint8_t(piece->size() >> 8));
+        v.push_back(std::uint8_t(piece->size() & 0xFF));
+        v.insert(v.end(), piece->begin(), piece->end());
+        v.insert(v.end(), 2, 0);
+    }
+    return v;
+}
+
+// The picture bombs by file name: the gestures of a 4096 x 4096 screen
+// holding one pixel ("tiny-bomb.vpa", a few hundred bytes) and of four 4096 x
+// 4096 images that each restore what was under them ("frames-bomb.vpa", the
+// same as a GIF "frames-bomb.gif"); and what each command takes at most: a
+// gesture of the largest strip, 2439 x 1024 pixels, that loops and reverses
+// ("largest-strip.vpa"), and a source picture of 2048 x 2048 with sixteen
+// images of its size, 67108864 pixels together, each restoring what was
+// under it and none delayed, so that its first picture composes them all
+// ("largest-source.gif").
+inline std::map<std::string, std::vector<std::uint8_t>> bombFiles()
+{
+    const std::vector<std::uint8_t> onePixel = bombGif(4096, 4096, {BombImage{0, 0, 1, 1}});
+    const BombImage huge{0, 0, 4096, 4096, 3};
+    const std::vector<std::uint8_t> fourFrames = bombGif(4096, 4096, {huge, huge, huge, huge});
+    const std::vector<std::uint8_t> button = bombGif(20, 20, {BombImage{0, 0, 20, 20}});
+    const std::vector<std::uint8_t> strip = bombGif(2439, 1024, {BombImage{0, 0, 2439, 1024}});
+    constexpr std::uint8_t LoopAndReverse = 0x03;
+    return {
+        {"tiny-bomb.vpa", bombGesture(onePixel, onePixel, 0, 255)},
+        {"frames-bomb.vpa", bombGesture(fourFrames, fourFrames, 0, 255)},
+        {"frames-bomb.gif", fourFrames},
+        {"largest-strip.vpa", bombGesture(button, strip, LoopAndReverse, 255)},
+        {"largest-source.gif",
+         bombGif(2048, 2048, std::vector<BombImage>(16, BombImage{0, 0, 2048, 2048, 3, 0}))},
+    };
 }
 
 } // namespace mimecraft::testing
