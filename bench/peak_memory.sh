@@ -72,6 +72,7 @@ for picture in frames-bomb.gif largest-source.gif; do
 done
 if [[ -f minute.wav ]]; then
   measure "sound, a minute of CD sound" sound --force minute.wav s.wav
+  measure "sound, 5 s of it" sound --force --length 5 minute.wav s.wav
   measure "make, largest source with that sound" make m.vpa --force --tag t \
-    --from largest-source.gif --height 127 --sound minute.wav
+    --from largest-source.gif --height 127 --sound minute.wav --length 5
 fi
