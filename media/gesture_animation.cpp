@@ -35,15 +35,17 @@ struct ColourUse {
     std::uint64_t count = 0;
 };
 
-// The shortest stretch of frames the run plays over and over, and where its
-// first round starts; nullopt when no stretch plays twice in a row. A replay
-// of the loop rule takes about one frame per frame of the strip, a run with
-// the reverse rule about two, so only stretches up to a few rounds of the
-// strip are looked for.
+// A stretch of frames the run shows over and over: where its first round
+// starts, how many frames a round has and how many rounds follow in a row.
 struct Repetition {
     std::size_t start = 0, length = 0, rounds = 0;
 };
 
+// The shortest stretch of frames that covers most of the run with its
+// rounds (the longest cover when none does); nullopt when no stretch is
+// shown twice in a row. A replay of the loop rule takes about one frame per
+// frame of the strip, a run with the reverse rule about two, so only
+// stretches up to two rounds of the strip are looked for.
 std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::size_t stripFrames)
 {
     std::optional<Repetition> best;
@@ -68,7 +70,6 @@ std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::si
 GestureAnimation animateGesture(const GestureFile &gesture)
 {
     const int frameWidth = gesture.AnWidth;
-    // Only the strip's frames that the preview can show are composed.
     const std::optional<RgbaImage> strip =
         gifFirstPicture(gesture.AnimationGif, GesturePictureBudget);
     if (!strip)

@@ -348,20 +348,23 @@ RgbaImage joined(const std::vector<const RgbaImage *> &frames, int width, int he
     return strip;
 }
 
-// The opaque colours of the frames, when they and a transparent entry (if
-// any pixel is transparent) fit one palette of 256: the colours exactPalette
-// would keep.
+// The opaque colours of the frames (all of one size), when they and a
+// transparent entry (if any pixel is transparent) fit one palette of 256:
+// the colours exactPalette keeps for the frames side by side, in its order.
 std::optional<std::vector<Rgb>> exactColours(const std::vector<RgbaImage> &frames)
 {
     ColourTable table;
     bool transparent = false;
-    for (const RgbaImage &frame : frames)
-        for (const Rgba &p : frame.pixels) {
-            if (p.alpha == 0)
-                transparent = true;
-            else if (table.indexOf(packed(p)) < 0)
-                return std::nullopt;
-        }
+    const int height = frames.empty() ? 0 : frames.front().height;
+    for (int y = 0; y < height; ++y)
+        for (const RgbaImage &frame : frames)
+            for (int x = 0; x < frame.width; ++x) {
+                const Rgba &p = frame.at(x, y);
+                if (p.alpha == 0)
+                    transparent = true;
+                else if (table.indexOf(packed(p)) < 0)
+                    return std::nullopt;
+            }
     if (transparent && table.colours.size() == 256)
         return std::nullopt;
     std::vector<Rgb> colours;

@@ -77,8 +77,49 @@ private slots:
         QCOMPARE(figures.size(), 2);
         const int peak = figures[0].toInt();
         QVERIFY2(figures[1].toInt() == exitCode, r.err.constData());
+#ifdef MIMECRAFT_SANITIZED
+        // The sanitizers' shadow memory and quarantine count as the
+        // program's: the bound holds for the program as it is shipped.
+        Q_UNUSED(mostKiB);
+        QVERIFY(peak > 0);
+#else
         QVERIFY2(peak > 0 && peak < mostKiB,
                  qPrintable(QStringLiteral("%1 KiB at most, %2 KiB used").arg(mostKiB).arg(peak)));
+#endif
+    }
+
+    // Where memory runs out all the same (here under a limit on the address
+    // space), the message names the file that was being worked on.
+    void outOfMemoryNamesTheFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("strip") << QStringList{"strip", "--height", "127", "largest-source.gif",
+                                              "s.gif"}
+                               << QByteArray("mimecraft-cli: largest-source.gif: Error number: "
+                                             "7\nError description: Out of memory\n");
+        QTest::newRow("button") << QStringList{"button", "largest-source.gif", "b.gif"}
+                                << QByteArray("mimecraft-cli: largest-source.gif: Error number: "
+                                              "7\nError description: Out of memory\n");
+    }
+
+    void outOfMemoryNamesTheFile()
+    {
+#ifdef MIMECRAFT_SANITIZED
+        QSKIP("the sanitizers need more address space than the limit leaves");
+#endif
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
+        QFile::remove(path(args.last()));
+        const mimecraft::testing::ProgramRun r = mimecraft::testing::runProgram(
+            QStringLiteral("sh"),
+            QStringList{"-c", "ulimit -v 30000 && exec \"$0\" \"$@\"",
+                        QStringLiteral(MIMECRAFT_CLI_PATH)}
+                + args,
+            dir.path());
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFile::exists(path(args.last())));
     }
 };
 
