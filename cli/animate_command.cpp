@@ -1,6 +1,7 @@
 // mimecraft-cli animate: a gesture as an animated GIF anyone can look at.
 #include "animate_command.h"
 
+#include <new>
 #include <optional>
 
 #include "arguments.h"
@@ -21,7 +22,10 @@ constexpr const char *AnimateHelp =
     "the preview plays it: each frame of the film strip for 200 ms, back again at\n"
     "250 ms a frame when the gesture reverses, replayed by the loop rule, resting\n"
     "on the frame the preview rests on; the gesture's transparent colour is left\n"
-    "transparent.\n"
+    "transparent. The GIF holds at most 1000 images and 16777216 pixels in them:\n"
+    "a longer run that shows the same frames over and over (the loop rule) gives\n"
+    "them once, as a GIF that plays over and over, and says so. A strip of more\n"
+    "pixels than 2439 x 1024 is refused.\n"
     "\n"
     "  --force      replace OUT.gif if it already exists\n"
     "  --help       show this help\n"
@@ -66,16 +70,21 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return ExitFailure;
     }
 
-    Bytes gif;
+    GestureAnimation animation;
     try {
-        gif = animateGesture(*gesture);
+        animation = animateGesture(*gesture);
     } catch (const MimeError &error) {
         err << printableText(in) << ": " << error.description() << "\n";
         return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
+        return ExitFailure;
     }
 
-    if (!writeOutputFile(gifPath, gif, force, err))
+    if (!writeOutputFile(gifPath, animation.gif, force, err))
         return ExitFailure;
+    for (const std::string &note : animation.notes)
+        out << note << "\n";
     out << printableText(gifPath) << " has been created.\n";
     return ExitSuccess;
 }

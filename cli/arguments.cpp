@@ -76,6 +76,11 @@ void printError(std::ostream &err, const MimeError &error, const std::string &pa
     err << terminalText(errorReportText(error)) << "\n";
 }
 
+void printOutOfMemory(std::ostream &err, const std::string &path)
+{
+    printError(err, MimeError(ErrOutOfMemory, errorDescription(ErrOutOfMemory), path));
+}
+
 std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err)
 {
     std::optional<Bytes> bytes;

@@ -61,6 +61,10 @@ std::string fileCountProblem(const std::vector<std::string> &files, const std::s
 // or else `path` when given.
 void printError(std::ostream &err, const MimeError &error, const std::string &path = {});
 
+// Prints that there wasn't memory enough to work on the file at `path`, the
+// way printError prints an error of that file.
+void printOutOfMemory(std::ostream &err, const std::string &path);
+
 // Reads the gesture file `path` for a command that draws it; a file that
 // can't be read or isn't a gesture is reported on `err` and gives nullopt.
 std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err);

@@ -1,6 +1,7 @@
 // mimecraft-cli button: any picture as a gesture's 20 x 20 button.
 #include "button_command.h"
 
+#include <new>
 #include <sstream>
 
 #include "arguments.h"
@@ -21,7 +22,9 @@ constexpr const char *ButtonHelp =
     "smaller than that is enlarged by the largest whole factor that fits, each\n"
     "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
     "averaging. Pixels at least half covered are drawn, the rest are\n"
-    "transparent. Up to 255 colours are kept exactly; more are reduced.\n"
+    "transparent. Up to 255 colours are kept exactly; more are reduced. A picture\n"
+    "of more than 4194304 pixels (2048 x 2048), or a GIF whose images hold more\n"
+    "than 67108864 pixels together, is refused.\n"
     "\n"
     "  --force           replace OUT.gif if it already exists\n"
     "  --help            show this help\n"
@@ -39,6 +42,9 @@ std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string
         button = makeGestureButton(picture);
     } catch (const MimeError &error) {
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
         return std::nullopt;
     }
     std::ostringstream out;
@@ -103,6 +109,9 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
                 << "\n";
         else
             printError(err, error);
+        return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, files[0]);
         return ExitFailure;
     }
     if (writeButton(picture, files[0], files[1], force, out, err) != ExitSuccess)

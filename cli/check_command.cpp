@@ -142,6 +142,13 @@ std::string jsonString(std::string_view text)
             ++i;
             continue;
         }
+        if (isLayoutControl(codePoint)) {
+            // Escaped as text mode escapes it: a terminal or a viewer of the
+            // JSON would otherwise act on it.
+            escapeUnit(unsigned(codePoint));
+            i += length;
+            continue;
+        }
         out.append(text.substr(i, length));
         i += length;
     }

@@ -59,27 +59,50 @@ std::string flagNames(std::uint8_t flags)
     return text.empty() ? std::string("none") : text;
 }
 
+bool isLayoutControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F
+           || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string printableText(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     auto escape = [&out](unsigned value) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", value);
+        char hex[16];
+        if (value <= 0xFF)
+            std::snprintf(hex, sizeof hex, "\\x%02X", value);
+        else
+            std::snprintf(hex, sizeof hex, "\\u%04X", value);
         out += hex;
     };
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x20 || c == 0x7F) {
-            escape(c);
-        } else if (c == '\\') {
+        if (c == '\\') {
             out += "\\\\";
-        } else if (c == 0xC2 && i + 1 < utf8.size()
-                   && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
-                   && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F: the C1 control characters.
-            escape(static_cast<unsigned char>(utf8[i + 1]));
-            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            if (isLayoutControl(c))
+                escape(c);
+            else
+                out += static_cast<char>(c);
+            continue;
+        }
+        // A sequence of two or three bytes that stands for a layout control
+        // is shown escaped; every other byte passes as it is.
+        const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : 0;
+        char32_t character = length == 2 ? c & 0x1F : c & 0x0F;
+        bool whole = length > 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            character = (character << 6) | (next & 0x3F);
+        }
+        if (whole && isLayoutControl(character)) {
+            escape(unsigned(character));
+            i += length - 1;
         } else {
             out += static_cast<char>(c);
         }

@@ -38,8 +38,15 @@ std::vector<std::string> writePieceFiles(const GestureView &gesture, const std::
 // and any other bits as one hexadecimal value ("0xE0"); "none" for 0.
 std::string flagNames(std::uint8_t flags);
 
-// Text that is safe to print on a terminal: control characters (C0, DEL and
-// C1) are shown as \xNN and a backslash as "\\", everything else unchanged.
+// True for a character that changes how a terminal shows the text around
+// it instead of showing itself: the controls C0, DEL and C1, the marks,
+// embeddings, overrides and isolates that change the direction of the text,
+// and the line and paragraph separators.
+bool isLayoutControl(char32_t character);
+
+// Text that is safe to print on a terminal: the controls of C0, DEL and C1
+// are shown as \xNN, the other layout controls (isLayoutControl) as \uNNNN,
+// and a backslash as "\\"; everything else is unchanged.
 std::string printableText(std::string_view utf8);
 
 // The lines shown by "info": tag line (between double quotes), flags, the six

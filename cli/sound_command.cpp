@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -30,7 +31,7 @@ constexpr const char *SoundHelp =
     "  --length TIME     take TIME of the sound (default: up to its end)\n"
     "                    A cut end fades over 15 ms. TIME is seconds (2.5) or\n"
     "                    minutes and seconds (1:02.5).\n"
-    "  --max-bytes N     the largest WAV to write, 45 to 65001 (default: 63000,\n"
+    "  --max-bytes N     the largest WAV to write, 46 to 65001 (default: 63000,\n"
     "                    the size the host plays without a warning)\n"
     "  --force           replace OUT.wav if it already exists\n"
     "  --help            show this help\n"
@@ -101,6 +102,9 @@ std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &opt
     } catch (const MimeError &error) {
         printError(err, error);
         return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
+        return std::nullopt;
     }
 
     std::ostringstream out;
@@ -159,9 +163,12 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
         if (!value)
             return usage(name + " needs a value");
         if (name == "--max-bytes") {
-            const std::optional<int> n = parseWholeNumber(*value, 45, int(MaxGestureSoundBytes));
+            const std::optional<int> n =
+                parseWholeNumber(*value, int(MinSoundMaxBytes), int(MaxGestureSoundBytes));
             if (!n)
-                return usage("--max-bytes takes a whole number from 45 to 65001");
+                return usage("--max-bytes takes a whole number from "
+                             + std::to_string(MinSoundMaxBytes) + " to "
+                             + std::to_string(MaxGestureSoundBytes));
             options.maxBytes = std::size_t(*n);
             continue;
         }

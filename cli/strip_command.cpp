@@ -1,6 +1,7 @@
 // mimecraft-cli strip: an animated GIF as a gesture's film strip.
 #include "strip_command.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,7 @@ constexpr const char *StripHelp =
     "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
     "  --every N         take every Nth frame of those (default: 1, all)\n"
     "  --height H        scale the frames to H pixels high, keeping their shape\n"
+    "                    (1 to 1024)\n"
     "  --max-bytes N     the largest strip to write, 100 to 65001 (default: 65001,\n"
     "                    the most a gesture's animation may hold)\n"
     "  --no-fit          refuse a strip that is too large instead of fitting it\n"
@@ -38,8 +40,10 @@ constexpr const char *StripHelp =
     "strip without its last frame at most 2184 pixels wide). When it doesn't,\n"
     "the colours are reduced first (to 128, 64 or 32), then the frames scaled\n"
     "down (to half their size at most), then every other frame dropped, and each\n"
-    "step is reported. A frame may be at most 255 pixels wide: wider frames are\n"
-    "refused with the --height that makes them fit.\n"
+    "step is reported. A frame may be at most 255 pixels wide and 1024 pixels\n"
+    "high: larger frames are refused with the --height that makes them fit. An\n"
+    "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
+    "whose images hold more than 67108864 pixels together, is refused.\n"
     "\n"
     "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
     "file failed, 2 a usage error.\n";
@@ -90,6 +94,9 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
         strip = makeStrip(animation, options);
     } catch (const MimeError &error) {
         printError(err, error);
+        return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
         return ExitFailure;
     }
     if (!strip.gif) {

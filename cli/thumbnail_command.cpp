@@ -1,6 +1,7 @@
 // mimecraft-cli thumbnail: a gesture's picture for file managers.
 #include "thumbnail_command.h"
 
+#include <new>
 #include <optional>
 
 #include "arguments.h"
@@ -23,9 +24,10 @@ constexpr const char *ThumbnailHelp =
     "Draws the gesture's picture for a file manager: the first frame of its film\n"
     "strip, at most SIZE pixels wide and high, with its button in the bottom right\n"
     "corner. The gesture's transparent colour is left transparent. OUT.png is\n"
-    "replaced if it exists; a gesture that can't be drawn leaves no file.\n"
+    "replaced if it exists; a gesture that can't be drawn (a strip of more pixels\n"
+    "than 2439 x 1024 is one) leaves no file.\n"
     "\n"
-    "  -s, --size SIZE   the largest width and height, 1 to 4096 (default: 128)\n"
+    "  -s, --size SIZE   the largest width and height, 1 to 1024 (default: 128)\n"
     "  --help            show this help\n"
     "\n"
     "Exit status: 0 success, 1 the gesture can't be drawn or a file failed,\n"
@@ -98,6 +100,9 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
         png = encodePng(gestureThumbnail(*gesture, size));
     } catch (const MimeError &error) {
         err << printableText(in) << ": " << error.description() << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc &) {
+        printOutOfMemory(err, in);
         return ExitFailure;
     }
 

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || gesture->AnWidth == 0 || strip->width / gesture->AnWidth > 32)
         return 0;
     try {
-        const Bytes gif = animateGesture(*gesture);
+        const Bytes gif = animateGesture(*gesture).gif;
         if (!inspectGif(gif) || !slurpReadsWhole(gif))
             std::abort();
     } catch (const MimeError &) {

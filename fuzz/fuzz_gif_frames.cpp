@@ -1,5 +1,7 @@
 // Decoding and composing an animation's frames, and making a strip of small
 // ones, on arbitrary bytes. Besides the sanitizers' checks:
+//  - an indexed stream decodes each image, when it is drawn, to the indices
+//    the whole reading gives;
 //  - composing never reads past an image or the screen (offsets and sizes as
 //    the file declares them) and every frame is the screen's size;
 //  - a strip that is made decodes again as one image, exactly its frames side
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "gesture/gif_reader.h"
 #include "media/gif_frames.h"
@@ -39,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!read.stream)
         return 0;
     const GifStream &stream = *read.stream;
+
+    // An indexed stream holds the same images, and decodes each to the same
+    // indices when it is drawn.
+    const GifReadResult indexed = indexGif(bytes);
+    check(indexed.stream && indexed.stream->images.size() == stream.images.size());
+    std::vector<std::uint8_t> indices;
+    for (std::size_t i = 0; i < stream.images.size(); ++i) {
+        decodeGifImage(*indexed.stream, indexed.stream->images[i], indices);
+        check(indices == stream.images[i].indices);
+    }
 
     GifFrameComposer composer(stream);
     std::vector<RgbaImage> frames;

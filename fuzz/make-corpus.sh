@@ -119,3 +119,16 @@ gif_one_pixel 3 2 > "$out/one-pixel.gif"
   printf ','; zeros 4; le16 4100; le16 1; zeros 1; byte 2; pack_codes 2 "${codes[@]}"
   printf ';'
 } > "$out/full-code-table.gif"
+
+# Sounds for the sound reader: a twentieth of a second of a tone as WAV,
+# FLAC, Ogg Vorbis and MP3 (sox makes the first three, ffmpeg the MP3; a
+# machine without them keeps the files already here).
+if command -v sox >/dev/null; then
+  sox -n -r 8000 -c 1 -b 16 "$out/tone.wav" synth 0.05 sine 440
+  sox "$out/tone.wav" "$out/tone.flac"
+  sox "$out/tone.wav" "$out/tone.ogg"
+  if command -v ffmpeg >/dev/null; then
+    ffmpeg -hide_banner -loglevel error -y -i "$out/tone.wav" -codec:a libmp3lame -b:a 8k \
+      "$out/tone.mp3"
+  fi
+fi

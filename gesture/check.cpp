@@ -10,6 +10,7 @@
 
 #include "gesture_file.h"
 #include "gif_codec.h"
+#include "gif_reader.h"
 
 namespace mimecraft {
 
@@ -100,6 +101,12 @@ std::optional<int> checkAnimation(std::span<const std::uint8_t> animation, Probl
                      "the animation is not a GIF that can be decoded");
         return std::nullopt;
     }
+    if (gif->width > MaxStripWidth || gif->height > MaxStripHeight)
+        problems.add(ProblemKind::StripTooLarge, "the strip is " + number(unsigned(gif->width))
+                                                     + " x " + number(unsigned(gif->height))
+                                                     + " pixels, larger than a gesture's "
+                                                     + number(unsigned(MaxStripWidth)) + " x "
+                                                     + number(unsigned(MaxStripHeight)));
     return gif->width;
 }
 
@@ -212,6 +219,7 @@ std::string_view problemCode(ProblemKind kind)
     case ProblemKind::ButtonSize: return "button-size";
     case ProblemKind::AnimationNotGif: return "animation-not-gif";
     case ProblemKind::AnimationTooBig: return "animation-too-big";
+    case ProblemKind::StripTooLarge: return "strip-too-large";
     case ProblemKind::FrameWidthZero: return "frame-width-zero";
     case ProblemKind::FrameWiderThanStrip: return "frame-wider-than-strip";
     case ProblemKind::StripNotWholeFrames: return "strip-not-whole-frames";

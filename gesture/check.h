@@ -26,6 +26,7 @@ enum class ProblemKind {
     ButtonSize,          // the button isn't 20 x 20 pixels
     AnimationNotGif,     // the animation doesn't decode as a GIF
     AnimationTooBig,     // more bytes than the build allows
+    StripTooLarge,       // wider or higher than a gesture's strip can be
     FrameWidthZero,      // frame width 0
     FrameWiderThanStrip, // frame width past the strip's width
     StripNotWholeFrames, // the strip's width isn't a multiple of the frame width

@@ -83,7 +83,7 @@ std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)
 Bytes encodeGifAnimation(int width, int height, std::span<const Rgb> palette,
                          std::optional<int> transparentIndex,
                          std::span<const std::vector<std::uint8_t>> pictures,
-                         std::span<const GifAnimationStep> steps)
+                         std::span<const GifAnimationStep> steps, bool loops)
 {
     if (width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF || palette.empty()
         || palette.size() > 256 || steps.empty()
@@ -121,6 +121,17 @@ Bytes encodeGifAnimation(int width, int height, std::span<const Rgb> palette,
             throw MimeError(ErrInvalidArgument);
     };
     check(EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()));
+    if (loops) {
+        // The application extension browsers read as "play over and over"
+        // (a repeat count of 0).
+        static const GifByteType Netscape[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                               'P', 'E', '2', '.', '0'};
+        static const GifByteType Forever[] = {1, 0, 0};
+        check(EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE));
+        check(EGifPutExtensionBlock(gif.get(), sizeof Netscape, Netscape));
+        check(EGifPutExtensionBlock(gif.get(), sizeof Forever, Forever));
+        check(EGifPutExtensionTrailer(gif.get()));
+    }
 
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     for (const GifAnimationStep &step : steps) {

@@ -69,16 +69,15 @@ struct GifAnimationStep {
     int delayCentiseconds = 0;
 };
 
-// Writes an animated GIF89a, played once, that shows the pictures in the
-// order and for the times the steps give. Every picture is width x height
-// palette indices, row by row. palette holds 1 to 256 colours;
-// transparentIndex, when given, is the palette entry that is not drawn, and
-// every picture then clears its area before the next one is drawn. Throws
-// MimeError(ErrInvalidArgument) for sizes, steps or a palette that GIF can't
+// Writes an animated GIF89a, played once (or over and over when `loops`),
+// that shows the pictures in the order and for the times the steps give. Every picture is width x
+// height palette indices, row by row. palette holds 1 to 256 colours; transparentIndex, when given,
+// is the palette entry that is not drawn, and every picture then clears its area before the next
+// one is drawn. Throws MimeError(ErrInvalidArgument) for sizes, steps or a palette that GIF can't
 // hold.
 Bytes encodeGifAnimation(int width, int height, std::span<const Rgb> palette,
                          std::optional<int> transparentIndex,
                          std::span<const std::vector<std::uint8_t>> pictures,
-                         std::span<const GifAnimationStep> steps);
+                         std::span<const GifAnimationStep> steps, bool loops = false);
 
 } // namespace mimecraft

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace mimecraft {
 
@@ -396,10 +397,15 @@ void deinterlace(std::vector<std::uint8_t> &indices, int width, int height)
     indices.swap(rows);
 }
 
+// What a walk over the records keeps: nothing (the check alone), each
+// image's place in the file, or its pixels.
+enum class Keep { Nothing, Places, Pixels };
+
 // Walks every record of the GIF; with a stream given, keeps what it holds.
-template <bool Keep>
-Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
+template <Keep What>
+Outcome walk(std::span<const std::uint8_t> bytes, const GifBudget &budget, GifStream *stream)
 {
+    constexpr bool Keeps = What != Keep::Nothing;
     Cursor in{bytes};
     // "GIF" and a version of three bytes, then the logical screen.
     if (!in.has(6))
@@ -414,11 +420,11 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
     const std::uint8_t screenFlags = in.byte();
     const int background = in.byte();
     in.at += 1; // the aspect ratio
-    if (!readPalette(in, screenFlags, Keep ? &stream->globalPalette : nullptr))
+    if (!readPalette(in, screenFlags, Keeps ? &stream->globalPalette : nullptr))
         return {Fault::CutShort};
-    if (std::uint64_t(screenWidth) * std::uint64_t(screenHeight) > MaxPicturePixels)
+    if (std::uint64_t(screenWidth) * std::uint64_t(screenHeight) > budget.screenPixels)
         return {Fault::ScreenTooLarge, screenWidth, screenHeight};
-    if constexpr (Keep) {
+    if constexpr (Keeps) {
         stream->screenWidth = screenWidth;
         stream->screenHeight = screenHeight;
         stream->backgroundIndex = background;
@@ -467,8 +473,9 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
             image.height = in.littleEndian16();
             const std::uint8_t flags = in.byte();
             image.interlaced = (flags & 0x40) != 0;
-            if (!readPalette(in, flags, Keep ? &image.localPalette : nullptr) || !in.has(1))
+            if (!readPalette(in, flags, Keeps ? &image.localPalette : nullptr) || !in.has(1))
                 return {Fault::CutShort};
+            image.dataAt = in.at;
             const int codeSize = in.byte();
             if (codeSize > 8)
                 return {Fault::BadCodeSize};
@@ -479,13 +486,13 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
                 break;
             }
             const std::uint64_t area = std::uint64_t(image.width) * std::uint64_t(image.height);
-            if (area > MaxPicturePixels)
+            if (area > budget.screenPixels)
                 return {Fault::ImageTooLarge, image.width, image.height};
             pixelsSoFar += area;
-            if (pixelsSoFar > MaxGifStreamPixels)
+            if (pixelsSoFar > budget.imagePixels)
                 return {Fault::TooManyPixels};
             Fault fault = Fault::None;
-            if constexpr (Keep) {
+            if constexpr (What == Keep::Pixels) {
                 image.indices.resize(area);
                 fault = decodeLzw(in, codeSize, area, image.indices.data(), table);
                 if (fault == Fault::None && image.interlaced)
@@ -495,7 +502,7 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
             }
             if (fault != Fault::None)
                 return {fault};
-            if constexpr (Keep)
+            if constexpr (Keeps)
                 stream->images.push_back(std::move(image));
             ++imageCount;
             break;
@@ -505,23 +512,55 @@ Outcome walk(std::span<const std::uint8_t> bytes, GifStream *stream)
     }
 }
 
-} // namespace
-
-GifReadResult readGif(std::span<const std::uint8_t> bytes)
+template <Keep What>
+GifReadResult read(std::span<const std::uint8_t> bytes, const GifBudget &budget)
 {
     GifReadResult result;
     GifStream stream;
-    const Outcome outcome = walk<true>(bytes, &stream);
-    if (outcome.fault == Fault::None)
+    const Outcome outcome = walk<What>(bytes, budget, &stream);
+    if (outcome.fault == Fault::None) {
+        if constexpr (What == Keep::Places)
+            stream.source = bytes;
         result.stream = std::move(stream);
-    else
+    } else {
         result.problem = describe(outcome);
+    }
     return result;
 }
 
-std::optional<std::string> gifProblem(std::span<const std::uint8_t> bytes)
+} // namespace
+
+GifReadResult readGif(std::span<const std::uint8_t> bytes, const GifBudget &budget)
 {
-    const Outcome outcome = walk<false>(bytes, nullptr);
+    return read<Keep::Pixels>(bytes, budget);
+}
+
+GifReadResult indexGif(std::span<const std::uint8_t> bytes, const GifBudget &budget)
+{
+    return read<Keep::Places>(bytes, budget);
+}
+
+void decodeGifImage(const GifStream &stream, const GifImage &image,
+                    std::vector<std::uint8_t> &indices)
+{
+    if (stream.source.empty()) {
+        indices = image.indices;
+        return;
+    }
+    // The walk has decoded this image once already without keeping it: the
+    // same decoder over the same bytes gives its pixels without a fault.
+    Cursor in{stream.source, image.dataAt};
+    const int codeSize = in.byte();
+    indices.resize(std::size_t(image.width) * std::size_t(image.height));
+    auto table = std::make_unique<LzwTable>();
+    decodeLzw(in, codeSize, indices.size(), indices.data(), *table);
+    if (image.interlaced)
+        deinterlace(indices, image.width, image.height);
+}
+
+std::optional<std::string> gifProblem(std::span<const std::uint8_t> bytes, const GifBudget &budget)
+{
+    const Outcome outcome = walk<Keep::Nothing>(bytes, budget, nullptr);
     if (outcome.fault == Fault::None)
         return std::nullopt;
     return describe(outcome);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "gesture/errors.h"
@@ -34,14 +35,45 @@ struct ColourUse {
     std::uint64_t count = 0;
 };
 
+// A stretch of frames the run shows over and over: where its first round
+// starts, how many frames a round has and how many rounds follow in a row.
+struct Repetition {
+    std::size_t start = 0, length = 0, rounds = 0;
+};
+
+// The shortest stretch of frames that covers most of the run with its
+// rounds (the longest cover when none does); nullopt when no stretch is
+// shown twice in a row. A replay of the loop rule takes about one frame per
+// frame of the strip, a run with the reverse rule about two, so only
+// stretches up to two rounds of the strip are looked for.
+std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::size_t stripFrames)
+{
+    std::optional<Repetition> best;
+    const std::size_t longest = std::min(run.size() / 2, 2 * stripFrames + 4);
+    for (std::size_t length = 1; length <= longest; ++length) {
+        // The longest stretch in which every frame is the one `length` before.
+        std::size_t same = 0;
+        for (std::size_t i = 0; i + length < run.size(); ++i) {
+            same = run[i] == run[i + length] ? same + 1 : 0;
+            const std::size_t rounds = (same + length) / length;
+            if (rounds >= 2 && (!best || rounds * length > best->rounds * best->length))
+                best = Repetition{i + length - (same + length) + 1, length, rounds};
+        }
+        if (best && best->rounds * best->length * 2 > run.size())
+            break; // the shortest stretch that covers most of the run
+    }
+    return best;
+}
+
 } // namespace
 
-Bytes animateGesture(const GestureFile &gesture)
+GestureAnimation animateGesture(const GestureFile &gesture)
 {
-    const std::optional<GifPicture> strip = gifFirstPictureRgb(gesture.AnimationGif);
-    if (!strip)
-        throw MimeError(ErrBadPicture, "the animation is not a GIF that can be decoded");
     const int frameWidth = gesture.AnWidth;
+    const std::optional<RgbaImage> strip =
+        gifFirstPicture(gesture.AnimationGif, GesturePictureBudget);
+    if (!strip)
+        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));
     if (frameWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     const int height = strip->height;
@@ -62,8 +94,27 @@ Bytes animateGesture(const GestureFile &gesture)
         throw MimeError(error.number(), "the strip is too long for the preview");
     }
 
+    // The bounds: a run that replays a stretch gives it once, looping. (A
+    // strip within GesturePictureBudget always fits them then: one round of
+    // the loop shows each frame about twice.)
+    GestureAnimation result;
+    bool loops = false;
     const std::uint64_t framePixels = std::uint64_t(frameWidth) * std::uint64_t(height);
-    if (run.size() * framePixels > MaxAnimationPixels)
+    const std::size_t mostImages = std::min<std::uint64_t>(
+        MaxAnimationImages, std::max<std::uint64_t>(1, MaxAnimationPixels / framePixels));
+    const std::size_t played = run.size();
+    if (played > mostImages) {
+        if (const std::optional<Repetition> again =
+                repetition(run, std::size_t(strip->width / frameWidth))) {
+            run.resize(again->start + again->length);
+            loops = true;
+            result.notes.push_back("The preview shows the same " + std::to_string(again->length)
+                                   + " frames " + std::to_string(again->rounds)
+                                   + " times over: the GIF shows them once and plays over and "
+                                     "over.");
+        }
+    }
+    if (run.size() > mostImages)
         throw MimeError(ErrOverflow,
                         "the animation would be too large: " + std::to_string(run.size())
                             + " frames of " + std::to_string(frameWidth) + " x "
@@ -82,10 +133,11 @@ Bytes animateGesture(const GestureFile &gesture)
     // strip's right edge).
     auto pixel = [&](int frame, int x, int y) -> std::optional<Rgb> {
         const std::int64_t sx = std::int64_t(frame) * frameWidth + x;
-        if (sx >= strip->width || !strip->isOpaque(int(sx), y))
+        if (sx >= strip->width)
             return std::nullopt;
-        const Rgb &c = strip->at(int(sx), y);
-        if (keyed && c == transparentColour)
+        const Rgba &p = strip->at(int(sx), y);
+        const Rgb c{p.red, p.green, p.blue};
+        if (p.alpha == 0 || (keyed && c == transparentColour))
             return std::nullopt;
         return c;
     };
@@ -162,7 +214,9 @@ Bytes animateGesture(const GestureFile &gesture)
             std::size_t(std::find(frames.begin(), frames.end(), shown.frame) - frames.begin());
         steps.push_back({picture, int(shown.durationMs / 10)});
     }
-    return encodeGifAnimation(frameWidth, height, palette, transparentIndex, pictures, steps);
+    result.gif =
+        encodeGifAnimation(frameWidth, height, palette, transparentIndex, pictures, steps, loops);
+    return result;
 }
 
 } // namespace mimecraft

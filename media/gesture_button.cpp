@@ -34,9 +34,10 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic)
 RgbaPicture fromGif(std::span<const std::uint8_t> bytes)
 {
     // The picture the GIF shows first, composed as browsers compose it.
-    const std::optional<RgbaImage> first = gifFirstPicture(bytes);
+    const std::optional<RgbaImage> first = gifFirstPicture(bytes, SourcePictureBudget);
     if (!first)
-        throw pictureError("The GIF picture doesn't decode.");
+        throw pictureError("The GIF picture doesn't decode ("
+                           + gifProblem(bytes, SourcePictureBudget).value_or("") + ").");
     RgbaPicture picture;
     picture.width = first->width;
     picture.height = first->height;
@@ -57,7 +58,7 @@ RgbaPicture fromPng(std::span<const std::uint8_t> bytes)
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw pictureError(std::string("The PNG picture doesn't decode (") + image.message + ").");
     if (image.width == 0 || image.height == 0
-        || std::uint64_t(image.width) * image.height > MaxPicturePixels) {
+        || std::uint64_t(image.width) * image.height > SourcePictureBudget.screenPixels) {
         png_image_free(&image);
         throw pictureError("The PNG picture is too large (" + std::to_string(image.width) + " x "
                            + std::to_string(image.height) + " pixels).");

@@ -22,9 +22,8 @@ inline constexpr std::size_t MaxButtonSourceBytes = std::size_t(64) << 20;
 // compose its images; pixels it doesn't cover and its transparent colour are
 // transparent) or a PNG (any colour type and depth, as straight red, green,
 // blue and alpha). Throws MimeError(ErrInvalidArgument) with what is wrong in
-// a user's words: not a GIF or PNG, a picture that doesn't decode, or one of
-// more than MaxPicturePixels pixels (refused before its pixels are
-// allocated).
+// a user's words: not a GIF or PNG, a picture that doesn't decode, or one
+// larger than SourcePictureBudget (refused before its pixels are allocated).
 RgbaPicture readPicture(std::span<const std::uint8_t> bytes);
 
 struct GestureButton {

@@ -246,10 +246,23 @@ GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options)
         samples.reserve(std::size_t(std::min(readLimit, declared - startFrame)));
     reader.readMono(samples, std::size_t(readLimit));
     if (std::int64_t(samples.size()) > mostSourceFrames) {
-        // Say how long the piece is when the file tells.
-        const double seconds = declared >= 0 ? double(declared - startFrame) / sourceRate
-                                             : double(samples.size()) / sourceRate;
-        throw tooLong(seconds);
+        // Say how long the piece is: the file tells, or the rest of it is
+        // read (a block at a time, kept no longer) and counted.
+        std::int64_t frames = declared - startFrame;
+        if (declared < 0) {
+            frames = std::int64_t(samples.size());
+            std::vector<float> rest;
+            while (wanted < 0 || frames < wanted) {
+                rest.clear();
+                const std::int64_t block = std::int64_t(1) << 20;
+                const std::size_t n = reader.readMono(
+                    rest, std::size_t(wanted < 0 ? block : std::min(block, wanted - frames)));
+                if (n == 0)
+                    break;
+                frames += std::int64_t(n);
+            }
+        }
+        throw tooLong(double(frames) / sourceRate);
     }
     if (samples.empty())
         throw SoundFitError(startFrame > 0 ? "The start lies past the end of the sound."

@@ -19,6 +19,9 @@ constexpr std::size_t DefaultSoundMaxBytes = 63000;
 constexpr std::size_t MaxGestureSoundBytes = 65001;
 // The header of the WAV written (RIFF, fmt and data chunk headers).
 constexpr std::size_t SoundHeaderBytes = 44;
+// The smallest bound a sound can fit: the header, one 8-bit sample and the
+// pad byte that keeps the data chunk even.
+constexpr std::size_t MinSoundMaxBytes = SoundHeaderBytes + 2;
 
 // One rate and sample width the result may take.
 struct SoundLayout {

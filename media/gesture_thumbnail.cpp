@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gesture/errors.h"
-#include "gesture/gif_codec.h"
+#include "gesture/gif_reader.h"
 #include "media/gif_frames.h"
 
 namespace mimecraft {
@@ -16,12 +16,13 @@ namespace {
 // A region of a decoded picture drawn into a region of the thumbnail: each
 // thumbnail pixel is the average of the source pixels it covers, colours
 // weighted by their opacity; along a side that is enlarged, the nearest
-// source pixel. `transparent(x, y)` says which source pixels are not drawn.
+// source pixel. `transparent(pixel)` says which opaque source pixels are not
+// drawn.
 // The source columns of each thumbnail column are found once, and a row of
 // averages serves every thumbnail row that covers the same source rows (an
 // enlarged picture repeats each row).
 template <typename Transparent>
-void drawScaled(const GifPicture &source, int sourceWidth, int sourceHeight, RgbaPicture &target,
+void drawScaled(const RgbaImage &source, int sourceWidth, int sourceHeight, RgbaPicture &target,
                 int left, int top, int width, int height, Transparent &&transparent)
 {
     struct Span {
@@ -55,9 +56,9 @@ void drawScaled(const GifPicture &source, int sourceWidth, int sourceHeight, Rgb
                 for (int sy = rows.begin; sy < rows.end; ++sy) {
                     for (int sx = columnSpan.begin; sx < columnSpan.end; ++sx) {
                         ++all;
-                        if (!source.isOpaque(sx, sy) || transparent(sx, sy))
+                        const Rgba &c = source.at(sx, sy);
+                        if (c.alpha == 0 || transparent(c))
                             continue;
-                        const Rgb &c = source.at(sx, sy);
                         red += c.red;
                         green += c.green;
                         blue += c.blue;
@@ -100,19 +101,24 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
     if (size < 1 || size > MaxThumbnailSize)
         throw MimeError(ErrInvalidArgument,
                         "the size must be 1 to " + std::to_string(MaxThumbnailSize) + " pixels");
-    const std::optional<GifPicture> strip = gifFirstPictureRgb(gesture.AnimationGif);
+    // Only the first frame is drawn, so only its columns are composed.
+    const std::optional<RgbaImage> strip =
+        gifFirstPicture(gesture.AnimationGif, GesturePictureBudget, gesture.AnWidth);
     if (!strip)
-        throw MimeError(ErrBadPicture, "the animation is not a GIF that can be decoded");
+        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));
     if (gesture.AnWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     if (strip->width == 0 || strip->height == 0)
         throw MimeError(ErrBadPicture, "the animation's picture has no pixels");
-    const std::optional<GifPicture> button = gifFirstPictureRgb(gesture.ButtonGif);
-    if (!button || button->width == 0 || button->height == 0)
+    const std::optional<RgbaImage> button =
+        gifFirstPicture(gesture.ButtonGif, GesturePictureBudget);
+    if (!button)
+        throw MimeError(ErrBadPicture, gesturePictureFault("button", gesture.ButtonGif));
+    if (button->width == 0 || button->height == 0)
         throw MimeError(ErrBadPicture, "the button is not a GIF that can be decoded");
 
     // The first frame; a frame wider than the strip shows the strip.
-    const int frameWidth = std::min<int>(gesture.AnWidth, strip->width);
+    const int frameWidth = strip->width;
     const int frameHeight = strip->height;
     const int longest = std::max(frameWidth, frameHeight);
     RgbaPicture thumbnail;
@@ -127,13 +133,13 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
     thumbnail.rgba.assign(std::size_t(thumbnail.width) * std::size_t(thumbnail.height) * 4, 0);
 
     const bool keyed = (gesture.Flags & FlagTrans) != 0;
-    const Rgb key{gesture.Red, gesture.Green, gesture.Blue};
+    const Rgba key{gesture.Red, gesture.Green, gesture.Blue, 255};
     drawScaled(*strip, frameWidth, frameHeight, thumbnail, 0, 0, thumbnail.width, thumbnail.height,
-               [&](int x, int y) { return keyed && strip->at(x, y) == key; });
+               [&](const Rgba &c) { return keyed && c == key; });
 
     const int side = std::max(1, std::min(thumbnail.width, thumbnail.height) * 2 / 5);
     drawScaled(*button, button->width, button->height, thumbnail, thumbnail.width - side,
-               thumbnail.height - side, side, side, [](int, int) { return false; });
+               thumbnail.height - side, side, side, [](const Rgba &) { return false; });
     return thumbnail;
 }
 

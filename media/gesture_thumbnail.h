@@ -19,8 +19,8 @@ struct RgbaPicture {
     bool operator==(const RgbaPicture &) const = default;
 };
 
-// The largest thumbnail side drawn.
-inline constexpr int MaxThumbnailSize = 4096;
+// The largest thumbnail side drawn (a file manager's largest size).
+inline constexpr int MaxThumbnailSize = 1024;
 
 // The thumbnail of the gesture, at most `size` pixels wide and high: the
 // strip's first frame (its first frame-width columns), enlarged by a whole

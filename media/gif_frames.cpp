@@ -4,10 +4,10 @@
 
 namespace mimecraft {
 
-GifFrameComposer::GifFrameComposer(const GifStream &stream)
+GifFrameComposer::GifFrameComposer(const GifStream &stream, int columns)
     : stream_(stream)
 {
-    canvas_.width = stream.screenWidth;
+    canvas_.width = std::clamp(columns, 0, stream.screenWidth);
     canvas_.height = stream.screenHeight;
     canvas_.pixels.assign(std::size_t(canvas_.width) * std::size_t(canvas_.height), Rgba{});
 }
@@ -52,10 +52,17 @@ const RgbaImage &GifFrameComposer::next()
         else
             colours[i] = Rgba{0, 0, 0, 255};
     }
+    if (left_ >= right_ || top_ >= bottom_)
+        return canvas_; // the image lies outside the canvas
+    const std::uint8_t *indices = image.indices.data();
+    if (!stream_.source.empty()) {
+        decodeGifImage(stream_, image, decoded_);
+        indices = decoded_.data();
+    }
     const int transparent = image.transparentIndex;
     for (int y = top_; y < bottom_; ++y) {
         const std::uint8_t *source =
-            image.indices.data() + std::size_t(y - image.top) * std::size_t(image.width);
+            indices + std::size_t(y - image.top) * std::size_t(image.width);
         Rgba *row = canvas_.pixels.data() + std::size_t(y) * width;
         for (int x = left_; x < right_; ++x) {
             const int index = source[x - image.left];
@@ -89,18 +96,26 @@ GifFramesResult composeGifFrames(std::span<const std::uint8_t> gif)
     return result;
 }
 
-std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif)
+std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif, const GifBudget &budget,
+                                         int columns)
 {
-    const GifReadResult read = readGif(gif);
+    const GifReadResult read = indexGif(gif, budget);
     if (!read.stream)
         return std::nullopt;
-    GifFrameComposer composer(*read.stream);
-    const RgbaImage *picture = nullptr;
+    GifFrameComposer composer(*read.stream, columns);
     do {
-        picture = &composer.next();
+        composer.next();
     } while (composer.composed() < composer.frameCount()
              && read.stream->images[composer.composed() - 1].delayCentiseconds == 0);
-    return *picture;
+    return composer.takeCanvas();
+}
+
+std::string gesturePictureFault(const std::string &piece, std::span<const std::uint8_t> gif)
+{
+    if (gifProblem(gif))
+        return "the " + piece + " is not a GIF that can be decoded";
+    return "the " + piece
+           + " is too large to draw: " + gifProblem(gif, GesturePictureBudget).value_or("");
 }
 
 std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif)

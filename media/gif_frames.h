@@ -41,19 +41,25 @@ struct RgbaImage {
 inline constexpr std::uint64_t MaxComposedPixels = MaxPicturePixels;
 
 // Composes the frames of a GIF one at a time on one canvas: memory is the
-// screen (at most MaxPicturePixels, which the reader enforces) plus the area
-// an image of disposal 3 covers, whatever the number of frames.
+// canvas (at most the screen, which the reader bounds) plus the area an image
+// of disposal 3 covers, whatever the number of frames. The images of a stream
+// from indexGif are decoded one at a time into one buffer as they are drawn.
 class GifFrameComposer {
 public:
-    explicit GifFrameComposer(const GifStream &stream);
+    // The canvas is the screen's left `columns` columns (all of them when the
+    // screen is narrower): what lies right of them is never drawn.
+    explicit GifFrameComposer(const GifStream &stream, int columns = 65535);
 
     std::size_t frameCount() const { return stream_.images.size(); }
     // How many frames have been composed so far.
     std::size_t composed() const { return next_; }
-    // Composes the next frame and returns the screen as it then shows; the
+    // Composes the next frame and returns the canvas as it then shows; the
     // reference stays valid until the next call. Only while composed() <
     // frameCount().
     const RgbaImage &next();
+    // The canvas as the last frame left it, handed over rather than copied;
+    // the composer is done with then.
+    RgbaImage takeCanvas() { return std::move(canvas_); }
 
 private:
     const GifStream &stream_;
@@ -64,6 +70,7 @@ private:
     int disposal_ = 0;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     std::vector<Rgba> saved_;
+    std::vector<std::uint8_t> decoded_; // the image being drawn, from an indexed stream
 };
 
 struct GifFramesResult {
@@ -78,12 +85,18 @@ GifFramesResult composeGifFrames(std::span<const std::uint8_t> gif);
 
 // The picture a GIF shows before its animation moves on: the first frame
 // composed, together with the images after it that follow without a delay
-// (images of delay 0 drawn one after another make one picture). nullopt when
-// the GIF doesn't decode.
-std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif);
+// (images of delay 0 drawn one after another make one picture), as far as
+// the screen's left `columns` columns. nullopt when the GIF doesn't decode
+// within `budget`.
+std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif,
+                                         const GifBudget &budget = {}, int columns = 65535);
 
-// The same picture as a GifPicture (the form the thumbnail, the animated
-// GIF of a gesture and the Find window draw from).
+// Why one of a gesture's pictures ("animation", "button") can't be drawn
+// within GesturePictureBudget: "the animation is not a GIF that can be
+// decoded", or, for a GIF that decodes but is too large, what is too large.
+std::string gesturePictureFault(const std::string &piece, std::span<const std::uint8_t> gif);
+
+// The same picture as a GifPicture (the form the Find window draws from).
 std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif);
 
 } // namespace mimecraft

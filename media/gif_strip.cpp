@@ -20,8 +20,10 @@ namespace {
 // The preview's frame scroll bar is checked at 15 twips per pixel, the
 // screen most people have (96 dots per inch).
 constexpr double PreviewTwipsPerPixel = 15.0;
-// Frames kept in memory at once, each at its strip size.
-constexpr std::uint64_t MaxKeptPixels = MaxPicturePixels;
+// Frames kept in memory at once, each at its strip size: twice as wide as
+// the widest strip, which fitting may scale down to half.
+constexpr std::uint64_t MaxKeptPixels =
+    2 * std::uint64_t(MaxStripWidth) * std::uint64_t(MaxStripHeight);
 // Screen pixels read to shrink the kept frames (frames x screen).
 constexpr std::uint64_t MaxScaledScreenPixels = std::uint64_t(1) << 28;
 // Fitting scales the frames down in these steps, never below half their
@@ -322,22 +324,53 @@ IndexedStrip quantisedPalette(const RgbaImage &strip, int colours, bool retried 
     return out;
 }
 
-// The frames side by side.
-RgbaImage joined(const std::vector<RgbaImage> &frames, int width, int height)
+// The frames side by side, each scaled to width x height on its way (one
+// frame at a time: the strip is the only copy of them all).
+RgbaImage joined(const std::vector<const RgbaImage *> &frames, int width, int height)
 {
     RgbaImage strip;
     strip.width = width * int(frames.size());
     strip.height = height;
     strip.pixels.resize(std::size_t(strip.width) * std::size_t(height));
-    for (std::size_t k = 0; k < frames.size(); ++k)
+    RgbaImage sized;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const bool same = frames[k]->width == width && frames[k]->height == height;
+        if (!same)
+            sized = scaled(*frames[k], width, height);
+        const RgbaImage &frame = same ? *frames[k] : sized;
         for (int y = 0; y < height; ++y)
-            std::copy_n(frames[k].pixels.begin()
-                            + std::ptrdiff_t(std::size_t(y) * std::size_t(width)),
+            std::copy_n(frame.pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(width)),
                         width,
                         strip.pixels.begin()
                             + std::ptrdiff_t(std::size_t(y) * std::size_t(strip.width)
                                              + k * std::size_t(width)));
+    }
     return strip;
+}
+
+// The opaque colours of the frames (all of one size), when they and a
+// transparent entry (if any pixel is transparent) fit one palette of 256:
+// the colours exactPalette keeps for the frames side by side, in its order.
+std::optional<std::vector<Rgb>> exactColours(const std::vector<RgbaImage> &frames)
+{
+    ColourTable table;
+    bool transparent = false;
+    const int height = frames.empty() ? 0 : frames.front().height;
+    for (int y = 0; y < height; ++y)
+        for (const RgbaImage &frame : frames)
+            for (int x = 0; x < frame.width; ++x) {
+                const Rgba &p = frame.at(x, y);
+                if (p.alpha == 0)
+                    transparent = true;
+                else if (table.indexOf(packed(p)) < 0)
+                    return std::nullopt;
+            }
+    if (transparent && table.colours.size() == 256)
+        return std::nullopt;
+    std::vector<Rgb> colours;
+    for (std::uint32_t c : table.colours)
+        colours.push_back(unpacked(c));
+    return colours;
 }
 
 // A single picture without transparent pixels needs no graphic control
@@ -435,14 +468,15 @@ void refuse(StripResult &result, const std::string &fault, const std::string &ad
 
 int animationFrameCount(std::span<const std::uint8_t> gif)
 {
-    const GifReadResult read = readGif(gif);
+    const GifReadResult read = indexGif(gif, SourcePictureBudget);
     return read.stream ? int(read.stream->images.size()) : 0;
 }
 
 StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options)
 {
     StripResult result;
-    const GifReadResult read = readGif(gif);
+    // The images are decoded one at a time as the frames are composed.
+    const GifReadResult read = indexGif(gif, SourcePictureBudget);
     if (!read.stream) {
         result.problem = "The animation can't be read: " + read.problem + ".";
         return result;
@@ -484,12 +518,16 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
         height = options.height;
         width = std::max(1, int(std::lround(double(screenWidth) * height / screenHeight)));
     }
-    if (width > MaxStripFrameWidth) {
-        const int fitting = std::max(1, int(double(MaxStripFrameWidth) * height / width));
+    if (width > MaxStripFrameWidth || height > MaxStripHeight) {
+        const int fitting = std::min(
+            MaxStripHeight,
+            std::max(1, int(double(std::min(width, MaxStripFrameWidth)) * height / width)));
+        const bool tooTall = width <= MaxStripFrameWidth;
         refuse(result,
                "The frames would be " + sizeText(width, height)
                    + " pixels, and a gesture's frames may be at most "
-                   + std::to_string(MaxStripFrameWidth) + " pixels wide.",
+                   + (tooTall ? std::to_string(MaxStripHeight) + " pixels high."
+                              : std::to_string(MaxStripFrameWidth) + " pixels wide."),
                "Scale them to a height of " + std::to_string(fitting) + " pixels or less (--height "
                    + std::to_string(fitting) + ").");
         return result;
@@ -569,12 +607,10 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     // Whether the frames as they are hold at most 256 colours together.
     // Smaller frames are drawn in those same colours.
     std::vector<Rgb> sourceColours;
-    const std::optional<IndexedStrip> source = exactPalette(joined(frames, width, height));
+    const std::optional<std::vector<Rgb>> source = exactColours(frames);
     const bool sourceExact = source.has_value();
     if (source)
-        for (std::size_t i = 0; i < source->palette.size(); ++i)
-            if (!source->transparentIndex || int(i) != *source->transparentIndex)
-                sourceColours.push_back(source->palette[i]);
+        sourceColours = *source;
 
     // Try the strips in the order fitting prefers them: fewer colours first,
     // then smaller frames, then fewer frames.
@@ -585,19 +621,15 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     int bestColours = 256;
     std::uint64_t firstBytes = 0;
     for (int d = drops; !best; ++d) {
-        std::vector<RgbaImage> shown;
+        std::vector<const RgbaImage *> shown;
         const std::size_t step = std::size_t(1) << (d - drops);
         for (std::size_t i = 0; i < frames.size(); i += step)
-            shown.push_back(frames[i]);
+            shown.push_back(&frames[i]);
         for (double s : scales) {
             if (!sliderFitsAt(shown.size(), s))
                 continue;
             const auto [w, h] = frameSize(s);
-            std::vector<RgbaImage> sized;
-            sized.reserve(shown.size());
-            for (const RgbaImage &f : shown)
-                sized.push_back(scaled(f, w, h));
-            RgbaImage strip = joined(sized, w, h);
+            RgbaImage strip = joined(shown, w, h);
             if (sourceExact && s < 1.0 && !sourceColours.empty())
                 keepColours(strip, sourceColours);
             const std::size_t exact = exactColourCount(strip);

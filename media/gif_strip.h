@@ -15,6 +15,7 @@
 
 #include "gesture/files.h"
 #include "gesture/gif_codec.h"
+#include "gesture/gif_reader.h"
 
 namespace mimecraft {
 
@@ -22,8 +23,6 @@ namespace mimecraft {
 inline constexpr std::uint64_t MaxStripBytes = 65001;
 // The widest frame a gesture can name (its frame width is one byte).
 inline constexpr int MaxStripFrameWidth = 255;
-// The tallest strip that may be asked for with StripOptions::height.
-inline constexpr int MaxStripHeight = 4096;
 
 struct StripOptions {
     int firstFrame = 1;                     // 1-based, inclusive (--frames A-B)

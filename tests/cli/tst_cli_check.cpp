@@ -18,6 +18,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/gif_animation.h"
+#include "tests/support/gif_bombs.h"
 #include "tests/support/program_run.h"
 
 using namespace mimecraft::testing;
@@ -360,6 +361,48 @@ private slots:
         QCOMPARE(r.exitCode, 1);
     }
 
+    // A strip the preview's scroll bar can't span, or taller than a gesture's
+    // strip may be, is flagged; one of the largest size passes.
+    void stripSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addColumn<QByteArray>("out");
+
+        QTest::newRow("the largest strip") << 2439 << 1024 << 9 << QByteArray();
+        QTest::newRow("a pixel wider")
+            << 2440 << 1024 << 244
+            << QByteArray("g.vpa: the strip is 2440 x 1024 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+        QTest::newRow("a pixel higher")
+            << 2439 << 1025 << 9
+            << QByteArray("g.vpa: the strip is 2439 x 1025 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+        QTest::newRow("4080 x 4096")
+            << 4080 << 4096 << 255
+            << QByteArray("g.vpa: the strip is 4080 x 4096 pixels, larger than a gesture's "
+                          "2439 x 1024\n");
+    }
+
+    void stripSize()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, frameWidth);
+        QFETCH(QByteArray, out);
+        Gesture g;
+        g.width = quint8(frameWidth);
+        const std::vector<std::uint8_t> strip = mimecraft::testing::bombGif(
+            width, height, {mimecraft::testing::BombImage{0, 0, width, height}});
+        g.animation =
+            QByteArray(reinterpret_cast<const char *>(strip.data()), qsizetype(strip.size()));
+        put("g.vpa", g.vpa());
+        const Run r = run({"check", "g.vpa"});
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.exitCode, out.isEmpty() ? 0 : 1);
+    }
+
     void cleanFolderSaysNothing()
     {
         put("gestures/plain.vpa", Gesture().vpa());
@@ -563,6 +606,50 @@ private slots:
                  json.out.constData());
     }
 
+    // Characters that change how a terminal lays out the text around them
+    // (controls, direction overrides, line separators) are escaped in a
+    // name, alike in text and in JSON.
+    void layoutControlsInNames_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("json");
+
+        QTest::newRow("C1 control")
+            << QString(QChar(0x9B)) << QByteArray("\\x9B") << QByteArray("\\u009b");
+        QTest::newRow("right-to-left override")
+            << QString(QChar(0x202E)) << QByteArray("\\u202E") << QByteArray("\\u202e");
+        QTest::newRow("line separator")
+            << QString(QChar(0x2028)) << QByteArray("\\u2028") << QByteArray("\\u2028");
+        QTest::newRow("paragraph separator")
+            << QString(QChar(0x2029)) << QByteArray("\\u2029") << QByteArray("\\u2029");
+        QTest::newRow("left-to-right isolate")
+            << QString(QChar(0x2066)) << QByteArray("\\u2066") << QByteArray("\\u2066");
+        QTest::newRow("right-to-left mark")
+            << QString(QChar(0x200F)) << QByteArray("\\u200F") << QByteArray("\\u200f");
+        QTest::newRow("zero width joiner, shown as it is")
+            << QString(QChar(0x200D)) << QByteArray("\xE2\x80\x8D") << QByteArray("\xE2\x80\x8D");
+    }
+
+    void layoutControlsInNames()
+    {
+        QFETCH(QString, character);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, json);
+        Gesture g;
+        g.width = 0;
+        put("a" + character + "b.vpa", g.vpa());
+        const Run plain = run({"check", "."});
+        QCOMPARE(plain.out, "./a" + text + "b.vpa: the frame width is 0\n");
+        const Run scripted = run({"check", "--json", "."});
+        QVERIFY2(scripted.out.contains("{\"file\": \"./a" + json + "b.vpa\""),
+                 scripted.out.constData());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(scripted.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc.array()[0].toObject()["file"].toString(), "./a" + character + "b.vpa");
+    }
+
     void checkUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -670,6 +757,53 @@ private slots:
         }
         QCOMPARE(gotFrames, shown);
         QCOMPARE(gotDelays, delays);
+    }
+
+    // A run of more images than a GIF holds that repeats itself (40 frames
+    // that loop and reverse show 1719 images) gives its start and one round,
+    // played over and over, and says so; 1000 images or fewer are played
+    // through as they are.
+    void animateLongRunLoopsOneRound()
+    {
+        Animation animation{13, 10, paletteOf(12, 5), {}};
+        for (int k = 0; k < 40; ++k)
+            animation.images.push_back(blocks(0, 0, 13, 10, 12, 40 + k));
+        const std::vector<std::uint8_t> animationBytes = writeAnimation(animation);
+        const QByteArray original(reinterpret_cast<const char *>(animationBytes.data()),
+                                  qsizetype(animationBytes.size()));
+        put("animation.gif", original);
+        put("button.gif", makeGif(20, 20));
+        QCOMPARE(run({"strip", "animation.gif", "strip.gif"}).exitCode, 0);
+        QCOMPARE(run({"build", "g.vpa", "--tag", "t", "--width", "13", "--animation", "strip.gif",
+                      "--button", "button.gif", "--loop", "--reverse"})
+                     .exitCode,
+                 0);
+        const Run r = run({"animate", "g.vpa", "g.gif"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray("The preview shows the same 41 frames 40 times over: the GIF "
+                                   "shows them once and plays over and over.\n"
+                                   "g.gif has been created.\n"));
+        QCOMPARE(r.exitCode, 0);
+
+        const QByteArray bytes = readFile(path("g.gif"));
+        QVERIFY(bytes.contains(QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00", 19)));
+        const DecodedGif source = decodeGif(original);
+        const DecodedGif gif = decodeGif(bytes);
+        QVERIFY(source.ok && gif.ok);
+        QList<int> shown, delays;
+        for (const Shown &image : gif.images) {
+            for (int k = 0; k < 40; ++k)
+                if (image.pixels == source.images[k].pixels)
+                    shown.append(k);
+            delays.append(image.delay);
+        }
+        QList<int> expectedShown, expectedDelays;
+        for (int k = 0; k <= 38; ++k)
+            expectedShown.append(k), expectedDelays.append(20);
+        expectedShown << 0 << 1 << 0;
+        expectedDelays << 20 << 5 << 15;
+        QCOMPARE(shown, expectedShown);
+        QCOMPARE(delays, expectedDelays);
     }
 
     // With the transparent colour set, pixels of that colour are not drawn;

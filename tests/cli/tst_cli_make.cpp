@@ -108,20 +108,20 @@ private slots:
             << QByteArray("mimecraft-cli: make: --start and --length need a sound");
         QTest::newRow("bad frames") << base + QStringList{"--from", "strip.gif", "--frames", "3-2"}
                                     << 2 << QByteArray("mimecraft-cli: make: --frames takes");
-        // Frame heights from 1 to 4096: at the limits the option is taken
+        // Frame heights from 1 to 1024: at the limits the option is taken
         // (what fails is the missing tag line), past them it is refused.
         const QStringList untagged{"make", "g.vpa", "--from", "strip.gif"};
-        QTest::newRow("height 4096 taken") << untagged + QStringList{"--height", "4096"} << 2
+        QTest::newRow("height 1024 taken") << untagged + QStringList{"--height", "1024"} << 2
                                            << QByteArray("mimecraft-cli: make: no tag line given");
         QTest::newRow("height 1 taken") << untagged + QStringList{"--height", "1"} << 2
                                         << QByteArray("mimecraft-cli: make: no tag line given");
-        QTest::newRow("height 4097")
-            << base + QStringList{"--from", "strip.gif", "--height", "4097"} << 2
+        QTest::newRow("height 1025")
+            << base + QStringList{"--from", "strip.gif", "--height", "1025"} << 2
             << QByteArray("mimecraft-cli: make: --height takes a whole "
-                          "number from 1 to 4096");
+                          "number from 1 to 1024");
         QTest::newRow("height 0") << base + QStringList{"--from", "strip.gif", "--height", "0"} << 2
                                   << QByteArray("mimecraft-cli: make: --height takes a whole "
-                                                "number from 1 to 4096");
+                                                "number from 1 to 1024");
         QTest::newRow("unknown option") << base + QStringList{"--width", "40"} << 2
                                         << QByteArray("mimecraft-cli: make: unknown option");
         // Settings are numbers a byte holds, and frames the strip has; the

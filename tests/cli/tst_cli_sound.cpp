@@ -113,6 +113,10 @@ private slots:
         QTest::newRow("start past the end")
             << QStringList{"sound", "--start", "4", "tone.wav", "out.wav"}
             << QByteArray("tone.wav: The start lies past the end of the sound (3.00 s).\n");
+        QTest::newRow("a folder")
+            << QStringList{"sound", ".", "out.wav"}
+            << QByteArray("mimecraft-cli: .: Error number: 75\nError description: Is a "
+                          "directory\n");
     }
 
     void failures()
@@ -123,6 +127,40 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.startsWith(err), r.err.constData());
         QVERIFY(!QFile::exists(path("out.wav")));
+    }
+
+    // The smallest bound is the one a sound of one or two 8-bit samples fits.
+    void smallestBound()
+    {
+        QVERIFY(
+            mimecraft::testing::writeFile(path("two.wav"), mimecraft::testing::makeWav(2, 8000)));
+        const Run r = run({"sound", "--max-bytes", "46", "two.wav", "out.wav"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QFileInfo(path("out.wav")).size(), 46);
+    }
+
+    // A FLAC whose header doesn't give its length: the length said is the
+    // sound's, counted to its end.
+    void lengthOfSoundThatDoesntSayIt()
+    {
+        const Run made =
+            mimecraft::testing::runProgram("sox", {"tone.wav", "tone.flac"}, dir.path());
+        if (made.exitCode != 0)
+            QSKIP("sox could not make the FLAC fixture");
+        QByteArray flac = mimecraft::testing::readFile(path("tone.flac"));
+        // STREAMINFO follows "fLaC" and its 4-byte header; the total sample
+        // count is its 36 bits from the low half of byte 13 on.
+        QVERIFY(flac.size() > 8 + 18 && flac.startsWith("fLaC"));
+        flac[8 + 13] = char(flac[8 + 13] & 0xF0);
+        for (int i = 14; i < 18; ++i)
+            flac[8 + i] = '\0';
+        QVERIFY(mimecraft::testing::writeFile(path("tone.flac"), flac));
+        const Run r = run({"sound", "--max-bytes", "10000", "tone.flac", "out.wav"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QByteArray("tone.flac: The sound lasts 3.00 s; at most 1.24 s fit in 10000 "
+                                   "bytes (8000 Hz, 8 bits).\nCut a piece with --start and "
+                                   "--length.\n"));
     }
 
     void usageErrors_data()
@@ -139,8 +177,9 @@ private slots:
                                      << QByteArray("--length must be more than 0");
         QTest::newRow("seconds of a minute") << QStringList{"sound", "--start", "1:75", "a", "b"}
                                              << QByteArray("--start takes a time");
-        QTest::newRow("bound too small") << QStringList{"sound", "--max-bytes", "44", "a", "b"}
-                                         << QByteArray("--max-bytes takes a whole number");
+        QTest::newRow("bound too small for any sound")
+            << QStringList{"sound", "--max-bytes", "45", "a", "b"}
+            << QByteArray("--max-bytes takes a whole number from 46 to 65001");
         QTest::newRow("bound above the build's")
             << QStringList{"sound", "--max-bytes", "65002", "a", "b"}
             << QByteArray("--max-bytes takes a whole number");

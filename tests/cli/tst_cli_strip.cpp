@@ -340,12 +340,27 @@ private slots:
             << 0 << 0 << 65001;
         QTest::newRow("--height") << tooWide << QStringList{"--height", "85"} << 0
                                   << QByteArrayList{} << 255 << 2 << 65001;
-        // Frame heights from 1 to 4096 pixels, a strip from 100 bytes.
-        const QByteArray tall = noise(2, 1, 64, 4);
-        QTest::newRow("--height 4096")
-            << tall << QStringList{"--height", "4096"} << 0 << QByteArrayList{} << 64 << 2 << 65001;
+        // And at most 1024 pixels high: a taller frame, or a height asked
+        // for past that, is refused before any frame is scaled.
+        const QByteArray tall = noise(3, 10, 1100, 4);
+        QTest::newRow("too tall")
+            << tall << QStringList{} << 1
+            << QByteArrayList{"in.gif: The frames would be 10 x 1100 pixels, and a gesture's "
+                              "frames may be at most 1024 pixels high. Scale them to a height of "
+                              "1024 pixels or less (--height 1024).\n"}
+            << 0 << 0 << 65001;
+        QTest::newRow("the tallest frames")
+            << tall << QStringList{"--height", "1024"} << 0 << QByteArrayList{} << 9 << 3 << 65001;
+        QTest::newRow("wide and tall")
+            << noise(1, 600, 2000, 4) << QStringList{} << 1
+            << QByteArrayList{"in.gif: The frames would be 600 x 2000 pixels, and a gesture's "
+                              "frames may be at most 255 pixels wide. Scale them to a height of "
+                              "850 pixels or less (--height 850).\n"}
+            << 0 << 0 << 65001;
+        // Frame heights from 1 pixel, a strip from 100 bytes.
+        const QByteArray thin = noise(2, 1, 64, 4);
         QTest::newRow("--height 1")
-            << tall << QStringList{"--height", "1"} << 0 << QByteArrayList{} << 1 << 2 << 65001;
+            << thin << QStringList{"--height", "1"} << 0 << QByteArrayList{} << 1 << 2 << 65001;
         QTest::newRow("--max-bytes 100")
             << big << QStringList{"--max-bytes", "100"} << 1
             << QByteArrayList{"in.gif: Even one frame, at half its size and in 32 colours, takes "
@@ -479,6 +494,9 @@ private slots:
                                  << QByteArray("--every takes");
         QTest::newRow("height") << QStringList{"--height", "x", "a.gif", "b.gif"}
                                 << QByteArray("--height takes");
+        QTest::newRow("height past the tallest strip")
+            << QStringList{"--height", "1025", "a.gif", "b.gif"}
+            << QByteArray("--height takes a whole number from 1 to 1024");
         QTest::newRow("bound") << QStringList{"--max-bytes", "70000", "a.gif", "b.gif"}
                                << QByteArray("--max-bytes takes");
         QTest::newRow("bound one past the largest")
@@ -488,9 +506,7 @@ private slots:
             << QStringList{"--max-bytes", "99", "a.gif", "b.gif"}
             << QByteArray("--max-bytes takes a whole number from 100 to 65001");
         QTest::newRow("height 0") << QStringList{"--height", "0", "a.gif", "b.gif"}
-                                  << QByteArray("--height takes a whole number from 1 to 4096");
-        QTest::newRow("height 4097") << QStringList{"--height", "4097", "a.gif", "b.gif"}
-                                     << QByteArray("--height takes a whole number from 1 to 4096");
+                                  << QByteArray("--height takes a whole number from 1 to 1024");
         QTest::newRow("unknown") << QStringList{"--fast", "a.gif", "b.gif"}
                                  << QByteArray("unknown option '--fast'");
     }

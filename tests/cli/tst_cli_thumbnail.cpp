@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("reduced, wide") << 800 << 100 << 200 << 64 << QSize(64, 32);
         QTest::newRow("reduced, tall") << 300 << 400 << 100 << 128 << QSize(32, 128);
         QTest::newRow("one pixel") << 64 << 12 << 16 << 1 << QSize(1, 1);
-        QTest::newRow("the largest size") << 64 << 12 << 16 << 4096 << QSize(4096, 3072);
+        QTest::newRow("the largest size") << 64 << 12 << 16 << 1024 << QSize(1024, 768);
         // A frame wider than the strip shows the strip.
         QTest::newRow("frame wider than the strip") << 20 << 10 << 255 << 40 << QSize(40, 20);
     }
@@ -205,16 +205,16 @@ private slots:
             << "mimecraft-cli: thumbnail: no output file given\n" + tryHelp;
         QTest::newRow("size 0") << QStringList{"thumbnail", "good.vpa", "out.png", "-s", "0"} << 2
                                 << "mimecraft-cli: thumbnail: the size must be a whole number "
-                                   "from 1 to 4096, not '0'\n"
+                                   "from 1 to 1024, not '0'\n"
                                        + tryHelp;
         QTest::newRow("size too large")
-            << QStringList{"thumbnail", "good.vpa", "out.png", "--size=4097"} << 2
-            << "mimecraft-cli: thumbnail: the size must be a whole number from 1 to 4096, not "
-               "'4097'\n"
+            << QStringList{"thumbnail", "good.vpa", "out.png", "--size=1025"} << 2
+            << "mimecraft-cli: thumbnail: the size must be a whole number from 1 to 1024, not "
+               "'1025'\n"
                    + tryHelp;
         QTest::newRow("size not a number")
             << QStringList{"thumbnail", "good.vpa", "out.png", "-s", "-5"} << 2
-            << "mimecraft-cli: thumbnail: the size must be a whole number from 1 to 4096, not "
+            << "mimecraft-cli: thumbnail: the size must be a whole number from 1 to 1024, not "
                "'-5'\n"
                    + tryHelp;
         QTest::newRow("size missing") << QStringList{"thumbnail", "good.vpa", "out.png", "-s"} << 2

@@ -75,6 +75,18 @@ QRgb rgbAt(const GifPicture &p, int x, int y)
     return qRgb(c.red, c.green, c.blue);
 }
 
+// A GIF of one colour on a screen of w x h pixels.
+QByteArray gifOf(int w, int h)
+{
+    const std::vector<Rgb> palette{{10, 20, 30}, {40, 50, 60}};
+    const std::vector<std::vector<std::uint8_t>> pictures{
+        std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), 1)};
+    const GifAnimationStep step{0, 0};
+    const Bytes gif =
+        encodeGifAnimation(w, h, palette, std::nullopt, pictures, std::span(&step, 1));
+    return QByteArray(reinterpret_cast<const char *>(gif.data()), qsizetype(gif.size()));
+}
+
 GestureButton buttonOf(const QByteArray &bytes)
 {
     return makeGestureButton(readPicture(bytesOf(bytes)));
@@ -96,6 +108,7 @@ private slots:
     void manyColoursReduced();
     void refused_data();
     void refused();
+    void largestPicture();
 };
 
 void TestGestureButton::placement_data()
@@ -302,6 +315,21 @@ void TestGestureButton::refused_data()
     for (int i = 0; i < 4; ++i)
         huge[29 + i] = char(crc >> (24 - 8 * i));
     QTest::newRow("PNG of 65535 x 65535") << huge << "too large (65535 x 65535 pixels)";
+    // A picture of more than 2048 x 2048 pixels, as a PNG or a GIF.
+    QTest::newRow("PNG of 2049 x 2048")
+        << pngOf(drawn(2049, 2048, artColour)) << "too large (2049 x 2048 pixels)";
+    QTest::newRow("GIF of 2049 x 2048")
+        << gifOf(2049, 2048) << "its screen of 2049 x 2048 pixels is too large to show";
+}
+
+// A picture of 2048 x 2048 pixels, the largest a button is made from.
+void TestGestureButton::largestPicture()
+{
+    for (const QByteArray &bytes : {pngOf(drawn(2048, 2048, artColour)), gifOf(2048, 2048)}) {
+        const RgbaPicture picture = readPicture(bytesOf(bytes));
+        QCOMPARE(picture.width, 2048);
+        QCOMPARE(picture.height, 2048);
+    }
 }
 
 void TestGestureButton::refused()

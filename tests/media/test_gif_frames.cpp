@@ -109,13 +109,47 @@ private slots:
 
         // Many small images on a large screen: every frame is the whole
         // screen, too many to keep together, though each decodes.
-        Animation a{4096, 4096, Palette, {}};
-        for (int i = 0; i < 2; ++i)
+        Animation a{2048, 2048, Palette, {}};
+        for (int i = 0; i < 5; ++i)
             a.images.push_back(solid(i, 0, 1, 1, 0));
         const std::vector<std::uint8_t> many = writeAnimation(a);
-        QCOMPARE(animationFrameCount(many), 2);
+        QCOMPARE(animationFrameCount(many), 5);
         QVERIFY(composeGifFrames(many).frames.empty());
         QVERIFY(!composeGifFrames(many).problem.empty());
+
+        // A strip is made of an animation of a screen up to 2048 x 2048
+        // pixels; one of a pixel more is refused before it is composed.
+        a.images.resize(1);
+        QVERIFY(makeStrip(writeAnimation(a), StripOptions{.height = 100}).gif);
+        a.width = 2049;
+        const StripResult wider = makeStrip(writeAnimation(a), StripOptions{.height = 100});
+        QVERIFY(!wider.gif);
+        QCOMPARE(wider.problem, std::string("The animation can't be read: its screen of 2049 x "
+                                            "2048 pixels is too large to show."));
+    }
+
+    // The first picture composes the images that follow without a delay on
+    // one canvas, decoding one image at a time, and only as many of the
+    // screen's columns as are asked for.
+    void firstPictureOfTheLeftColumns()
+    {
+        Animation a{6, 2, Palette, {solid(0, 0, 6, 2, 1), solid(4, 0, 2, 2, 2)}};
+        a.images[0].delay = 0;
+        const std::vector<std::uint8_t> gif = writeAnimation(a);
+        const std::optional<RgbaImage> all = gifFirstPicture(gif);
+        const std::optional<RgbaImage> left = gifFirstPicture(gif, GifBudget{}, 4);
+        QVERIFY(all && left);
+        QCOMPARE(left->width, 4);
+        QCOMPARE(left->height, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                QCOMPARE(left->at(x, y), all->at(x, y));
+        QCOMPARE(all->at(5, 1), all->at(5, 0));
+        QVERIFY(!(all->at(5, 1) == all->at(0, 1)));
+        // A budget smaller than the screen refuses it.
+        QVERIFY(!gifFirstPicture(gif, GifBudget{11, 100}));
+        QVERIFY(gifFirstPicture(gif, GifBudget{12, 16}));
+        QVERIFY(!gifFirstPicture(gif, GifBudget{12, 15}));
     }
 };
 

@@ -250,16 +250,16 @@ void TestStripOffer::tooWideFramesAreScaledToFit()
 
 void TestStripOffer::refusalIsToldInTheWindowsWords()
 {
-    // Two frames of 250 x 35000 pixels are more than a strip is made of. The
-    // window has no options to take fewer or smaller frames with, so the
-    // note names none.
+    // Two frames of 250 x 2000 pixels are higher than a gesture's strip may
+    // be. The window has no options to take fewer or smaller frames with, so
+    // the note names none.
     WindowHarness h;
     const QString gif = h.path(QStringLiteral("tower.gif"));
     const std::vector<Rgb> palette{{255, 0, 0}, {0, 0, 255}};
-    const std::vector<std::vector<std::uint8_t>> pictures{
-        std::vector<std::uint8_t>(250 * 35000, 0), std::vector<std::uint8_t>(250 * 35000, 1)};
+    const std::vector<std::vector<std::uint8_t>> pictures{std::vector<std::uint8_t>(250 * 2000, 0),
+                                                          std::vector<std::uint8_t>(250 * 2000, 1)};
     const std::vector<GifAnimationStep> steps{{0, 10}, {1, 10}};
-    const Bytes bytes = encodeGifAnimation(250, 35000, palette, std::nullopt, pictures, steps);
+    const Bytes bytes = encodeGifAnimation(250, 2000, palette, std::nullopt, pictures, steps);
     QVERIFY(mimecraft::testing::writeFile(
         gif, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
     h.fake.messages.answer(MsgResult::Yes);
@@ -267,9 +267,9 @@ void TestStripOffer::refusalIsToldInTheWindowsWords()
 
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Message}));
     const Message note = h.fake.log.messages().at(1);
-    QCOMPARE(note.text, std::string("No film strip was made: 2 frames of 250 x 35000 pixels are "
-                                    "too many to make a strip of. Choose a GIF of smaller "
-                                    "frames."));
+    QCOMPARE(note.text, std::string("No film strip was made: The frames would be 250 x 2000 "
+                                    "pixels, and a gesture's frames may be at most 1024 pixels "
+                                    "high. Choose a GIF of smaller frames."));
     QCOMPARE(note.icon, MsgIcon::Exclamation);
     QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("tower-strip.gif"))));
 }
