@@ -126,11 +126,6 @@ void QtMessageBoxService::setFinerIcon(MsgIcon icon, const QPixmap &picture)
 
 MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
 {
-    // The window manager is told that the box is a dialog of its window,
-    // which needs a native window of its own for that (the main window has
-    // none yet while the start-up question is asked).
-    if (parent)
-        parent->window()->winId();
     OwnedMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(
@@ -156,8 +151,10 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     box.setDefaultButton(static_cast<QPushButton *>(buttons[defaultIndex]));
     box.setEscapeButton(buttons.last());
 
-    // A dialog: title and close button only, so that a window manager offers
-    // no minimise or maximise button; a system-modal box stays on top.
+    // A dialog of its window (Qt tells the window manager it is transient
+    // for it): title and close button only, so that a window manager that
+    // follows the hints offers no minimise or maximise button; a
+    // system-modal box stays on top.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (message.systemModal) {

@@ -52,4 +52,9 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
     tries=$((tries + 1))
 done
 
+# Under the sanitizers, leaks are left to the offscreen runs of the same
+# windows: the X11 connection keeps allocations for the life of the process.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_RUNTIME_DIR="$dir" "$@"
