@@ -23,6 +23,7 @@
 #include <new>
 
 #include "app/center_form.h"
+#include "app/frame_box.h"
 #include "app/picture_button.h"
 #include "app/picture_menu.h"
 #include "app/startup.h"
@@ -42,6 +43,8 @@ constexpr double ClientHeightTwips = 7896;
 // The window's outer height after loading (frames, buttons and size labels
 // show; the preview area below stays out of sight).
 constexpr double LoadedHeightTwips = 5700;
+// How long the notice of refused tag line characters stays after the last.
+constexpr int TagLineNoticeMs = 4000;
 
 } // namespace
 
@@ -165,7 +168,7 @@ void MainWindow::createControls()
         return place(new QCheckBox(text(caption), parent), id, l, t, w, h);
     };
     auto frame = [&](const char *id, const char *caption, double l, double t, double w, double h) {
-        return place(new QGroupBox(text(caption), client_), id, l, t, w, h);
+        return place(new FrameBox(text(caption), client_), id, l, t, w, h);
     };
 
     // Choose Files
@@ -181,6 +184,22 @@ void MainWindow::createControls()
     auto *tagLineRule = new TagLineValidator(tagLineEdit_);
     tagLineEdit_->setValidator(tagLineRule);
     connect(tagLineRule, &TagLineValidator::leftOut, this, &MainWindow::onTagLineLeftOut);
+    tagLineNotice_ = new QLabel(this, Qt::ToolTip);
+    tagLineNotice_->setObjectName(QStringLiteral("tagLineNotice"));
+    tagLineNotice_->setAttribute(Qt::WA_ShowWithoutActivating);
+    tagLineNotice_->setForegroundRole(QPalette::ToolTipText);
+    tagLineNotice_->setBackgroundRole(QPalette::ToolTipBase);
+    tagLineNotice_->setAutoFillBackground(true);
+    tagLineNotice_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    tagLineNotice_->setMargin(4);
+    tagLineNotice_->hide();
+    tagLineNoticeTimer_ = new QTimer(this);
+    tagLineNoticeTimer_->setSingleShot(true);
+    tagLineNoticeTimer_->setInterval(TagLineNoticeMs);
+    connect(tagLineNoticeTimer_, &QTimer::timeout, this, [this] {
+        tagLineNotice_->hide();
+        tagLineRefused_.clear();
+    });
     label(files, "Label6", "Tag Line", 4920, 1356, 1332, 300);
 
     // Size column
@@ -499,6 +518,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (qobject_cast<QLineEdit *>(watched) && filterGestureDrop(event))
         return true;
+    if (watched == tagLineEdit_ && event->type() == QEvent::KeyPress
+        && refuseTypedCharacters(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == frameSlider_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier
@@ -509,8 +531,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (fitOnExpose_ && watched == windowHandle() && event->type() == QEvent::Expose
-        && windowHandle()->isExposed()) {
+    // The frame may become known only after the window is first on the
+    // screen (after the start-up question it comes later): the height is
+    // fitted once the window manager has framed the window.
+    if (fitOnExpose_ && watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move)
+        && windowHandle()->isExposed() && frameGeometry().height() != geometry().height()) {
         fitOnExpose_ = false;
         windowHandle()->removeEventFilter(this);
         fitOuterHeight();

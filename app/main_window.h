@@ -36,11 +36,13 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 namespace mimecraft {
@@ -147,6 +149,11 @@ private:
     // once the edit is over, in one box for the whole paste.
     void onTagLineLeftOut(const QString &characters);
     void tellTagLineLeftOut();
+    // A key that types characters the tag line can't hold: they are refused
+    // (the rest of the key's text is typed) and the notice beside the box
+    // names them, without a box that would take the keys typed after it.
+    // True when the key was taken here.
+    bool refuseTypedCharacters(const QKeyEvent &key);
     void onLoopToggled(bool on);
     void onTransparentToggled(bool on);
     // Shows a file's size in its label (empty without one).
@@ -206,6 +213,10 @@ private:
     void closeDesktopWindows();
 
     // ---- Helpers for every handler ----
+    // A path as the window takes it: absolute, from the current folder at
+    // the moment it is taken (the About box changes that folder later).
+    // Empty stays empty.
+    static QString takenPath(const QString &path);
     // Shows a message box through the platform and returns the answer.
     MsgResult showMessage(const Message &message);
     // A box with the given text, icon and title, OK only.
@@ -278,6 +289,9 @@ private:
     PictureBox *frameView_ = nullptr;   // one frame, shown by the preview
     QScrollBar *frameSlider_ = nullptr; // the frame shown, in twips
     QString tagLineLeftOut_;            // characters left out, not told yet
+    QLabel *tagLineNotice_ = nullptr;   // the notice beside the tag line box
+    QTimer *tagLineNoticeTimer_ = nullptr;
+    QString tagLineRefused_; // characters the notice names while it shows
     PreviewController *preview_ = nullptr;
     QPointer<AboutBox> aboutBox_;
 

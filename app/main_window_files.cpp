@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -49,6 +50,11 @@ QString chosenFolder(const CommonDialog &dialog)
 
 } // namespace
 
+QString MainWindow::takenPath(const QString &path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
 // ---------------------------------------------------------------------------
 // Open
 
@@ -63,7 +69,7 @@ void MainWindow::openGesture(const QString &given)
     int number = 0;
     std::string description;
     try {
-        QString fileName = given;
+        QString fileName = takenPath(given);
         if (fileName.isEmpty()) {
             // A running test ends before the dialog shows.
             if (preview_->testing())
@@ -77,7 +83,7 @@ void MainWindow::openGesture(const QString &given)
             dialog.ShowOpen(this);
             // From now on every dialog of the window reports a cancel as an error.
             dialog.CancelError = true;
-            fileName = dialog.FileName;
+            fileName = takenPath(dialog.FileName);
             if (!fileName.isEmpty())
                 platform_.settings.setValue(setting::DirsSection, setting::OpenFolderKey,
                                             chosenFolder(dialog));
@@ -215,10 +221,16 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    // A running test ends before the form changes under it.
-    if (preview_->testing())
-        onTestClicked();
-    openGesture(path);
+    // The drop is answered first and the file opened once it is over: what
+    // the open shows (a message box waits for the user) never keeps the drag
+    // source waiting. The path is taken now.
+    const QString taken = takenPath(path);
+    QTimer::singleShot(0, this, [this, taken] {
+        // A running test ends before the form changes under it.
+        if (preview_->testing())
+            onTestClicked();
+        openGesture(taken);
+    });
 }
 
 bool MainWindow::filterGestureDrop(QEvent *event)
@@ -285,7 +297,7 @@ void MainWindow::onSaveAsTriggered()
                                     chosenFolder(dialog));
         // The new name is the gesture file from now on, even when the build
         // then stops at one of its checks.
-        setGestureFile(dialog.FileName.toStdString());
+        setGestureFile(takenPath(dialog.FileName).toStdString());
         onMakeClicked();
     } catch (const MimeError &e) {
         if (e.number() == ErrDialogCancelled) {
@@ -334,7 +346,8 @@ void MainWindow::savePieceAs(Piece piece)
         dialog.CancelError = true;
         if (dialog.FileName.isEmpty())
             return;
-        exportPiece(localPath(QString::fromStdString(source)), localPath(dialog.FileName));
+        exportPiece(localPath(QString::fromStdString(source)),
+                    localPath(takenPath(dialog.FileName)));
     } catch (const MimeError &e) {
         if (e.number() == ErrDialogCancelled) {
             dialog.FileName.clear();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -42,6 +43,14 @@ constexpr int TagLineMaxCharacters = 140;
 std::string localPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// What the user is told of characters the tag line left out.
+QString leftOutText(const QString &characters)
+{
+    return QStringLiteral("The tag line can't hold these characters, so they were "
+                          "left out:\r\n\r\n")
+           + characters;
 }
 
 } // namespace
@@ -89,9 +98,10 @@ std::optional<std::uint64_t> MainWindow::takeMediaFile(const MediaChoice &choice
         d.CancelError = true;
     if (d.FileName.isEmpty())
         return std::nullopt;
-    choice.pathEdit->setText(d.FileName);
-    const std::uint64_t bytes = fileLength(localPath(d.FileName));
-    choice.file.take(d.FileName.toStdString(), bytes);
+    const QString path = takenPath(d.FileName);
+    choice.pathEdit->setText(path);
+    const std::uint64_t bytes = fileLength(localPath(path));
+    choice.file.take(path.toStdString(), bytes);
     showSize(choice.sizeLabel, choice.file);
     return bytes;
 }
@@ -216,14 +226,14 @@ void MainWindow::setBoxOn(QLineEdit *box, bool on)
 
 void MainWindow::onAnimationPathChanged(const QString &path)
 {
-    draft_.animation.rename(path.toStdString());
+    draft_.animation.rename(takenPath(path).toStdString());
     showSize(animationSizeLabel_, draft_.animation);
     UpdateSizeTotal();
 }
 
 void MainWindow::onSoundPathChanged(const QString &path)
 {
-    draft_.sound.rename(path.toStdString());
+    draft_.sound.rename(takenPath(path).toStdString());
     // A named sound turns its settings on, whatever the loop says; its size
     // is only known once the sound command has taken it.
     setBoxOn(soundFrameEdit_, draft_.sound.named());
@@ -236,7 +246,7 @@ void MainWindow::onSoundPathChanged(const QString &path)
 
 void MainWindow::onButtonPathChanged(const QString &path)
 {
-    draft_.button.rename(path.toStdString());
+    draft_.button.rename(takenPath(path).toStdString());
     showSize(buttonSizeLabel_, draft_.button);
     UpdateSizeTotal();
 }
@@ -264,10 +274,29 @@ void MainWindow::tellTagLineLeftOut()
     tagLineLeftOut_.clear();
     if (list.isEmpty())
         return;
-    showMessage(QStringLiteral("The tag line can't hold these characters, so they were "
-                               "left out:\r\n\r\n")
-                    + list,
-                MsgIcon::Information);
+    showMessage(leftOutText(list), MsgIcon::Information);
+}
+
+bool MainWindow::refuseTypedCharacters(const QKeyEvent &key)
+{
+    const QString typed = key.text();
+    if (typed.isEmpty() || TagLineValidator::representable(typed))
+        return false;
+    QString refused;
+    const QString kept = TagLineValidator::storable(typed, &refused);
+    if (!kept.isEmpty())
+        tagLineEdit_->insert(kept);
+
+    // The notice shows below the box, a little while after the last refusal;
+    // it never takes the focus, so typing goes on in the box.
+    tagLineRefused_ += refused;
+    tagLineNotice_->setText(leftOutText(TagLineValidator::distinctCharacters(tagLineRefused_))
+                                .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    tagLineNotice_->adjustSize();
+    tagLineNotice_->move(tagLineEdit_->mapToGlobal(QPoint(0, tagLineEdit_->height())));
+    tagLineNotice_->show();
+    tagLineNoticeTimer_->start();
+    return true;
 }
 
 void MainWindow::onLoopToggled(bool on)

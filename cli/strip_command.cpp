@@ -109,10 +109,7 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
 
     for (const std::string &step : strip.steps)
         out << step << "\n";
-    out << "Made a strip of " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
-        << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels in "
-        << strip.colours << " colours" << (strip.exactColours ? ", every pixel as it was" : "")
-        << ": " << strip.gif->size() << " bytes.\n";
+    out << stripSummary(strip) << "\n";
     if (strip.transparentColour)
         out << "Its transparent pixels have the colour " << colourText(*strip.transparentColour)
             << " (red, green, blue), which no other pixel has.\n";

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "files.h"
 #include "number.h"
+#include "posix_file.h"
 
 namespace mimecraft {
 
@@ -44,6 +45,16 @@ BuildOutcome errorOutcome(int number, const std::string &description, const std:
 MimeError invalidInput(const std::string &path)
 {
     return MimeError(ErrInvalidArgument, errorDescription(ErrInvalidArgument), path);
+}
+
+// Only a file is ever replaced: a pipe, a device or a socket standing at the
+// output path (or a link to one) is refused with the path/file access error
+// before anything is asked, and stays as it is.
+void refuseAnythingButAFile(const std::string &outputPath)
+{
+    posix::EntryStatus entry;
+    if (posix::statusOf(outputPath, entry) == 0 && entry.type == posix::EntryType::Other)
+        throw MimeError(ErrPathFileAccess, errorDescription(ErrPathFileAccess), outputPath);
 }
 
 Message confirmOverwriteMessage(const std::string &outputPath)
@@ -122,6 +133,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     // Any file standing at the output path is asked about before it is
     // replaced, a hidden one and a dangling link included.
     replaceConfirmed = false;
+    refuseAnythingButAFile(outputPath);
     if (entryStandsAt(outputPath)) {
         const bool yes = askOverwrite ? askOverwrite(confirmOverwriteMessage(outputPath)) : false;
         if (!yes) {

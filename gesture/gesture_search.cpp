@@ -78,7 +78,8 @@ private:
 
     void add(FoundGesture line)
     {
-        ++progress_.found;
+        if (line.isGesture)
+            ++progress_.found;
         if (options_.found)
             options_.found(line);
         lines.push_back(std::move(line));

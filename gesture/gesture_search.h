@@ -32,7 +32,8 @@ struct FoundGesture {
 struct SearchProgress {
     std::size_t folders = 0; // folders listed
     std::size_t files = 0;   // files looked at
-    std::size_t found = 0;   // lines found
+    std::size_t found = 0;   // gestures found (lines of files that aren't one, and of
+                             // folders that couldn't be searched, aside)
     std::string folder;      // the folder being searched
 };
 

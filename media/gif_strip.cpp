@@ -723,4 +723,13 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     return result;
 }
 
+std::string stripSummary(const StripResult &strip)
+{
+    return "Made a strip of " + framesText(std::size_t(strip.frameCount)) + " of "
+           + sizeText(strip.frameWidth, strip.frameHeight) + " pixels in "
+           + std::to_string(strip.colours) + " colours"
+           + (strip.exactColours ? ", every pixel as it was" : "") + ": "
+           + std::to_string(strip.gif ? strip.gif->size() : 0) + " bytes.";
+}
+
 } // namespace mimecraft

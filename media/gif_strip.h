@@ -58,4 +58,9 @@ int animationFrameCount(std::span<const std::uint8_t> gif);
 // scroll bar.
 StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options);
 
+// What a strip that was made is, in a user's words: "Made a strip of N frames
+// of W x H pixels in C colours: B bytes." (", every pixel as it was" before
+// the colon when the colours are exact).
+std::string stripSummary(const StripResult &strip);
+
 } // namespace mimecraft

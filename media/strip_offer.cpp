@@ -145,9 +145,11 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     made.path = path;
     made.frameWidth = strip.frameWidth;
     if (!strip.steps.empty()) {
-        note.text = "To fit a gesture, the film strip was made smaller:";
+        // What fitting did, step by step, and the strip it came to, as the
+        // strip command reports them.
         for (const std::string &step : strip.steps)
-            note.text += "\r\n" + step;
+            note.text += step + "\r\n";
+        note.text += stripSummary(strip);
         note.icon = MsgIcon::Information;
         made.note = note;
     }

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace mimecraft {
 
@@ -67,6 +68,52 @@ void useFinerIcon(QMessageBox &box, const QPixmap &finer)
     label->setPixmap(picture);
 }
 
+// A message box that belongs to the window it is shown for. A window that
+// isn't on the screen yet (the main window while the start-up question is
+// asked) has no place to centre the box on: the box then stands centred on
+// the screen, and again once the window manager has framed it.
+class OwnedMessageBox : public QMessageBox {
+public:
+    explicit OwnedMessageBox(QWidget *owner)
+        : QMessageBox(owner)
+    {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || owner->isVisible())
+            return;
+        centreOnScreen();
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose
+            && windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            if (frameGeometry().size() != size())
+                centreOnScreen();
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    void centreOnScreen()
+    {
+        const QScreen *shown = screen();
+        if (!shown)
+            return;
+        const QRect area = shown->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+};
+
 } // namespace
 
 void QtMessageBoxService::setFinerIcon(MsgIcon icon, const QPixmap &picture)
@@ -79,7 +126,7 @@ void QtMessageBoxService::setFinerIcon(MsgIcon icon, const QPixmap &picture)
 
 MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
 {
-    QMessageBox box(parent);
+    OwnedMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(
         QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -104,8 +151,10 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     box.setDefaultButton(static_cast<QPushButton *>(buttons[defaultIndex]));
     box.setEscapeButton(buttons.last());
 
-    // A dialog: title and close button only, so that a window manager offers
-    // no minimise or maximise button; a system-modal box stays on top.
+    // A dialog of its window (Qt tells the window manager it is transient
+    // for it): title and close button only, so that a window manager that
+    // follows the hints offers no minimise or maximise button; a
+    // system-modal box stays on top.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (message.systemModal) {

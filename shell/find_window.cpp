@@ -201,7 +201,10 @@ void FindWindow::startSearch()
             GestureSearchOptions options;
             options.stop = &stop_;
             // What arrives from an earlier search is dropped.
-            options.found = [this, search](const FoundGesture &line) {
+            options.found = [this, search, path](const FoundGesture &line) {
+                // The folder searched itself is told in the progress line.
+                if (line.isFolder && line.path == path)
+                    return;
                 const QImage button = buttonImage(line.button);
                 QMetaObject::invokeMethod(
                     this,
@@ -223,18 +226,23 @@ void FindWindow::startSearch()
                     Qt::QueuedConnection);
             };
             std::size_t found = 0;
+            bool searched = true;
             QString failure;
             try {
-                found = searchGestures(path, options).size();
+                const std::vector<FoundGesture> lines = searchGestures(path, options);
+                found = std::size_t(
+                    std::count_if(lines.begin(), lines.end(),
+                                  [](const FoundGesture &line) { return line.isGesture; }));
+                searched = !(lines.size() == 1 && lines[0].isFolder && lines[0].path == path);
             } catch (const std::exception &error) {
                 failure = QString::fromLocal8Bit(error.what());
             }
             const bool stopped = stop_.load();
             QMetaObject::invokeMethod(
                 this,
-                [this, search, found, stopped, failure] {
+                [this, search, found, stopped, searched, failure] {
                     if (search == generation_)
-                        onFinished(found, stopped, failure);
+                        onFinished(found, stopped, searched, failure);
                 },
                 Qt::QueuedConnection);
             {
@@ -248,7 +256,7 @@ void FindWindow::startSearch()
             const std::lock_guard lock(mutex_);
             running_ = false;
         }
-        onFinished(0, true, QStringLiteral("the search could not start"));
+        onFinished(0, true, true, QStringLiteral("the search could not start"));
     }
 }
 
@@ -309,7 +317,7 @@ void FindWindow::onProgress(const SearchProgress &progress)
                            .arg(progress.found));
 }
 
-void FindWindow::onFinished(std::size_t found, bool stopped, const QString &failure)
+void FindWindow::onFinished(std::size_t found, bool stopped, bool searched, const QString &failure)
 {
     if (!listening_)
         return;
@@ -324,6 +332,15 @@ void FindWindow::onFinished(std::size_t found, bool stopped, const QString &fail
         return;
     }
     const QString where = QDir::toNativeSeparators(searchedFolder_);
+    if (!searched) {
+        // Nothing was searched: say what the name typed is instead.
+        const QFileInfo typed(searchedFolder_);
+        progress_->setText(!typed.exists() ? QStringLiteral("There is no folder %1.").arg(where)
+                           : !typed.isDir()
+                               ? QStringLiteral("%1 is a file, not a folder.").arg(where)
+                               : QStringLiteral("The folder %1 can't be read.").arg(where));
+        return;
+    }
     progress_->setText(stopped
                            ? QStringLiteral("Stopped: %1 found so far in %2").arg(found).arg(where)
                            : QStringLiteral("%1 found in %2").arg(found).arg(where));

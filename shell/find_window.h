@@ -67,7 +67,9 @@ public:
 private:
     void onFound(const FoundGesture &line, const QImage &button);
     void onProgress(const SearchProgress &progress);
-    void onFinished(std::size_t found, bool stopped, const QString &failure);
+    // found: the gestures listed; searched: false when the folder itself
+    // couldn't be searched (missing, a file, unreadable).
+    void onFinished(std::size_t found, bool stopped, bool searched, const QString &failure);
     void onActivated(QTreeWidgetItem *item);
     void widenProblemColumn();
     void joinWorker();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
@@ -97,12 +98,29 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(searchEdit_, &QLineEdit::textEdited, this, [this] { findText(true); });
     connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { findText(false); });
 
+    // Escape closes the window, as it does a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("helpClose"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    resize(940, 680);
+    placeOnScreen();
+}
+
+void HelpWindow::placeOnScreen()
+{
     // Wide enough for the manual's widest picture (the Find window) to show
-    // whole, within the screen.
-    QSize size(940, 680);
-    if (const QScreen *shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size());
-    resize(size);
+    // whole, within the screen's free area (panels left out) with its frame,
+    // and centred in that area.
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QRect area = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(QSize(940, 680).boundedTo(area.size() - frame));
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 void HelpWindow::showContents(const QString &helpFile)
@@ -143,10 +161,14 @@ void showHelp(QWidget *owner, MessageBoxService &messages, const QString &progra
         return;
     }
     auto *window = owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
+    const bool opened = !window;
+    if (opened)
         window = new HelpWindow(owner);
     window->showContents(*helpFile);
     window->show();
+    // Placed again once shown, where the frame it is given is known.
+    if (opened)
+        window->placeOnScreen();
     window->raise();
     window->activateWindow();
 }

@@ -44,6 +44,10 @@ public:
 
     QTextBrowser *browser() const { return browser_; }
 
+    // Sizes the window to fit the screen's free area, its frame included,
+    // and centres it there.
+    void placeOnScreen();
+
 private:
     void findText(bool fromStart);
 

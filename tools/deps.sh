@@ -13,6 +13,7 @@ packages=(
   libsndfile1-dev libsoxr-dev libimagequant-dev
   pulseaudio pulseaudio-utils
   xvfb xauth fonts-dejavu-core fonts-liberation
+  openbox x11-utils xdotool
   imagemagick sox
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file

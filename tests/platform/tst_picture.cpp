@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "gesture/errors.h"
+#include "media/gif_strip.h"
 #include "platform/picture.h"
 #include "tests/support/error_number.h"
 #include "tests/support/fixtures.h"
@@ -26,6 +27,8 @@ private slots:
     void goodGifLoadsAtItsSize_data();
     void goodGifLoadsAtItsSize();
     void zeroSizeImageIsPassedOver();
+    void stripTakesWhatTheWindowDraws_data();
+    void stripTakesWhatTheWindowDraws();
     void stripFramesDiffer();
     void imagesWithoutDelayShowTogether();
     void undecodableIsBadPicture_data();
@@ -81,6 +84,51 @@ void TestPicture::zeroSizeImageIsPassedOver()
     const QString path = dir_->filePath(QStringLiteral("zero.gif"));
     QVERIFY(writeFile(path, gif));
     QCOMPARE(loadPicture(path).size(), QSize(40, 30));
+}
+
+void TestPicture::stripTakesWhatTheWindowDraws_data()
+{
+    // A picture of 40 x 30 pixels with image blocks put before it: one rule
+    // decides for the window and for the strip maker.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("drawn");
+
+    const QByteArray gif = makeGif(40, 30);
+    const qsizetype firstImage = 13 + 24;
+    QCOMPARE(gif.at(firstImage), ',');
+    // An image block of width x height at 0,0 whose data is its code size
+    // and the end of its data, nothing else.
+    auto emptyImage = [](int width, int height) {
+        return QByteArray(",\0\0\0\0", 5) + char(width) + '\0' + char(height) + '\0'
+               + QByteArray("\0\2\0", 3);
+    };
+    auto before = [&](const QByteArray &blocks) {
+        QByteArray b = gif;
+        return b.insert(firstImage, blocks);
+    };
+    const QByteArray noPicture = gif.left(firstImage);
+    QTest::newRow("an image of zero width") << before(emptyImage(0, 5)) << true;
+    QTest::newRow("an image of zero height") << before(emptyImage(5, 0)) << true;
+    QTest::newRow("an image of zero size") << before(emptyImage(0, 0)) << true;
+    QTest::newRow("an image without data") << before(emptyImage(5, 5)) << false;
+    QTest::newRow("only an image of zero size") << noPicture + emptyImage(0, 0) + ';' << false;
+    QTest::newRow("no image at all") << noPicture + ';' << false;
+}
+
+void TestPicture::stripTakesWhatTheWindowDraws()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, drawn);
+    const QString path = dir_->filePath(QStringLiteral("blocks.gif"));
+    QVERIFY(writeFile(path, bytes));
+    QCOMPARE(errorOf(path), drawn ? 0 : int(ErrBadPicture));
+    const StripResult strip =
+        makeStrip(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                            std::size_t(bytes.size())),
+                  StripOptions{});
+    QVERIFY2(strip.gif.has_value() == drawn, strip.problem.c_str());
+    if (drawn)
+        QCOMPARE(strip.frameCount, 1);
 }
 
 void TestPicture::stripFramesDiffer()

@@ -235,7 +235,7 @@ private slots:
         find.show();
         find.startSearch();
         QVERIFY(find.waitForSearchEnd(10000));
-        QTRY_VERIFY(find.progressText().startsWith(QStringLiteral("4 found in ")));
+        QTRY_VERIFY(find.progressText().startsWith(QStringLiteral("3 found in ")));
         QTreeWidget *list = find.results();
         QCOMPARE(list->topLevelItemCount(), 4);
         list->sortByColumn(FindWindow::NameColumn, Qt::AscendingOrder);
@@ -269,6 +269,47 @@ private slots:
                                + list->iconSize().width(),
                      qPrintable(problem));
         }
+        QVERIFY(fake.log.messageTexts().isEmpty());
+    }
+
+    // The line under the list counts gestures only, and a name that can't be
+    // searched is shown as what it is.
+    void windowSaysWhatItSearched_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QString>("typed"); // relative to the tree
+        QTest::addColumn<QString>("said");  // %1: the whole name typed
+        QTest::addColumn<int>("rows");
+
+        QTest::newRow("a missing folder") << QStringList{} << "nope-folder"
+                                          << "There is no folder %1." << 0;
+        QTest::newRow("a file's path") << QStringList{"wave.vpa=gesture"} << "wave.vpa"
+                                       << "%1 is a file, not a folder." << 0;
+        QTest::newRow("only a link loop") << QStringList{"sub/loop->.."} << "sub"
+                                          << "0 found in %1" << 1;
+        QTest::newRow("gestures beside a loop and a non-gesture")
+            << QStringList{"a.vpa=gesture", "b/c=gesture", "notes.vpa=text", "me->."} << "."
+            << "2 found in %1" << 4;
+    }
+
+    void windowSaysWhatItSearched()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        buildTree(dir.path(), tree);
+        FakePlatform fake(dir.filePath(QStringLiteral("program")));
+        FindWindow find(fake.messages);
+        const QString folder = QDir::cleanPath(dir.filePath(typed));
+        find.setFolder(folder);
+        find.show();
+        find.startSearch();
+        QVERIFY(find.waitForSearchEnd(10000));
+        QTRY_VERIFY(!find.progressText().startsWith(QStringLiteral("Searching")));
+        QCOMPARE(find.progressText(), said.arg(QDir::toNativeSeparators(folder)));
+        QCOMPARE(find.results()->topLevelItemCount(), rows);
         QVERIFY(fake.log.messageTexts().isEmpty());
     }
 

@@ -169,6 +169,34 @@ private slots:
         QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
     }
 
+    // The window opens centred in the screen's free area, whole, and Escape
+    // closes it (from the page or from the search field).
+    void placedOnScreenAndClosedByEscape()
+    {
+        QWidget owner;
+        FakePlatform fake(BuiltProgramFolder);
+        for (const char *from : {"helpText", "helpSearch"}) {
+            showHelp(&owner, fake.messages, BuiltProgramFolder, {});
+            auto *window = owner.findChild<HelpWindow *>();
+            QVERIFY(window);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            const QRect area = window->screen()->availableGeometry();
+            const QRect frame = window->frameGeometry();
+            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())));
+            QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+            QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+            QWidget *focus = control<QWidget>(*window, from);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY2(!window->isVisible(), from);
+        }
+    }
+
     // The search field finds a word on the page, round again past the last.
     void searchField()
     {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtEndian>
 
@@ -23,6 +24,7 @@
 
 #include "gesture/gif_codec.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/gif_animation.h"
 #include "tests/support/program_run.h"
 #include "tests/support/unprivileged_user.h"
 #include "tests/window/window_harness.h"
@@ -112,6 +114,7 @@ private slots:
     void readOnlyFolderSendsTheStripToTheProgramFolder();
     void fileOfTheStripsNameIsNamedBeforeItIsReplaced();
     void tooWideFramesAreScaledToFit();
+    void onlyReducedColoursAreToldAsSuch();
     void refusalIsToldInTheWindowsWords();
     void madeGestureOpensAndPlays();
 };
@@ -237,15 +240,53 @@ void TestStripOffer::tooWideFramesAreScaledToFit()
 
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Message}));
     const Message note = h.fake.log.messages().at(1);
-    QCOMPARE(note.text, std::string("To fit a gesture, the film strip was made smaller:\r\n"
-                                    "The frames of 300 x 60 pixels were scaled to a height of "
-                                    "51 pixels: a gesture's frames may be at most 255 pixels "
-                                    "wide."));
-    QCOMPARE(note.icon, MsgIcon::Information);
     const QString strip = h.path(QStringLiteral("banner-strip.gif"));
+    QCOMPARE(QString::fromStdString(note.text),
+             QStringLiteral("The frames of 300 x 60 pixels were scaled to a height of 51 pixels: "
+                            "a gesture's frames may be at most 255 pixels wide.\r\n"
+                            "Made a strip of 2 frames of 255 x 51 pixels in 2 colours: %1 bytes.")
+                 .arg(QFileInfo(strip).size()));
+    QCOMPARE(note.icon, MsgIcon::Information);
     QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
     QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("255"));
     QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(2 * 255, 51));
+}
+
+void TestStripOffer::onlyReducedColoursAreToldAsSuch()
+{
+    // Two frames of 20 x 20 pixels, each with 200 colours of its own: the
+    // strip fits as it is, but one palette holds 256 of the 400 colours.
+    // The note says that, and what the strip came to; nothing was made
+    // smaller.
+    WindowHarness h;
+    const QString gif = h.path(QStringLiteral("colourful.gif"));
+    mimecraft::testing::Animation animation{20, 20, {}, {}};
+    for (int frame = 0; frame < 2; ++frame) {
+        mimecraft::testing::Image image;
+        image.width = image.height = 20;
+        for (int c = 0; c < 200; ++c)
+            image.localPalette.push_back(frame == 0 ? mimecraft::testing::Colour{c, 0, 255}
+                                                    : mimecraft::testing::Colour{0, c, 0});
+        for (int i = 0; i < 400; ++i)
+            image.indices.push_back(i % 200);
+        animation.images.push_back(image);
+    }
+    const std::vector<std::uint8_t> bytes = mimecraft::testing::writeAnimation(animation);
+    QVERIFY(mimecraft::testing::writeFile(
+        gif, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))));
+    h.fake.messages.answer(MsgResult::Yes);
+    h.chooseAnimation(gif, QStringLiteral("12"));
+
+    QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Message}));
+    const QString note = QString::fromStdString(h.fake.log.messages().at(1).text);
+    const QString strip = h.path(QStringLiteral("colourful-strip.gif"));
+    const QRegularExpression expected(
+        QStringLiteral("^The frames hold more than 256 colours together: chose the 256 that "
+                       "show them best\\.\r\nMade a strip of 2 frames of 20 x 20 pixels in "
+                       "\\d+ colours: %1 bytes\\.$")
+            .arg(QFileInfo(strip).size()));
+    QVERIFY2(expected.match(note).hasMatch(), qPrintable(note));
+    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("20"));
 }
 
 void TestStripOffer::refusalIsToldInTheWindowsWords()

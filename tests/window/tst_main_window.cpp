@@ -362,6 +362,31 @@ private slots:
         QVERIFY(fake_->log.events().empty());
     }
 
+    // The window has one inner size (menu bar and client area): the same
+    // after a first start that asked the start-up question, after a later
+    // one, and after "Test !" and "Done" (5700 twips outside, the window
+    // manager's frame included; offscreen there is none).
+    void innerSizeIsTheSameOnEveryPath()
+    {
+        form_->load();
+        const int frame = form_->frameGeometry().height() - form_->height();
+        const QSize designed(form_->toPixels(8412), form_->toPixels(5700) - frame);
+        QCOMPARE(form_->size(), designed);
+
+        WindowHarness first(false);
+        first.fake.settings.earlierRuns.clear();
+        first.fake.messages.answer(MsgResult::Cancel);
+        first.form.load();
+        QCOMPARE(first.fake.log.messages().size(), std::size_t(1)); // the question
+        QCOMPARE(first.form.size(), designed);
+
+        first.chooseAnimation(first.strip(200, 40));
+        first.clickTest();
+        QVERIFY(first.form.size().height() > designed.height());
+        first.clickTest();
+        QCOMPARE(first.form.size(), designed);
+    }
+
     void formLoadOpensCommandLine()
     {
         // The Open command takes the name from the command line and clears it.
@@ -734,6 +759,10 @@ private slots:
         typeText(box, QStringLiteral("ab"));
         typeText(box, typed);
         QCOMPARE(box->text(), accepted ? QStringLiteral("ab") + typed : QStringLiteral("ab"));
+        // A refused key is told beside the box, not in a box of its own.
+        QCoreApplication::processEvents();
+        QVERIFY(fake_->log.events().empty());
+        QCOMPARE(control<QLabel>(*form_, "tagLineNotice")->isVisible(), !accepted);
         // A paste keeps the characters that can be stored, in place.
         box->setText(QStringLiteral("xy"));
         box->insert(QStringLiteral("12") + typed + QStringLiteral("34"));
@@ -744,6 +773,32 @@ private slots:
         // The user is told what was left out, once the edit is over.
         QCoreApplication::processEvents();
         QCOMPARE(fake_->log.kinds().contains(PlatformEvent::Kind::Message), !accepted);
+    }
+
+    void tagLineTypingLosesNoKey()
+    {
+        // Keys the tag line can't hold are refused one by one while the user
+        // types on: every other key lands, the focus stays in the box, and
+        // the notice beside it names what was refused.
+        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        activate(*form_);
+        box->setFocus();
+        typeText(box, QStringLiteral("Caf\u00E9 \u20AC \u017C \u65E5 ok"));
+        QCOMPARE(box->text(), QStringLiteral("Caf\u00E9 \u20AC   ok"));
+        QCOMPARE(QString::fromStdString(form_->draft().tagLine), box->text());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCoreApplication::processEvents();
+        QVERIFY(fake_->log.events().empty());
+        const QLabel *notice = control<QLabel>(*form_, "tagLineNotice");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("The tag line can't hold these characters, so "
+                                                "they were left out:\n\n\u017C \u65E5"));
+        // It stands just below the box, and goes by itself.
+        QCOMPARE(notice->pos(), box->mapToGlobal(QPoint(0, box->height())));
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 6000);
+        // A key refused later names only itself.
+        typeText(box, QStringLiteral("\u0416"));
+        QCOMPARE(notice->text().section(QLatin1Char('\n'), 2), QStringLiteral("\u0416"));
     }
 
     void tagLinePasteTellsOnceWhatWasLeftOut()

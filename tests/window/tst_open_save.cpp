@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <sys/stat.h>
+
+#include "app/about_box.h"
 #include "app/startup.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
@@ -139,6 +142,17 @@ void openFromMenu(Harness &h, const QString &path)
     trigger(h.form, "mnuOpen");
 }
 
+// A file dragged onto a control and dropped there, as the desktop does it;
+// true when the control took both the drag and the drop.
+bool dropOn(QWidget *control, const QMimeData &data)
+{
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 QString lastMessage(const Harness &h)
 {
     const QStringList texts = h.fake.log.messageTexts();
@@ -166,6 +180,12 @@ private slots:
     void captionShowsAnyPath_data();
     void captionShowsAnyPath();
     void droppedGestureOpens();
+    void droppedNonGestureOpensOnceTheDropIsOver();
+    void relativeNameSurvivesAboutAndIsSavedInPlace();
+    void everyPathIsTakenWhole_data();
+    void everyPathIsTakenWhole();
+    void saveRefusesWhatIsNotAFile_data();
+    void saveRefusesWhatIsNotAFile();
     void twoCopiesKeepTheirOwnPieces();
 };
 
@@ -571,6 +591,7 @@ void TestOpenSaveWindow::droppedGestureOpens()
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(h.control<QLineEdit>("Text4"), &drop);
     QVERIFY(drop.isAccepted());
+    QCoreApplication::processEvents(); // the file opens once the drop is over
     QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
     QVERIFY(h.fake.log.fileDialogs().empty());
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + file);
@@ -585,6 +606,178 @@ void TestOpenSaveWindow::droppedGestureOpens()
     QApplication::sendEvent(&h.form, &otherEnter);
     QVERIFY(!otherEnter.isAccepted());
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + file);
+}
+
+void TestOpenSaveWindow::droppedNonGestureOpensOnceTheDropIsOver()
+{
+    // A drop is answered before anything is shown: the box that says the
+    // file is no gesture comes once the drop's event is over, so the drag
+    // source isn't left waiting for the user.
+    Harness h;
+    const QString file = h.path(QStringLiteral("notes.vpa"));
+    QVERIFY(writeFile(file, "just some notes"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QVERIFY(dropOn(&h.form, data));
+    QVERIFY(h.fake.log.events().empty());
+    QCoreApplication::processEvents();
+    QCOMPARE(h.fake.log.messageTexts(), QStringList{"Not a gesture file."});
+}
+
+// The current folder a relative name is read against, for the time a test
+// changes it.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString &folder)
+        : before_(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(before_); }
+
+private:
+    QString before_;
+};
+
+void TestOpenSaveWindow::relativeNameSurvivesAboutAndIsSavedInPlace()
+{
+    // The user's gesture, named relative to the folder the program starts in.
+    Harness a;
+    fillForm(a);
+    const QString mine = a.path(QStringLiteral("rel.vpa"));
+    saveAs(a, mine);
+    const QByteArray before = readFile(mine);
+
+    Harness h(false);
+    {
+        const CurrentFolder started(a.dir.path());
+        startup::CommandLine = QStringLiteral("rel.vpa");
+        h.form.load();
+        QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + mine);
+
+        // The About box moves the current folder to the program folder.
+        trigger(h.form, "mnuAbout");
+        QVERIFY(h.form.aboutBox());
+        QCOMPARE(QDir::current(), QDir(h.fake.folder.path()));
+        h.form.aboutBox()->close();
+
+        // Save rewrites the user's file, asking first; none is made in the
+        // program folder.
+        h.control<QLineEdit>("Text4")->setText(QStringLiteral("changed"));
+        h.fake.log.clear();
+        h.fake.messages.answer(MsgResult::Yes);
+        trigger(h.form, "mnuSave");
+    }
+    QCOMPARE(h.fake.log.messageTexts(),
+             (QStringList{mine + QStringLiteral(" Already exists, Overwrite ?"),
+                          mine + QStringLiteral(" has been created.")}));
+    QVERIFY(readFile(mine) != before);
+    QVERIFY(readFile(mine).contains("changed"));
+    QVERIFY(!QFile::exists(h.fake.folder.path() + QStringLiteral("/rel.vpa")));
+}
+
+void TestOpenSaveWindow::everyPathIsTakenWhole_data()
+{
+    // How the relative name "taken.EXT" reaches the window, and the file of
+    // the form that then names it.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Open dialog") << "mnuOpen"
+                                 << "taken.vpa";
+    QTest::newRow("dropped") << "drop"
+                             << "taken.vpa";
+    QTest::newRow("Save as dialog") << "mnuSaveAs"
+                                    << "taken.vpa";
+    QTest::newRow("animation dialog") << "Command1"
+                                      << "taken.gif";
+    QTest::newRow("sound dialog") << "Command2"
+                                  << "taken.wav";
+    QTest::newRow("button dialog") << "Command4"
+                                   << "taken.gif";
+    QTest::newRow("animation typed") << "Text1"
+                                     << "taken.gif";
+    QTest::newRow("sound typed") << "Text2"
+                                 << "taken.wav";
+    QTest::newRow("button typed") << "Text3"
+                                  << "taken.gif";
+}
+
+void TestOpenSaveWindow::everyPathIsTakenWhole()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    Harness h;
+    // The media files are there; the gesture files are not, so that the
+    // caption names them all the same.
+    const QString whole = h.path(name);
+    if (!name.endsWith(QLatin1String(".vpa")))
+        QVERIFY(writeFile(whole, name.endsWith(QLatin1String(".wav")) ? testing::makeWav(100)
+                                                                      : testing::makeGif(20, 20)));
+    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("20"));
+    h.control<QLineEdit>("Text4")->setText(QStringLiteral("Taken")); // Save as asks for it
+    const QByteArray id = way.toLatin1();
+    {
+        const CurrentFolder taking(h.dir.path());
+        if (way == QLatin1String("drop")) {
+            // A relative file URL, as a drag source may send one.
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(name)});
+            QVERIFY(dropOn(&h.form, data));
+        } else if (way.startsWith(QLatin1String("mnu"))) {
+            h.fake.fileDialogs.choose(name);
+            trigger(h.form, id.constData());
+        } else if (way.startsWith(QLatin1String("Command"))) {
+            h.fake.fileDialogs.choose(name);
+            h.control<QPushButton>(id.constData())->click();
+        } else {
+            h.control<QLineEdit>(id.constData())->setText(name);
+        }
+    }
+    // Anything that happens later (here the queued open of a drop) runs in
+    // another current folder.
+    QCoreApplication::processEvents();
+    const GestureDraft &draft = h.form.draft();
+    const std::string taken =
+        way.startsWith(QLatin1String("mnu")) || way == QLatin1String("drop")
+            ? draft.gestureFile.value_or("")
+        : way == QLatin1String("Command1") || way == QLatin1String("Text1") ? draft.animation.path
+        : way == QLatin1String("Command2") || way == QLatin1String("Text2") ? draft.sound.path
+                                                                            : draft.button.path;
+    QCOMPARE(QString::fromStdString(taken), whole);
+}
+
+void TestOpenSaveWindow::saveRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("pipe") << false;
+    QTest::newRow("link to a pipe") << true;
+}
+
+void TestOpenSaveWindow::saveRefusesWhatIsNotAFile()
+{
+    QFETCH(bool, throughLink);
+    Harness h;
+    fillForm(h);
+    const QString pipe = h.path(QStringLiteral("pipe.vpa"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString named = throughLink ? h.path(QStringLiteral("link.vpa")) : pipe;
+    if (throughLink)
+        QVERIFY(QFile::link(pipe, named));
+
+    // Opened, it isn't a file; Save then refuses to put a file in its place
+    // before asking anything.
+    startup::CommandLine = named;
+    trigger(h.form, "mnuOpen");
+    QCOMPARE(h.fake.log.messageTexts(), QStringList{"File not found or does not exist."});
+    h.fake.log.clear();
+    trigger(h.form, "mnuSave");
+    QCOMPARE(h.fake.log.messageTexts(), QStringList{QString::fromStdString(errorBox(75).text)});
+    QCOMPARE(h.fake.messages.pendingAnswers(), 0);
+    struct stat entry {};
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &entry) == 0);
+    QVERIFY(S_ISFIFO(entry.st_mode));
+    if (throughLink)
+        QVERIFY(QFileInfo(named).isSymLink());
 }
 
 void TestOpenSaveWindow::twoCopiesKeepTheirOwnPieces()
