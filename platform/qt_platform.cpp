@@ -205,12 +205,15 @@ QString QtProgramFolder::defaultFolder(const QString &programDir)
 {
     // An installed program keeps its files per user even when it could write
     // beside itself (run by root, or installed into the user's own prefix):
-    // the bin folder is shared by every user and every program.
+    // the bin folder is shared by every user and every program. They are
+    // cache (the pieces of the gesture open now, remade from it whenever
+    // lost, and the music file, written again when missing), so they go to
+    // the user's cache folder.
     const QFileInfo info(programDir);
     if (!programDir.isEmpty() && info.isDir() && info.isWritable()
         && !QFileInfo(installedDataFolder(programDir)).isDir())
         return QDir::cleanPath(programDir);
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                            + QStringLiteral("/mimecraft"));
 }
 

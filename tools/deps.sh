@@ -12,10 +12,11 @@ packages=(
   libgif-dev libpng-dev libpulse-dev
   libsndfile1-dev libsoxr-dev libimagequant-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth fonts-dejavu-core fonts-liberation
+  xvfb xauth xdotool fonts-dejavu-core fonts-liberation
   imagemagick sox
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
+  lintian devscripts
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -499,7 +499,7 @@ void TestQtDialogs::programFolder()
 void TestQtDialogs::installedProgramFolder()
 {
     const QString perUser =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                         + QStringLiteral("/mimecraft"));
     QTemporaryDir dir;
     const QString bin = dir.filePath(QStringLiteral("prefix/bin"));
