@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -147,6 +148,15 @@ void fitColumns(QFileDialog &dialog)
     dialog.resize(width, dialog.height());
 }
 
+// The extension a filter of one pattern names ("VP Gesture File (*.vpa)"
+// gives "vpa"); empty for a filter of several patterns or none.
+QString singleExtension(const QString &nameFilter)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.([^ ()*;]+)\\)\\s*$"));
+    const QRegularExpressionMatch match = onePattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 } // namespace
 
 QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *parent)
@@ -171,6 +181,10 @@ QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *pare
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.nameFilter.isEmpty())
         dialog.setNameFilter(request.nameFilter);
+    // A name typed without an extension gets the filter's own, so that the
+    // file saved is one the same filter lists again.
+    if (!open)
+        dialog.setDefaultSuffix(singleExtension(request.nameFilter));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 

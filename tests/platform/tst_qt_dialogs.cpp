@@ -90,6 +90,8 @@ private slots:
     void openAcceptsMissingFileUnlessMustExist();
     void fileDialogCancel();
     void saveAsksBeforeReplacing();
+    void saveAddsTheFiltersExtension_data();
+    void saveAddsTheFiltersExtension();
     void fileDialogDefaultsToProgramFolder();
     void fileDialogStartsWhereLastChosen();
     void fileDialogShowsSizeAndType();
@@ -397,6 +399,57 @@ void TestQtDialogs::saveAsksBeforeReplacing()
     QVERIFY(seen);
     QVERIFY(asked);
     QVERIFY(stillOpen);
+}
+
+void TestQtDialogs::saveAddsTheFiltersExtension_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    const QString vpa = QStringLiteral("VP Gesture File (*.vpa)");
+    QTest::newRow("no extension") << true << vpa << "wave"
+                                  << "wave.vpa";
+    QTest::newRow("its extension") << true << vpa << "wave.vpa"
+                                   << "wave.vpa";
+    QTest::newRow("another extension") << true << vpa << "wave.gif"
+                                       << "wave.gif";
+    QTest::newRow("a sound") << true << "Wave Files (*.wav)"
+                             << "bell"
+                             << "bell.wav";
+    QTest::newRow("no filter") << true << ""
+                               << "wave"
+                               << "wave";
+    QTest::newRow("open") << false << vpa << "wave"
+                          << "wave";
+}
+
+// Save as adds the filter's extension to a name typed without one, so that
+// the next dialog with the same filter lists the file.
+void TestQtDialogs::saveAddsTheFiltersExtension()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open;
+    request.nameFilter = filter;
+    request.initialFolder = dir.path();
+    request.confirmOverwrite = true;
+    bool seen = false;
+    ModalWatcher<QFileDialog> dialogWatcher(
+        [&](QFileDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(typed);
+            static_cast<QDialog *>(d)->accept();
+        },
+        &seen);
+    QtFileDialogBackend backend;
+    QCOMPARE(backend.ask(request, nullptr), QDir(dir.path()).absoluteFilePath(chosen));
+    QVERIFY(seen);
 }
 
 void TestQtDialogs::fileDialogDefaultsToProgramFolder()
