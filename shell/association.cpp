@@ -224,7 +224,9 @@ QByteArray desktopEntry(const QString &programPath)
            + QByteArrayLiteral("\nMimeType=") + MimeType
            + QByteArrayLiteral(";\n"
                                "Terminal=false\n"
-                               "Categories=Graphics;2DGraphics;\n");
+                               "Categories=Graphics;2DGraphics;\n"
+                               "Keywords=gesture;animation;film strip;chat;vpa;\n"
+                               "StartupWMClass=Mimecraft\n");
 }
 
 DesktopFolders DesktopFolders::fromEnvironment()

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -136,6 +137,10 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
     connect(folderEdit_, &QLineEdit::returnPressed, this, &FindWindow::startSearch);
     connect(stopButton_, &QPushButton::clicked, this, &FindWindow::stopSearch);
     connect(results_, &QTreeWidget::itemActivated, this, &FindWindow::onActivated);
+    // Escape closes the window, as it does a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("findCloseKey"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     resize(880, 420);
 }

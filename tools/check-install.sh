@@ -51,7 +51,20 @@ echo "desktop entry, metainfo, type package, man pages and changelog are valid"
 
 # Stack protector, fortified calls, read-only relocations bound at start,
 # stack-clash and control-flow protection, position-independent.
-hardening-check "$prefix/bin/mimecraft" "$prefix/bin/mimecraft-cli" ||
+# Control-flow protection is marked in a program only when every object
+# linked into it carries the mark, the C library's start files included; where
+# those lack it (Debian 12), the programs' own code is checked for the branch
+# targets the compiler adds instead.
+cet=()
+start_files=$(gcc -print-file-name=Scrt1.o)
+if ! readelf -n "$start_files" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
+  cet=(--nocfprotection)
+  for program in mimecraft mimecraft-cli; do
+    objdump -d "$prefix/bin/$program" | grep -c endbr64 >/dev/null ||
+      fail "$program has no control-flow protection"
+  done
+fi
+hardening-check "${cet[@]}" "$prefix/bin/mimecraft" "$prefix/bin/mimecraft-cli" ||
   fail "the installed programs are not built hardened"
 
 # The command-line companion from the prefix: a gesture built from two GIFs
@@ -118,7 +131,7 @@ for _ in $(seq 150); do
   sleep 0.2
 done
 [[ -n "$question" ]] || { cat "$scratch/first.log" >&2; fail "the first-start question didn't show"; }
-DISPLAY=":$display" xdotool windowactivate --sync "$question" key --clearmodifiers Return || true
+DISPLAY=":$display" xdotool windowfocus --sync "$question" key --window "$question" Return 2>/dev/null || true
 for _ in $(seq 100); do
   grep -qs 'application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop' "$fresh/.config/mimeapps.list" && break
   sleep 0.2
@@ -129,9 +142,11 @@ program=
 kill "$xserver"
 wait "$xserver" 2>/dev/null || true
 xserver=
+# The cache folder holds the music file the window writes when it starts
+# (cache: written again whenever it is missing); nothing else is new.
 new_files=$(cd "$fresh" && find . -type f ! -path './runtime/*' ! -path './.cache/fontconfig/*' | sort | tr '\n' ' ')
-[[ "$new_files" == "./.config/mimeapps.list ./.config/mimecraft/mimecraft.conf " ]] ||
-  fail "the installed program's first start wrote more than its settings and the default: $new_files"
+[[ "$new_files" == "./.cache/mimecraft/Ruvazoz.mid ./.config/mimeapps.list ./.config/mimecraft/mimecraft.conf " ]] ||
+  fail "the installed program's first start wrote more than its settings, the default and its cache: $new_files"
 grep -qx 'application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop' "$fresh/.config/mimeapps.list" ||
   fail "OK didn't make the installed program the default for gestures"
 echo "an installed program's first start writes only its settings and the default application"

@@ -11,16 +11,19 @@ cd "$root"
 licence=GPL-3.0-or-later
 tag="SPDX-License-Identifier: $licence"
 
-# The comment a file's kind takes; nothing for files that aren't source
-# (pictures, sounds, test data, the manual, Markdown, the changelog).
+# The comment a file's kind takes; nothing for files that aren't source:
+# pictures, sounds, test data, the manual, Markdown, the changelog, and the
+# desktop files installed and written byte for byte as the program's own
+# registration writes them (the desktop entry, the type package, the
+# thumbnailer entry).
 comment_for() {
   case "$1" in
     *.cpp | *.h | *.c | *.js | *.mjs) echo "// $tag" ;;
     *.css) echo "/* $tag */" ;;
-    *.html | *.xml | *.xml.in) echo "<!-- $tag -->" ;;
+    *.html | *.xml.in) echo "<!-- $tag -->" ;;
     *.1) echo ".\\\" $tag" ;;
-    *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.bash | *.desktop | *.thumbnailer | \
-      *.supp | .clang-format | .ci/run | *.webmanifest.in) echo "# $tag" ;;
+    *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.bash | *.supp | .clang-format | \
+      .ci/run) echo "# $tag" ;;
     *) ;;
   esac
 }

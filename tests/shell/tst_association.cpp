@@ -225,6 +225,9 @@ private slots:
             QVERIFY(QDir().mkpath(installedDataFolder(prefix + QStringLiteral("/bin"))));
         const QString share =
             QFileInfo(installedDataFolder(prefix + QStringLiteral("/bin"))).path();
+        QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+        QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+        QVERIFY(QDir().mkpath(folders_.configHome));
         if (entry)
             QVERIFY(
                 writeFile(share + QStringLiteral("/applications/org.mimecraft.Mimecraft.desktop"),
@@ -238,8 +241,10 @@ private slots:
         QCOMPARE(int(registerProgram(folders_, prefix + QStringLiteral("/bin/mimecraft"))),
                  outcome);
 
-        const QByteArray expected =
-            mine + "application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop\n";
+        // The line goes first in its group; the user's own line stays.
+        const QByteArray expected = "[Default Applications]\n"
+                                    "application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop\n"
+                                    "text/plain=editor.desktop\n";
         QCOMPARE(readFile(folders_.mimeappsList()), expected);
         if (outcome == int(Registration::DefaultApplicationOnly)) {
             QVERIFY(!QFileInfo::exists(folders_.dataHome));

@@ -71,7 +71,7 @@ private slots:
         // Mid grey 119 on white is the usual example just past 4.5.
         QTest::newRow("grey 119 on white") << QColor(119, 119, 119) << QColor(Qt::white) << 4.48;
         QTest::newRow("black on the boxes' grey")
-            << QColor(Qt::black) << QColor(192, 192, 192) << 10.87;
+            << QColor(Qt::black) << QColor(192, 192, 192) << 11.54;
     }
 
     void contrastRatio()
