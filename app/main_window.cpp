@@ -65,6 +65,7 @@ MainWindow::MainWindow(const Platform &services, QWidget *parent)
     createControls();
     fitFont();
     createMenus();
+    describeControls();
     connectHandlers();
     // Gesture files can be dropped anywhere on the form, its boxes included.
     setAcceptDrops(true);

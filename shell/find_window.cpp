@@ -104,6 +104,7 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
 
     results_ = new QTreeWidget(this);
     results_->setObjectName(QStringLiteral("findResults"));
+    results_->setAccessibleName(QStringLiteral("Gestures found"));
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->setIconSize(QSize(20, 20));
