@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "platform/qt_platform.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
@@ -180,6 +181,7 @@ void TestQtDialogs::messageBoxShowsMessage()
     bool seenOnTop = false;
     Qt::WindowFlags seenFlags;
     Qt::TextFormat seenFormat = Qt::AutoText;
+    QStringList unnamed; // the box's controls a screen reader can't name
     bool seen = false;
     ModalWatcher<QMessageBox> boxWatcher(
         [&](QMessageBox *box) {
@@ -192,6 +194,7 @@ void TestQtDialogs::messageBoxShowsMessage()
             seenOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             seenFlags = box->windowFlags();
             seenFormat = box->textFormat();
+            unnamed = mimecraft::testing::unnamedControls(box);
             box->button(standard(click))->click();
         },
         &seen);
@@ -201,6 +204,7 @@ void TestQtDialogs::messageBoxShowsMessage()
     QVERIFY(seen);
     QCOMPARE(seenText, shownText);
     QCOMPARE(seenFormat, Qt::PlainText);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     // A dialog with a title and a close button, never minimised or maximised.
     QCOMPARE((seenFlags & Qt::WindowType_Mask).toInt(), int(Qt::Dialog));
     QVERIFY(seenFlags.testFlag(Qt::CustomizeWindowHint));
