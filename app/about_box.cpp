@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,6 +120,14 @@ AboutBox::AboutBox(const Platform &platform, QWidget *parent)
     closePicture_->setGeometry(px(4630), px(10), px(252), px(252));
     closePicture_->setCursor(Qt::PointingHandCursor);
     connect(closePicture_, &PictureBox::clicked, this, &QWidget::close);
+    // What a screen reader says of the box, whose words are drawn as a
+    // picture, and Escape as the keyboard's way to the cross.
+    setAccessibleName(QStringLiteral("About Mimecraft"));
+    closePicture_->setAccessibleName(QStringLiteral("Close"));
+    closePicture_->setAccessibleDescription(QStringLiteral("Closes the About box"));
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("aboutCloseKey"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     closeTimer_ = new QTimer(this);
     closeTimer_->setObjectName(QStringLiteral("Timer1"));

@@ -15,6 +15,10 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mimecraft"));
+    // The desktop entry the window belongs to, so that docks and task bars
+    // match the window to its launcher (on X11 also through the entry's
+    // StartupWMClass, the window class Qt derives from the name above).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mimecraft.Mimecraft"));
     // No application display name: Qt would add " — Mimecraft" to the title
     // of every window and message box, and their titles are shown exactly
     // ("Bu-Bye", "Mimecraft - " and the gesture file's path).

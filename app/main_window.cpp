@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <new>
 
 #include "app/center_form.h"
+#include "app/colour_contrast.h"
 #include "app/frame_box.h"
 #include "app/picture_button.h"
 #include "app/picture_menu.h"
@@ -66,6 +68,7 @@ MainWindow::MainWindow(const Platform &services, QWidget *parent)
     createControls();
     fitFont();
     createMenus();
+    describeControls();
     connectHandlers();
     // Gesture files can be dropped anywhere on the form, its boxes included.
     setAcceptDrops(true);
@@ -120,9 +123,20 @@ QColor MainWindow::buttonFaceColor() const
 
 void MainWindow::setBackColor(QWidget *box, const QColor &colour)
 {
+    // The boxes' colours are made for a light palette, where they are used as
+    // they are. Under a dark one a white box takes the palette's own base
+    // and a grey one its button face, and the text takes a colour that stays
+    // readable on the background (a disabled box's text keeps the palette's
+    // disabled colour).
+    const QPalette theme = QApplication::palette(box);
+    QColor back = colour;
+    if (!isLightPalette(theme))
+        back = theme.color(QPalette::Active, colour == White ? QPalette::Base : QPalette::Button);
     QPalette p = box->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, colour);
+        p.setColor(group, QPalette::Base, back);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Text, readableTextOn(back, theme.color(group, QPalette::Text)));
     box->setPalette(p);
 }
 
@@ -314,15 +328,27 @@ void MainWindow::createMenus()
     helpMenu_ = menu("mnuHelp", "&Help");
     findAction_ = item(helpMenu_, "mnuFind", "&Find");
     helpAction_ = item(helpMenu_, "mnutheHelp", "&Help");
-    // F1 is the Help item's key. It is held by the window rather than by the
-    // item, so that the menu doesn't reserve room for a key text beside the
-    // item's picture.
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setObjectName(QStringLiteral("mnutheHelpKey"));
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, helpAction_, &QAction::trigger);
     item(helpMenu_, "mnusep3", nullptr);
     aboutAction_ = item(helpMenu_, "mnuAbout", "&About");
+
+    // The keys of the items people reach for most: F1 for Help, and the
+    // desktop's usual keys for Open, Save, Save as and Exit (which asks its
+    // question as the item does). They are held by the window rather than by
+    // the items, so that the menus don't reserve room for a key text beside
+    // the items' pictures; an item that is disabled ignores its key.
+    const std::pair<const char *, std::pair<QKeySequence, QAction *>> keys[] = {
+        {"mnutheHelpKey", {QKeySequence(Qt::Key_F1), helpAction_}},
+        {"mnuOpenKey", {QKeySequence(Qt::CTRL | Qt::Key_O), openAction_}},
+        {"mnuSaveKey", {QKeySequence(Qt::CTRL | Qt::Key_S), saveAction_}},
+        {"mnuSaveAsKey", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), saveAsAction_}},
+        {"mnuExitKey", {QKeySequence(Qt::CTRL | Qt::Key_Q), exitAction_}},
+    };
+    for (const auto &[id, key] : keys) {
+        auto *shortcut = new QShortcut(key.first, this);
+        shortcut->setObjectName(QLatin1String(id));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, key.second, &QAction::trigger);
+    }
 }
 
 void MainWindow::connectHandlers()

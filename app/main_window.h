@@ -232,6 +232,9 @@ private:
                    double height) const;
 
     void createControls();
+    // Accessible names and descriptions, and the labels' buddies
+    // (main_window_accessible.cpp).
+    void describeControls();
     void createMenus();
     void connectHandlers();
     void setTabOrderTopToBottom();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace mimecraft {
@@ -52,9 +53,14 @@ QString PiecesFolder::path()
     }
 
     // Held by another running copy (or no lock can be had): a folder of our
-    // own, readable by this user only.
-    private_ = std::make_unique<QTemporaryDir>(QDir::tempPath()
-                                               + QStringLiteral("/mimecraft-pieces-XXXXXX"));
+    // own, readable by this user only, in the user's runtime folder where
+    // there is one (it goes with the session), else in the temporary folder.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString parent =
+        !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+            ? runtime
+            : QDir::tempPath();
+    private_ = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/mimecraft-pieces-XXXXXX"));
     if (!private_->isValid()) {
         // Nowhere private to go: share the program folder as the only copy would.
         private_.reset();

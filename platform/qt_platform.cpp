@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -196,6 +197,15 @@ void fitColumns(QFileDialog &dialog)
     dialog.resize(width, dialog.height());
 }
 
+// The extension a filter of one pattern names ("VP Gesture File (*.vpa)"
+// gives "vpa"); empty for a filter of several patterns or none.
+QString singleExtension(const QString &nameFilter)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.([^ ()*;]+)\\)\\s*$"));
+    const QRegularExpressionMatch match = onePattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 } // namespace
 
 QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *parent)
@@ -220,6 +230,10 @@ QString QtFileDialogBackend::ask(const FileDialogRequest &request, QWidget *pare
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.nameFilter.isEmpty())
         dialog.setNameFilter(request.nameFilter);
+    // A name typed without an extension gets the filter's own, so that the
+    // file saved is one the same filter lists again.
+    if (!open)
+        dialog.setDefaultSuffix(singleExtension(request.nameFilter));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 
@@ -254,12 +268,15 @@ QString QtProgramFolder::defaultFolder(const QString &programDir)
 {
     // An installed program keeps its files per user even when it could write
     // beside itself (run by root, or installed into the user's own prefix):
-    // the bin folder is shared by every user and every program.
+    // the bin folder is shared by every user and every program. They are
+    // cache (the pieces of the gesture open now, remade from it whenever
+    // lost, and the music file, written again when missing), so they go to
+    // the user's cache folder.
     const QFileInfo info(programDir);
     if (!programDir.isEmpty() && info.isDir() && info.isWritable()
         && !QFileInfo(installedDataFolder(programDir)).isDir())
         return QDir::cleanPath(programDir);
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                            + QStringLiteral("/mimecraft"));
 }
 

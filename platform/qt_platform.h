@@ -107,8 +107,9 @@ QString installedDataFolder(const QString &programDir);
 
 // The program folder: the executable's folder when the program runs where it
 // was built and may write there; otherwise, for an installed program (its
-// data folder exists) or a read-only folder, the per-user data folder
-// (~/.local/share/mimecraft). Created on first use.
+// data folder exists) or a read-only folder, the per-user cache folder
+// ($XDG_CACHE_HOME/mimecraft, by default ~/.cache/mimecraft). Created on
+// first use.
 class QtProgramFolder final : public ProgramFolder {
 public:
     QtProgramFolder();                        // the folder of the running program

@@ -14,6 +14,7 @@
 #include "gesture/message.h"
 #include "gesture/number.h"
 #include "platform/platform.h"
+#include "platform/qt_platform.h"
 
 namespace mimecraft::association {
 
@@ -139,6 +140,16 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     }
 }
 
+// The type's default-application line, written only when it changes.
+bool writeDefaultApplication(const DesktopFolders &folders)
+{
+    const QByteArray mimeapps = readSmallFile(folders.mimeappsList()).value_or(QByteArray());
+    const QByteArray edited = withDefaultApplication(mimeapps);
+    if (edited != mimeapps || !QFileInfo::exists(folders.mimeappsList()))
+        return writeFile(folders.mimeappsList(), edited);
+    return true;
+}
+
 bool writeWholeSet(const DesktopFolders &folders, const QString &programPath)
 {
     // Each file is attempted whatever became of the one before.
@@ -148,10 +159,7 @@ bool writeWholeSet(const DesktopFolders &folders, const QString &programPath)
         ok &= icon.open(QIODevice::ReadOnly) && writeFile(folders.icon(size), icon.readAll());
     }
     ok &= writeFile(folders.desktopEntry(), desktopEntry(programPath));
-    const QByteArray mimeapps = readSmallFile(folders.mimeappsList()).value_or(QByteArray());
-    const QByteArray edited = withDefaultApplication(mimeapps);
-    if (edited != mimeapps || !QFileInfo::exists(folders.mimeappsList()))
-        ok &= writeFile(folders.mimeappsList(), edited);
+    ok &= writeDefaultApplication(folders);
     return ok;
 }
 
@@ -216,7 +224,9 @@ QByteArray desktopEntry(const QString &programPath)
            + QByteArrayLiteral("\nMimeType=") + MimeType
            + QByteArrayLiteral(";\n"
                                "Terminal=false\n"
-                               "Categories=Graphics;2DGraphics;\n");
+                               "Categories=Graphics;2DGraphics;\n"
+                               "Keywords=gesture;animation;film strip;chat;vpa;\n"
+                               "StartupWMClass=Mimecraft\n");
 }
 
 DesktopFolders DesktopFolders::fromEnvironment()
@@ -384,10 +394,25 @@ std::optional<QByteArray> withOpenCommand(const QByteArray &desktopEntry, const 
     return replaceLine(desktopEntry, lines[at], QByteArrayLiteral("Exec=") + exec.toUtf8());
 }
 
+bool isInstalledWithDesktopFiles(const QString &programPath)
+{
+    const QFileInfo data(installedDataFolder(QFileInfo(programPath).absolutePath()));
+    const QString share = data.absolutePath();
+    const QString id = QString::fromLatin1(AppId);
+    return data.isDir()
+           && QFileInfo(share + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"))
+                  .isFile()
+           && QFileInfo(share + QStringLiteral("/mime/packages/") + id + QStringLiteral(".xml"))
+                  .isFile();
+}
+
 Registration registerProgram(const DesktopFolders &folders, const QString &programPath)
 {
     Registration outcome = Registration::WholeSet;
     try {
+        if (isInstalledWithDesktopFiles(programPath))
+            return writeDefaultApplication(folders) ? Registration::DefaultApplicationOnly
+                                                    : Registration::Failed;
         const std::optional<QString> registered = registeredProgram(folders);
         // The whole path is compared, letter case counting.
         if (registered && *registered == programPath)

@@ -70,20 +70,30 @@ QByteArray withDefaultApplication(const QByteArray &mimeapps);
 // nullopt when the entry has no Exec line in its "[Desktop Entry]" group.
 std::optional<QByteArray> withOpenCommand(const QByteArray &desktopEntry, const QString &exec);
 
+// Whether the program at `programPath` is installed with its desktop entry and
+// type package in place beside it (<prefix>/share/applications and
+// <prefix>/share/mime/packages for <prefix>/bin/mimecraft): the system then
+// knows the type and the program, and a user needs only the default.
+bool isInstalledWithDesktopFiles(const QString &programPath);
+
 // What registerProgram did.
 enum class Registration {
-    Unchanged,       // the open command already runs this program
-    OpenCommandOnly, // only the open command was rewritten
-    WholeSet,        // every file was written
-    Failed,          // a file couldn't be written (a read-only folder)
+    Unchanged,              // the open command already runs this program
+    OpenCommandOnly,        // only the open command was rewritten
+    WholeSet,               // every file was written
+    DefaultApplicationOnly, // installed: only the default-application line
+    Failed,                 // a file couldn't be written (a read-only folder)
 };
 
-// Registers the program at `programPath`: nothing is written when the open
-// command already runs exactly this program; only the Exec line is rewritten
-// when it runs another one (the whole set when that rewrite fails); the whole
-// set is written when there is no readable open command. Every file is
-// written through the safe write. Afterwards the desktop's caches are
-// refreshed by their tools when they are installed. Never throws.
+// Registers the program at `programPath`. An installed program whose desktop
+// files are in place writes only the type's default-application line of
+// mimeapps.list, naming the system's entry (no copies that would outlive the
+// package). Otherwise nothing is written when the open command already runs
+// exactly this program; only the Exec line is rewritten when it runs another
+// one (the whole set when that rewrite fails); the whole set is written when
+// there is no readable open command, and the desktop's caches are refreshed
+// by their tools when they are installed. Every file is written through the
+// safe write. Never throws.
 Registration registerProgram(const DesktopFolders &folders, const QString &programPath);
 
 // The start-up step. Asks the question when the setting "file"/"setting" is

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -103,6 +104,7 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
 
     results_ = new QTreeWidget(this);
     results_->setObjectName(QStringLiteral("findResults"));
+    results_->setAccessibleName(QStringLiteral("Gestures found"));
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->setIconSize(QSize(20, 20));
@@ -136,6 +138,10 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
     connect(folderEdit_, &QLineEdit::returnPressed, this, &FindWindow::startSearch);
     connect(stopButton_, &QPushButton::clicked, this, &FindWindow::stopSearch);
     connect(results_, &QTreeWidget::itemActivated, this, &FindWindow::onActivated);
+    // Escape closes the window, as it does a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("findCloseKey"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     resize(880, 420);
 }

@@ -70,12 +70,14 @@ HelpWindow::HelpWindow(QWidget *parent)
     searchEdit_ = new QLineEdit(this);
     searchEdit_->setObjectName(QStringLiteral("helpSearch"));
     searchEdit_->setPlaceholderText(QStringLiteral("Search this page"));
+    searchEdit_->setAccessibleName(QStringLiteral("Search this page"));
     searchEdit_->setClearButtonEnabled(true);
     searchNote_ = new QLabel(this);
     searchNote_->setObjectName(QStringLiteral("helpSearchNote"));
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpText"));
+    browser_->setAccessibleName(QStringLiteral("Mimecraft Help"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(true);
 

@@ -17,6 +17,7 @@ packages=(
   imagemagick sox
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
+  lintian devscripts
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,5 +1,6 @@
 // The lock that gives the program folder's temporary files to one running
 // copy: a second copy, in this process or another, keeps its pieces apart.
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,8 @@ class TestPiecesFolder : public QObject {
 private slots:
     void firstCopyUsesProgramFolder();
     void secondCopyGetsPrivateFolderRemovedAtEnd();
+    void privateFolderInTheRuntimeFolder_data();
+    void privateFolderInTheRuntimeFolder();
     void folderFreedWhenFirstCopyEnds();
     void lockHeldByAnotherProcess();
 };
@@ -58,6 +61,48 @@ void TestPiecesFolder::secondCopyGetsPrivateFolderRemovedAtEnd()
     QVERIFY(!QFileInfo::exists(privatePath));
     // The first copy still holds the program folder.
     QCOMPARE(first.path(), dir.path());
+}
+
+void TestPiecesFolder::privateFolderInTheRuntimeFolder_data()
+{
+    // $XDG_RUNTIME_DIR as set: "<made>" a folder the test makes, "" unset.
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("runtime folder") << "<made>" << true;
+    QTest::newRow("unset") << "" << false;
+    QTest::newRow("relative") << "runtime" << false;
+    QTest::newRow("missing") << "/nonexistent-runtime-folder" << false;
+}
+
+// A second copy's pieces go with the user's session where it has a runtime
+// folder, and to the temporary folder otherwise.
+void TestPiecesFolder::privateFolderInTheRuntimeFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, inRuntime);
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(made));
+    if (runtime == QStringLiteral("<made>"))
+        runtime = made;
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    PiecesFolder first(dir.filePath(QStringLiteral("program")));
+    QVERIFY(!first.isPrivate());
+    PiecesFolder second(dir.filePath(QStringLiteral("program")));
+    const QString parent = QFileInfo(second.path()).path();
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", before);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+
+    QVERIFY(second.isPrivate());
+    QCOMPARE(parent, inRuntime ? made : QDir::tempPath());
 }
 
 void TestPiecesFolder::folderFreedWhenFirstCopyEnds()

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "platform/qt_platform.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
@@ -90,6 +91,8 @@ private slots:
     void openAcceptsMissingFileUnlessMustExist();
     void fileDialogCancel();
     void saveAsksBeforeReplacing();
+    void saveAddsTheFiltersExtension_data();
+    void saveAddsTheFiltersExtension();
     void fileDialogDefaultsToProgramFolder();
     void fileDialogStartsWhereLastChosen();
     void fileDialogShowsSizeAndType();
@@ -178,6 +181,7 @@ void TestQtDialogs::messageBoxShowsMessage()
     bool seenOnTop = false;
     Qt::WindowFlags seenFlags;
     Qt::TextFormat seenFormat = Qt::AutoText;
+    QStringList unnamed; // the box's controls a screen reader can't name
     bool seen = false;
     ModalWatcher<QMessageBox> boxWatcher(
         [&](QMessageBox *box) {
@@ -190,6 +194,7 @@ void TestQtDialogs::messageBoxShowsMessage()
             seenOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             seenFlags = box->windowFlags();
             seenFormat = box->textFormat();
+            unnamed = mimecraft::testing::unnamedControls(box);
             box->button(standard(click))->click();
         },
         &seen);
@@ -199,6 +204,7 @@ void TestQtDialogs::messageBoxShowsMessage()
     QVERIFY(seen);
     QCOMPARE(seenText, shownText);
     QCOMPARE(seenFormat, Qt::PlainText);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     // A dialog with a title and a close button, never minimised or maximised.
     QCOMPARE((seenFlags & Qt::WindowType_Mask).toInt(), int(Qt::Dialog));
     QVERIFY(seenFlags.testFlag(Qt::CustomizeWindowHint));
@@ -399,6 +405,57 @@ void TestQtDialogs::saveAsksBeforeReplacing()
     QVERIFY(stillOpen);
 }
 
+void TestQtDialogs::saveAddsTheFiltersExtension_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    const QString vpa = QStringLiteral("VP Gesture File (*.vpa)");
+    QTest::newRow("no extension") << true << vpa << "wave"
+                                  << "wave.vpa";
+    QTest::newRow("its extension") << true << vpa << "wave.vpa"
+                                   << "wave.vpa";
+    QTest::newRow("another extension") << true << vpa << "wave.gif"
+                                       << "wave.gif";
+    QTest::newRow("a sound") << true << "Wave Files (*.wav)"
+                             << "bell"
+                             << "bell.wav";
+    QTest::newRow("no filter") << true << ""
+                               << "wave"
+                               << "wave";
+    QTest::newRow("open") << false << vpa << "wave"
+                          << "wave";
+}
+
+// Save as adds the filter's extension to a name typed without one, so that
+// the next dialog with the same filter lists the file.
+void TestQtDialogs::saveAddsTheFiltersExtension()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open;
+    request.nameFilter = filter;
+    request.initialFolder = dir.path();
+    request.confirmOverwrite = true;
+    bool seen = false;
+    ModalWatcher<QFileDialog> dialogWatcher(
+        [&](QFileDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(typed);
+            static_cast<QDialog *>(d)->accept();
+        },
+        &seen);
+    QtFileDialogBackend backend;
+    QCOMPARE(backend.ask(request, nullptr), QDir(dir.path()).absoluteFilePath(chosen));
+    QVERIFY(seen);
+}
+
 void TestQtDialogs::fileDialogDefaultsToProgramFolder()
 {
     QTemporaryDir dir;
@@ -499,7 +556,7 @@ void TestQtDialogs::programFolder()
 void TestQtDialogs::installedProgramFolder()
 {
     const QString perUser =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                         + QStringLiteral("/mimecraft"));
     QTemporaryDir dir;
     const QString bin = dir.filePath(QStringLiteral("prefix/bin"));

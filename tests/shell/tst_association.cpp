@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "platform/qt_platform.h"
 #include "shell/association.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -191,6 +192,66 @@ private slots:
                               QStringLiteral("application/x-vpa-gesture")},
                              folders_),
                      QStringLiteral("org.mimecraft.Mimecraft.desktop"));
+        }
+    }
+
+    void installedProgramWritesTheDefaultOnly_data()
+    {
+        // What the prefix beside the program holds: the data folder that
+        // marks an installed program, the desktop entry, the type package.
+        QTest::addColumn<bool>("dataFolder");
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("installed whole")
+            << true << true << true << int(Registration::DefaultApplicationOnly);
+        QTest::newRow("no system entry") << true << false << true << int(Registration::WholeSet);
+        QTest::newRow("no type package") << true << true << false << int(Registration::WholeSet);
+        QTest::newRow("not installed") << false << true << true << int(Registration::WholeSet);
+    }
+
+    // An installed program with its desktop files in place names the system's
+    // entry as the default and writes nothing else: no copy of the entry, the
+    // type or the icons that would outlive the package. Anything less falls
+    // back to the per-user set.
+    void installedProgramWritesTheDefaultOnly()
+    {
+        QFETCH(bool, dataFolder);
+        QFETCH(bool, entry);
+        QFETCH(bool, package);
+        QFETCH(int, outcome);
+        const QString prefix = dir_->filePath(QStringLiteral("prefix"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        if (dataFolder)
+            QVERIFY(QDir().mkpath(installedDataFolder(prefix + QStringLiteral("/bin"))));
+        const QString share =
+            QFileInfo(installedDataFolder(prefix + QStringLiteral("/bin"))).path();
+        QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+        QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+        QVERIFY(QDir().mkpath(folders_.configHome));
+        if (entry)
+            QVERIFY(
+                writeFile(share + QStringLiteral("/applications/org.mimecraft.Mimecraft.desktop"),
+                          desktopEntry(QStringLiteral("mimecraft"))));
+        if (package)
+            QVERIFY(writeFile(share + QStringLiteral("/mime/packages/org.mimecraft.Mimecraft.xml"),
+                              mimePackage()));
+        const QByteArray mine = "[Default Applications]\ntext/plain=editor.desktop\n";
+        QVERIFY(writeFile(folders_.mimeappsList(), mine));
+
+        QCOMPARE(int(registerProgram(folders_, prefix + QStringLiteral("/bin/mimecraft"))),
+                 outcome);
+
+        // The line goes first in its group; the user's own line stays.
+        const QByteArray expected = "[Default Applications]\n"
+                                    "application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop\n"
+                                    "text/plain=editor.desktop\n";
+        QCOMPARE(readFile(folders_.mimeappsList()), expected);
+        if (outcome == int(Registration::DefaultApplicationOnly)) {
+            QVERIFY(!QFileInfo::exists(folders_.dataHome));
+            QCOMPARE(treeSnapshot(folders_.configHome).keys(), QStringList{"mimeapps.list"});
+        } else {
+            QVERIFY(QFileInfo::exists(folders_.desktopEntry()));
         }
     }
 

@@ -354,6 +354,31 @@ private slots:
         QVERIFY(!stop->isEnabled());
     }
 
+    // Escape closes the window, whether the focus is in the folder box or in
+    // the list.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("folder box") << "findFolder";
+        QTest::newRow("list") << "findResults";
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(QString, focus);
+        QTemporaryDir dir;
+        FakePlatform fake(dir.filePath(QStringLiteral("program")));
+        FindWindow find(fake.messages);
+        find.show();
+        find.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&find));
+        QWidget *control = find.findChild<QWidget *>(focus);
+        QVERIFY(control);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        QTRY_VERIFY(!find.isVisible());
+    }
+
     // Double-click and Enter hand the line's path to the owner; a folder line
     // opens nothing.
     void activatingALineOpensIt()

@@ -493,6 +493,41 @@ private slots:
         QCOMPARE(help.count(), 1);
     }
 
+    void keysTriggerTheirItems_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "mnutheHelp";
+        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "mnuOpen";
+        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "mnuSave";
+        QTest::newRow("Ctrl+Shift+S")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "mnuSaveAs";
+        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "mnuExit";
+    }
+
+    // Each key, typed in a text box of the window, triggers its item once and
+    // no other.
+    void keysTriggerTheirItems()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, item);
+        form_->load();
+        activate(*form_);
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        for (const char *id :
+             {"mnutheHelp", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuExit", "mnuFind", "mnuAbout"}) {
+            auto *action = form_->findChild<QAction *>(QLatin1String(id));
+            QVERIFY(action);
+            // The handlers stay out of it: only which item fires counts.
+            action->disconnect(form_);
+            spies.emplace_back(QLatin1String(id),
+                               std::make_unique<QSignalSpy>(action, &QAction::triggered));
+        }
+        QTest::keySequence(control<QLineEdit>(*form_, "Text4"), key);
+        for (const auto &[id, spy] : spies)
+            QCOMPARE(spy->count(), id == item ? 1 : 0);
+    }
+
     void menuItemTriggersByMouse()
     {
         form_->load();

@@ -3,7 +3,8 @@
 //
 //   menu/<name>.png   the twenty menu pictures (128 x 32 and 100 x 25)
 //   splash.png        the splash portrait (241 x 318)
-//   icon256.png, icon48.png, icon32.png, icon16.png   the program icon
+//   icon256.png, icon128.png, icon64.png, icon48.png, icon32.png, icon16.png
+//                     the program icon
 //   make32.png        the Make button's icon
 //   cross.png         the About box's close picture (24 x 22)
 //
@@ -1084,9 +1085,7 @@ int main(int argc, char **argv)
     }
     ok &= save(exclamationIcon(2), out.filePath(QStringLiteral("message-exclamation@2x.png")));
     ok &= save(informationIcon(2), out.filePath(QStringLiteral("message-information@2x.png")));
-    ok &= save(programIcon(256), out.filePath(QStringLiteral("icon256.png")));
-    ok &= save(programIcon(48), out.filePath(QStringLiteral("icon48.png")));
-    ok &= save(programIcon(32), out.filePath(QStringLiteral("icon32.png")));
-    ok &= save(programIcon(16), out.filePath(QStringLiteral("icon16.png")));
+    for (int px : {256, 128, 64, 48, 32, 16})
+        ok &= save(programIcon(px), out.filePath(QStringLiteral("icon%1.png").arg(px)));
     return ok ? 0 : 1;
 }
