@@ -731,7 +731,7 @@ void FilesTest::leftoversOfKilledRunsAreSwept()
         put(path, "left");
     }
     if (kind == "other user") {
-        if (!runningAsRoot())
+        if (::geteuid() != 0)
             QSKIP("only root can give a file to another user");
         QCOMPARE(::chown(s(path).c_str(), 65534, 65534), 0);
     }
