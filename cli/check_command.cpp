@@ -21,9 +21,10 @@ namespace {
 constexpr const char *CheckHelp =
     "Usage: mimecraft-cli check [--json] [--jobs N] PATH...\n"
     "Checks gesture files, and every gesture in the folders named (and their\n"
-    "subfolders), for what would keep the host from loading them. Inside folders a\n"
-    "file counts as a gesture when it begins with \"VPAG0100\" or its name ends in\n"
-    ".vpa; a file named on the command line is always checked.\n"
+    "subfolders), for what would keep the host from loading them (a strip larger\n"
+    "than 2439 x 1024 pixels is one). Inside folders a file counts as a gesture\n"
+    "when it begins with \"VPAG0100\" or its name ends in .vpa; a file named on\n"
+    "the command line is always checked.\n"
     "\n"
     "Each problem is one line, FILE: problem. Nothing is printed when every gesture\n"
     "is sound.\n"
