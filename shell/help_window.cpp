@@ -119,10 +119,18 @@ void HelpWindow::placeOnScreen()
         return;
     const QRect area = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
+    placeWhenFramed_ = isVisible() && frame.isNull();
     resize(QSize(940, 680).boundedTo(area.size() - frame));
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2,
          area.y() + (area.height() - outer.height()) / 2);
+}
+
+void HelpWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (placeWhenFramed_ && frameGeometry().size() != size())
+        placeOnScreen();
 }
 
 void HelpWindow::showContents(const QString &helpFile)

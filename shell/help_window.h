@@ -45,8 +45,12 @@ public:
     QTextBrowser *browser() const { return browser_; }
 
     // Sizes the window to fit the screen's free area, its frame included,
-    // and centres it there.
+    // and centres it there; again once the window manager has framed it,
+    // when that comes later.
     void placeOnScreen();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void findText(bool fromStart);
@@ -58,6 +62,7 @@ private:
     QToolButton *forwardButton_ = nullptr;
     QLineEdit *searchEdit_ = nullptr;
     QLabel *searchNote_ = nullptr;
+    bool placeWhenFramed_ = false;
 };
 
 // The Help command: the not-found message when there is no help file,
