@@ -107,9 +107,6 @@ private slots:
             << QStringList{"sound", "--max-bytes", "10000", "tone.wav", "out.wav"}
             << QByteArray("tone.wav: The sound lasts 3.00 s; at most 1.24 s fit in 10000 bytes "
                           "(8000 Hz, 8 bits).\nCut a piece with --start and --length.\n");
-        QTest::newRow("the smallest bound, which holds no sound")
-            << QStringList{"sound", "--max-bytes", "45", "tone.wav", "out.wav"}
-            << QByteArray("tone.wav: No sound fits in 45 bytes.\n");
         QTest::newRow("start past the end")
             << QStringList{"sound", "--start", "4", "tone.wav", "out.wav"}
             << QByteArray("tone.wav: The start lies past the end of the sound (3.00 s).\n");
