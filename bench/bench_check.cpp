@@ -219,7 +219,9 @@ int main(int argc, char **argv)
     // Made, and read once into the page cache, before anything is timed.
     std::printf("tree: %d gestures, %llu bytes\n", Folders * GesturesPerFolder,
                 static_cast<unsigned long long>(tree().bytes));
-    std::system(("cat '" + tree().root.string() + "'/*/*.vpa > /dev/null").c_str());
+    // Warming the cache only speeds the first round; a failure changes no figure.
+    if (std::system(("cat '" + tree().root.string() + "'/*/*.vpa > /dev/null").c_str()) != 0)
+        std::fprintf(stderr, "the tree could not be read ahead\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

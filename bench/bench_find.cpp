@@ -132,7 +132,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     // Made, and read once into the page cache, before anything is timed.
     std::printf("tree: %d files, %d gestures\n", Folders * FilesPerFolder, tree().gestures);
-    std::system(("cat '" + tree().root.string() + "'/*/* > /dev/null").c_str());
+    // Warming the cache only speeds the first round; a failure changes no figure.
+    if (std::system(("cat '" + tree().root.string() + "'/*/* > /dev/null").c_str()) != 0)
+        std::fprintf(stderr, "the tree could not be read ahead\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
