@@ -15,6 +15,7 @@
 
 #include "gesture/files.h"
 #include "gesture/gif_codec.h"
+#include "media/gif_frames.h"
 
 namespace mimecraft {
 
@@ -58,5 +59,13 @@ int animationFrameCount(std::span<const std::uint8_t> gif);
 // (with fit off) the strip is larger than maxBytes or too long for the frame
 // scroll bar.
 StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options);
+
+// The same from frames already composed, all of one size (a clip's frames
+// sampled at the host's pace); the options count them from 1 as well.
+StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOptions &options);
+
+// A picture scaled to width x height as the strip's frames are: colours
+// averaged over the area each new pixel covers, weighted by opacity.
+RgbaImage scaledPicture(const RgbaImage &picture, int width, int height);
 
 } // namespace mimecraft
