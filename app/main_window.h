@@ -139,6 +139,17 @@ private:
     // label, frame width), and frameWidth and bytes are the strip's. False
     // when nothing changed.
     bool takeOfferedStrip(double &frameWidth, std::uint64_t &bytes);
+    // The same offer for a clip (a video file, an animated PNG or WebP): the
+    // part taken is asked in the question, and the clip's sound is taken too
+    // when no sound is chosen yet. False when `clip` is no clip or nothing
+    // was taken.
+    bool takeOfferedClip(const std::string &clip, double &frameWidth, std::uint64_t &bytes);
+    // A strip made by an offer takes the animation's place, as if it had
+    // been chosen, with its frame width.
+    void takeMadeStrip(const std::string &path, int stripFrameWidth, double &frameWidth,
+                       std::uint64_t &bytes);
+    // A clip dropped on the window: its offer, and the strip taken on Yes.
+    void takeDroppedClip(const QString &path);
     void onSoundFileClicked();
     void onButtonFileClicked();
     void onAnimationPathChanged(const QString &path);

@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
+#include "media/clip_reader.h"
 #include "platform/picture.h"
 
 namespace mimecraft {
@@ -195,28 +196,55 @@ void MainWindow::showOpened(const OpenOutcome &outcome)
 
 namespace {
 
-// The local gesture file a drag carries: exactly one file ending in ".vpa".
-QString droppedGestureFile(const QMimeData *data)
+// The local file a drag carries: exactly one.
+QString droppedLocalFile(const QMimeData *data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1)
         return {};
     const QUrl url = data->urls().constFirst();
-    if (!url.isLocalFile())
-        return {};
-    const QString path = url.toLocalFile();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// The local gesture file a drag carries: exactly one file ending in ".vpa".
+QString droppedGestureFile(const QMimeData *data)
+{
+    const QString path = droppedLocalFile(data);
     return path.endsWith(QLatin1String(".vpa"), Qt::CaseInsensitive) ? path : QString();
+}
+
+// The local clip a drag carries: exactly one file that is a clip by its
+// content (a video file, an animated PNG or WebP; not a GIF).
+QString droppedClipFile(const QMimeData *data)
+{
+    const QString path = droppedLocalFile(data);
+    if (path.isEmpty())
+        return {};
+    try {
+        const ClipType type = clipTypeOfFile(QFile::encodeName(path).toStdString());
+        return type == ClipType::Unknown || type == ClipType::Gif ? QString() : path;
+    } catch (const MimeError &) {
+        return {};
+    }
 }
 
 } // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedGestureFile(event->mimeData()).isEmpty())
+    if (!droppedGestureFile(event->mimeData()).isEmpty()
+        || !droppedClipFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
+    if (const QString clip = droppedClipFile(event->mimeData()); !clip.isEmpty()) {
+        event->acceptProposedAction();
+        if (preview_->testing())
+            onTestClicked();
+        takeDroppedClip(clip);
+        return;
+    }
     const QString path = droppedGestureFile(event->mimeData());
     if (path.isEmpty())
         return;

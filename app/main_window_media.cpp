@@ -21,6 +21,7 @@
 #include "gesture/files.h"
 #include "gesture/number.h"
 #include "media-resources/resources.h"
+#include "media/clip_offer.h"
 #include "media/size_total.h"
 #include "media/strip_geometry.h"
 #include "media/strip_offer.h"
@@ -38,6 +39,12 @@ const char *const FrameWidthRangeTitle = "Animation Frame Width";
 const char *const SoundTooLongText = "Your WAV may not work if it is over 63000 bytes.";
 const char *const AnimationTooLongText = "Your animation may not work if it is over 63000 bytes.";
 const char *const TagLineFullText = "Maximum characters allowed is 140.";
+// GIFs first, as always; then every animation and clip a strip can be made
+// from.
+const char *const AnimationFilter =
+    "Gif Files (*.gif)|*.gif|"
+    "Animations and clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|"
+    "*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|";
 constexpr int TagLineMaxCharacters = 140;
 
 std::string localPath(const QString &path)
@@ -121,8 +128,8 @@ void MainWindow::onAnimationFileClicked()
 
     runMediaCommand(animationPathEdit_, [&] {
         const auto bytes =
-            takeMediaFile({" Select Animation GIF file", "Gif Files (*.gif)|*.gif|",
-                           animationPathEdit_, animationSizeLabel_, draft_.animation, true});
+            takeMediaFile({" Select Animation GIF file", AnimationFilter, animationPathEdit_,
+                           animationSizeLabel_, draft_.animation, true});
         if (!bytes)
             return;
         double frameWidth = w;
@@ -175,23 +182,74 @@ bool MainWindow::takeOfferedStrip(double &frameWidth, std::uint64_t &bytes)
     const std::string animation = localPath(animationPathEdit_->text());
     const std::string programFolder = localPath(platform_.folder.path());
     const std::optional<StripOffer> offer = stripOfferFor(animation, programFolder);
-    if (!offer || showMessage(offer->question) != MsgResult::Yes)
+    if (!offer)
+        return takeOfferedClip(animation, frameWidth, bytes);
+    if (showMessage(offer->question) != MsgResult::Yes)
         return false;
     const MadeStrip made = makeOfferedStrip(animation, *offer, programFolder);
     if (made.note)
         showMessage(*made.note);
     if (made.path.empty())
         return false;
-    // The strip takes the animation's place, as if it had been chosen, with
-    // its frame width.
-    frameWidthEdit_->setText(QString::number(made.frameWidth));
-    const QString path = QFile::decodeName(QByteArray::fromStdString(made.path));
+    takeMadeStrip(made.path, made.frameWidth, frameWidth, bytes);
+    return true;
+}
+
+void MainWindow::takeMadeStrip(const std::string &madePath, int stripFrameWidth, double &frameWidth,
+                               std::uint64_t &bytes)
+{
+    frameWidthEdit_->setText(QString::number(stripFrameWidth));
+    const QString path = QFile::decodeName(QByteArray::fromStdString(madePath));
     animationPathEdit_->setText(path);
-    bytes = fileLength(made.path);
+    bytes = fileLength(madePath);
     draft_.animation.take(path.toStdString(), bytes);
     showSize(animationSizeLabel_, draft_.animation);
-    frameWidth = made.frameWidth;
+    frameWidth = stripFrameWidth;
+}
+
+bool MainWindow::takeOfferedClip(const std::string &clip, double &frameWidth, std::uint64_t &bytes)
+{
+    const std::string programFolder = localPath(platform_.folder.path());
+    std::optional<ClipOfferOutcome> outcome =
+        clipOfferFor(clip, programFolder, draft_.sound.named());
+    if (!outcome)
+        return false;
+    if (outcome->fault) {
+        showMessage(*outcome->fault);
+        return false;
+    }
+    ClipOffer &offer = *outcome->offer;
+    if (platform_.messages.ask(offer.question, offer.fields, this) != MsgResult::Yes)
+        return false;
+    const MadeClip made = makeOfferedClip(clip, offer, programFolder);
+    if (made.note)
+        showMessage(*made.note);
+    if (made.stripPath.empty())
+        return false;
+    takeMadeStrip(made.stripPath, made.frameWidth, frameWidth, bytes);
+    if (!made.soundPath.empty()) {
+        // The clip's sound, as if it had been chosen.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(made.soundPath));
+        soundPathEdit_->setText(path);
+        draft_.sound.take(path.toStdString(), fileLength(made.soundPath));
+        showSize(soundSizeLabel_, draft_.sound);
+        setBoxOn(soundFrameEdit_, true);
+        if (draft_.loop)
+            oneTimeOnlyCheck_->setEnabled(true);
+    }
     return true;
+}
+
+void MainWindow::takeDroppedClip(const QString &path)
+{
+    runMediaCommand(animationPathEdit_, [&] {
+        double frameWidth = 0;
+        std::uint64_t bytes = 0;
+        if (!takeOfferedClip(localPath(path), frameWidth, bytes))
+            return;
+        UpdateSizeTotal();
+        LoadAnimationStrip(QString::fromStdString(draft_.animation.path), frameWidth);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "media/gesture_button.h"
 #include "media/gif_strip.h"
 #include "sound_command.h"
+#include "strip_command.h"
 
 namespace mimecraft::cli {
 
@@ -48,11 +49,20 @@ constexpr const char *MakeHelp =
     "  --height H               scale the frames to H pixels high\n"
     "  --start TIME, --length TIME\n"
     "                           cut a piece of the sound (seconds, or 1:02.5)\n"
+    "  --duration TIME          the same as --length\n"
+    "  --timed                  sample a GIF by its own delays, as a clip\n"
+    "  --no-sound               leave out the sound of a clip\n"
     "  --loop, --reverse, --transparent, --one-time\n"
     "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
     "                           the settings, as for 'build'\n"
     "  --force                  replace OUT.vpa if it already exists\n"
     "  --help                   show this help\n"
+    "\n"
+    "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
+    "as 'strip' samples it, one frame each 200 ms; --start and --duration then\n"
+    "pick the part of the clip taken, and the clip's own sound for the same part\n"
+    "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
+    "made from the first frame taken.\n"
     "\n"
     "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
     "2 a usage error.\n";
@@ -139,6 +149,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     StripOptions stripOptions;
     SoundOptions soundOptions;
     bool force = false;
+    bool noSound = false;
+    ClipChoice choice;
     bool colourGiven = false;
     bool fromGiven = false, tagGiven = false;
     std::optional<std::string> output;
@@ -163,15 +175,16 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             colourGiven = colourGiven || name == "--transparent";
             continue;
         }
-        if (name == "--force") {
+        if (name == "--force" || name == "--timed" || name == "--no-sound") {
             if (scan.hasValue())
-                return usage("--force takes no value");
-            force = true;
+                return usage(name + " takes no value");
+            (name == "--force" ? force : name == "--timed" ? choice.timed : noSound) = true;
             continue;
         }
         const auto box = valueOptions.find(name);
         const bool known = box != valueOptions.end() || name == "--frames" || name == "--every"
-                           || name == "--height" || name == "--start" || name == "--length";
+                           || name == "--height" || name == "--start" || name == "--length"
+                           || name == "--duration";
         if (!known)
             return usage("unknown option '" + scan.argument() + "'");
         const std::optional<std::string> given = scan.takeValue();
@@ -197,7 +210,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             (name == "--every" ? stripOptions.every : stripOptions.height) = *n;
         } else {
             const std::optional<double> seconds = parseSeconds(value);
-            if (!seconds || (name == "--length" && *seconds <= 0))
+            if (!seconds || (name != "--start" && *seconds <= 0))
                 return usage(name
                              + " takes a time in seconds (2.5) or minutes and "
                                "seconds (1:02.5) above 0, not '"
@@ -215,8 +228,13 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         return usage("no tag line given (--tag TEXT)");
     if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
         return usage("the tag line holds at most 140 characters");
-    if (soundSource.empty() && (soundOptions.startSeconds || soundOptions.lengthSeconds))
+    choice.range.start = soundOptions.startSeconds.value_or(0.0);
+    choice.range.duration = soundOptions.lengthSeconds;
+    const bool asClip = readsAsClip(from, choice);
+    if (soundSource.empty() && !asClip && (soundOptions.startSeconds || soundOptions.lengthSeconds))
         return usage("--start and --length need a sound (--sound FILE)");
+    if (noSound && !soundSource.empty())
+        return usage("--no-sound and --sound can't be given together");
 
     for (const auto &[name, value] : {std::pair{"--red", &inputs.red},
                                       {"--green", &inputs.green},
@@ -230,19 +248,29 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     // The pieces are made in memory and built from there: nothing is written
     // but the gesture.
     try {
-        // The strip.
+        // The strip: a clip sampled at the host's pace, or a GIF as it is.
+        std::optional<ClipStrip> clip;
+        if (asClip) {
+            clip = stripFromClip(from, stripOptions, choice, "mimecraft-cli: ", out, err);
+            if (!clip)
+                return ExitFailure;
+        }
         Bytes animation;
-        try {
-            animation = readFileAtMost(from, MaxAnimationSourceBytes);
-        } catch (const MimeError &error) {
-            printError(err, error, from);
-            return ExitFailure;
+        if (!clip) {
+            try {
+                animation = readFileAtMost(from, MaxAnimationSourceBytes);
+            } catch (const MimeError &error) {
+                printError(err, error, from);
+                return ExitFailure;
+            }
+            if (animation.size() > MaxAnimationSourceBytes) {
+                err << "mimecraft-cli: " << printableText(from)
+                    << ": The animation file is too big.\n";
+                return ExitFailure;
+            }
         }
-        if (animation.size() > MaxAnimationSourceBytes) {
-            err << "mimecraft-cli: " << printableText(from) << ": The animation file is too big.\n";
-            return ExitFailure;
-        }
-        const StripResult strip = makeStrip(animation, stripOptions);
+        const StripResult strip =
+            clip ? std::move(clip->strip) : makeStrip(animation, stripOptions);
         if (!strip.gif) {
             err << "mimecraft-cli: " << printableText(from) << ": " << strip.problem << "\n";
             return ExitFailure;
@@ -252,6 +280,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         out << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
             << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
             << strip.gif->size() << " bytes.\n";
+        if (!clip)
+            reportGifPace(animation, stripOptions, strip, out);
         inputs.animationPath = from;
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
@@ -268,7 +298,9 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const std::string &buttonFrom = buttonSource.empty() ? from : buttonSource;
         RgbaPicture picture;
         try {
-            if (buttonSource.empty()) {
+            if (buttonSource.empty() && clip) {
+                picture = rgbaPictureOf(clip->firstFrame);
+            } else if (buttonSource.empty()) {
                 picture = readPicture(animation);
             } else {
                 const Bytes bytes = readFileAtMost(buttonSource, MaxButtonSourceBytes);
@@ -298,14 +330,16 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         inputs.buttonPath = buttonFrom;
         inputs.buttonBytes = &*button;
 
-        // The sound.
+        // The sound: its own file, or else the clip's.
+        const bool clipSound = soundSource.empty() && clip && clip->hasSound && !noSound;
         std::optional<Bytes> sound;
-        if (!soundSource.empty()) {
-            sound = makeSoundWav(soundSource, soundOptions, summary, err);
+        if (!soundSource.empty() || clipSound) {
+            const std::string &soundFrom = clipSound ? from : soundSource;
+            sound = makeSoundWav(soundFrom, soundOptions, summary, err);
             if (!sound)
                 return ExitFailure;
-            out << "Sound: " << summary;
-            inputs.soundPath = soundSource;
+            out << (clipSound ? "Sound (the clip's): " : "Sound: ") << summary;
+            inputs.soundPath = soundFrom;
             inputs.soundBytes = &*sound;
         }
 

@@ -17,8 +17,12 @@ _mimecraft_cli()
             _filedir -d
             return
             ;;
-        --animation | --from)
+        --animation)
             _filedir gif
+            return
+            ;;
+        --from)
+            _filedir '@(gif|png|webp|mp4|m4v|mov|webm|mkv|avi)'
             return
             ;;
         --button)
@@ -38,7 +42,7 @@ _mimecraft_cli()
             return
             ;;
         --tag | --width | --red | --green | --blue | --loop-to | --sound-frame | --jobs | -s | --size | \
-            --start | --length | --max-bytes | --frames | --every | --height)
+            --start | --length | --duration | --max-bytes | --frames | --every | --height)
             return
             ;;
     esac
@@ -53,12 +57,14 @@ _mimecraft_cli()
             check) options+=" --json --jobs" ;;
             animate) options+=" --force" ;;
             thumbnail) options+=" --size" ;;
-            sound) options+=" --start --length --max-bytes --force" ;;
+            sound) options+=" --start --length --duration --max-bytes --force" ;;
             button) options+=" --force" ;;
             make) options+=" --tag --from --button --sound --frames --every --height --start --length
+                --duration --timed --no-sound
                 --loop --reverse --transparent --one-time --red --green --blue --loop-to
                 --sound-frame --force" ;;
-            strip) options+=" --frames --every --height --max-bytes --no-fit --force" ;;
+            strip) options+=" --frames --every --height --max-bytes --no-fit --start --duration --timed
+                --force" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
@@ -73,7 +79,7 @@ _mimecraft_cli()
             local i files=0
             for ((i = 2; i < cword; i++)); do
                 [[ ${words[i]} != -* && ${words[i - 1]} != --start && ${words[i - 1]} != --length &&
-                    ${words[i - 1]} != --max-bytes ]] && ((files++))
+                    ${words[i - 1]} != --duration && ${words[i - 1]} != --max-bytes ]] && ((files++))
             done
             if ((files == 0)); then
                 [[ $command == button ]] && _filedir '@(gif|png)' || _filedir
@@ -83,7 +89,20 @@ _mimecraft_cli()
                 _filedir wav
             fi
             ;;
-        strip) _filedir gif ;;
+        strip)
+            # The animation or clip first, then the strip it becomes.
+            local i files=0
+            for ((i = 2; i < cword; i++)); do
+                [[ ${words[i]} != -* && ${words[i - 1]} != --frames && ${words[i - 1]} != --every &&
+                    ${words[i - 1]} != --height && ${words[i - 1]} != --max-bytes &&
+                    ${words[i - 1]} != --start && ${words[i - 1]} != --duration ]] && ((files++))
+            done
+            if ((files == 0)); then
+                _filedir '@(gif|png|webp|mp4|m4v|mov|webm|mkv|avi)'
+            else
+                _filedir gif
+            fi
+            ;;
         animate | thumbnail)
             # The gesture first, then the picture it becomes.
             local i files=0

@@ -1,7 +1,6 @@
 // mimecraft-cli sound: any sound as a WAV a gesture can carry.
 #include "sound_command.h"
 
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "cli_commands.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
+#include "media/clip_reader.h"
 
 namespace mimecraft::cli {
 
@@ -20,7 +20,8 @@ namespace {
 constexpr const char *SoundHelp =
     "Usage: mimecraft-cli sound [OPTIONS] IN OUT.wav\n"
     "Makes a gesture's sound from any sound file libsndfile reads (WAV in any\n"
-    "encoding, FLAC, Ogg Vorbis, Opus, MP3, AIFF...): mixed to one channel and\n"
+    "encoding, FLAC, Ogg Vorbis, Opus, MP3, AIFF...) or the sound track of a video\n"
+    "file (MP4, M4V, MOV, WebM, MKV, AVI): mixed to one channel and\n"
     "resampled to the best layout whose WAV fits the size bound, tried in this\n"
     "order: 22050 Hz 16 bits, 11025 Hz 16 bits, 8000 Hz 16 bits, 11025 Hz 8 bits,\n"
     "8000 Hz 8 bits (8-bit samples are dithered). A rate above the source's own\n"
@@ -29,6 +30,7 @@ constexpr const char *SoundHelp =
     "\n"
     "  --start TIME      begin the piece TIME into the sound (default: 0)\n"
     "  --length TIME     take TIME of the sound (default: up to its end)\n"
+    "  --duration TIME   the same as --length\n"
     "                    A cut end fades over 15 ms. TIME is seconds (2.5) or\n"
     "                    minutes and seconds (1:02.5).\n"
     "  --max-bytes N     the largest WAV to write, 46 to 65001 (default: 63000,\n"
@@ -41,20 +43,6 @@ constexpr const char *SoundHelp =
     "\n"
     "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
     "failed, 2 a usage error.\n";
-
-std::optional<double> parseDecimal(std::string_view text)
-{
-    if (text.empty() || text.front() == '-' || text.front() == '+')
-        return std::nullopt;
-    for (char c : text)
-        if (!(c == '.' || (c >= '0' && c <= '9')))
-            return std::nullopt; // no exponents, blanks or "inf"
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::string layoutText(const SoundLayout &layout)
 {
@@ -73,15 +61,7 @@ std::string secondsText(double seconds)
 
 std::optional<double> parseSeconds(const std::string &text)
 {
-    const auto colon = text.find(':');
-    if (colon == std::string::npos)
-        return parseDecimal(text);
-    const std::string_view minutes(text.data(), colon);
-    const std::optional<double> m = parseDecimal(minutes);
-    const std::optional<double> s = parseDecimal(std::string_view(text).substr(colon + 1));
-    if (!m || !s || minutes.find('.') != std::string_view::npos || *s >= 60)
-        return std::nullopt;
-    return *m * 60 + *s;
+    return parseTimeText(text);
 }
 
 std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &options,
@@ -97,6 +77,9 @@ std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &opt
             err << "Cut a piece with --start and --length.\n";
         return std::nullopt;
     } catch (const SoundFormatError &error) {
+        err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
+        return std::nullopt;
+    } catch (const ClipError &error) {
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
         return std::nullopt;
     } catch (const MimeError &error) {
@@ -157,7 +140,8 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
             force = true;
             continue;
         }
-        if (name != "--start" && name != "--length" && name != "--max-bytes")
+        if (name != "--start" && name != "--length" && name != "--duration"
+            && name != "--max-bytes")
             return usage("unknown option '" + scan.argument() + "'");
         const std::optional<std::string> value = scan.takeValue();
         if (!value)
@@ -181,7 +165,7 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
             options.startSeconds = *seconds;
         } else {
             if (*seconds <= 0)
-                return usage("--length must be more than 0");
+                return usage(name + " must be more than 0");
             options.lengthSeconds = *seconds;
         }
     }

@@ -1,6 +1,9 @@
 // mimecraft-cli strip: an animated GIF as a gesture's film strip.
 #include "strip_command.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include "cli_commands.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
+#include "sound_command.h"
 
 namespace mimecraft::cli {
 
@@ -18,7 +22,7 @@ namespace {
 constexpr std::size_t MaxAnimationInputBytes = std::size_t(64) << 20;
 
 constexpr const char *StripHelp =
-    "Usage: mimecraft-cli strip [OPTIONS] IN.gif OUT.gif\n"
+    "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
     "Makes a gesture's animation from any animated GIF: each frame composed as a\n"
     "browser shows it (disposal, offsets, local palettes, transparency,\n"
     "interlacing), the frames laid side by side into one picture with one\n"
@@ -26,6 +30,17 @@ constexpr const char *StripHelp =
     "its colour; otherwise the 256 that show them best are chosen. Transparent\n"
     "pixels stay transparent. Prints the frame width to type.\n"
     "\n"
+    "IN may also be a clip: a video file (MP4, M4V, MOV, WebM, MKV, AVI), an\n"
+    "animated PNG or an animated WebP, told apart by their content. A clip is\n"
+    "sampled at the pace the host plays a gesture, one frame each 200 ms of the\n"
+    "clip's own time, so the gesture plays at the clip's speed; its frames are\n"
+    "scaled to fit 255 pixels wide. A GIF keeps one frame per image, and when its\n"
+    "own pace differs the report says how much faster or slower the gesture plays.\n"
+    "\n"
+    "  --start TIME      take the clip from TIME on (seconds, or 1:02.5)\n"
+    "  --duration TIME   take TIME of the clip (default: up to its end); with\n"
+    "                    either, a GIF is sampled by its time as with --timed\n"
+    "  --timed           sample a GIF by its own delays, as a clip\n"
     "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
     "  --every N         take every Nth frame of those (default: 1, all)\n"
     "  --height H        scale the frames to H pixels high, keeping their shape\n"
@@ -43,7 +58,8 @@ constexpr const char *StripHelp =
     "step is reported. A frame may be at most 255 pixels wide and 1024 pixels\n"
     "high: larger frames are refused with the --height that makes them fit. An\n"
     "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
-    "whose images hold more than 67108864 pixels together, is refused.\n"
+    "whose images hold more than 67108864 pixels together, is refused. --frames\n"
+    "and --every count a clip's frames as sampled.\n"
     "\n"
     "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
     "file failed, 2 a usage error.\n";
@@ -79,26 +95,140 @@ std::string colourText(const Rgb &c)
     return std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue);
 }
 
+std::string timesText(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", ratio);
+    return text;
+}
+
 } // namespace
 
+std::optional<std::string> parseClipTime(const std::string &name, const std::string &value,
+                                         ClipRange &range)
+{
+    const std::optional<double> seconds = parseSeconds(value);
+    if (!seconds)
+        return name + " takes a time in seconds (2.5) or minutes and seconds (1:02.5), not '"
+               + value + "'";
+    if (name == "--start") {
+        range.start = *seconds;
+    } else {
+        if (*seconds <= 0)
+            return name + " must be more than 0";
+        range.duration = *seconds;
+    }
+    return std::nullopt;
+}
+
+bool readsAsClip(const std::string &in, const ClipChoice &choice)
+{
+    try {
+        const ClipType type = clipTypeOfFile(in);
+        return type != ClipType::Gif || choice.timed;
+    } catch (const MimeError &) {
+        return false;
+    }
+}
+
+std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions &options,
+                                       const ClipChoice &choice, const std::string &prefix,
+                                       std::ostream &out, std::ostream &err)
+{
+    ClipStrip made;
+    SampledClip clip;
+    try {
+        ClipReader reader = ClipReader::open(in);
+        clip = sampleClip(reader, choice.range, options.height);
+    } catch (const ClipError &error) {
+        err << prefix << printableText(in) << ": " << error.description() << "\n";
+        if (error.tooLong())
+            err << "Take a shorter part with --start and --duration.\n";
+        return std::nullopt;
+    } catch (const MimeError &error) {
+        printError(err, error, in);
+        return std::nullopt;
+    }
+    // The part's length: as asked, up to the clip's end, or else the time
+    // the frames taken cover.
+    double taken = double(clip.frames.size()) * ClipSampleSeconds;
+    if (choice.range.duration)
+        taken = *choice.range.duration;
+    if (clip.clipSeconds > 0)
+        taken = std::min(taken, clip.clipSeconds - choice.range.start);
+    out << "Took " << secondsText(taken) << " of the " << clip.typeName;
+    if (clip.clipSeconds > 0)
+        out << " (" << secondsText(clip.clipSeconds) << " long)";
+    if (choice.range.start > 0)
+        out << " from " << secondsText(choice.range.start);
+    out << ": " << clip.frames.size() << (clip.frames.size() == 1 ? " frame" : " frames")
+        << ", one each " << int(std::lround(ClipSampleSeconds * 1000)) << " ms.\n";
+    if (clip.width != clip.sourceWidth || clip.height != clip.sourceHeight)
+        out << "Scaled the frames from " << clip.sourceWidth << " x " << clip.sourceHeight << " to "
+            << clip.width << " x " << clip.height << " pixels.\n";
+    made.hasSound = clip.hasSound;
+    made.firstFrame = clip.frames.front();
+    StripOptions sampled = options;
+    sampled.height = 0; // the frames are sampled at that height already
+    made.strip = makeStripFromFrames(std::move(clip.frames), sampled);
+    if (!made.strip.gif) {
+        err << prefix << printableText(in) << ": " << made.strip.problem << "\n";
+        return std::nullopt;
+    }
+    return made;
+}
+
+void reportGifPace(std::span<const std::uint8_t> gif, const StripOptions &options,
+                   const StripResult &strip, std::ostream &out)
+{
+    const std::optional<double> frameSeconds = gifMeanFrameSeconds(gif);
+    const int total = animationFrameCount(gif);
+    if (!frameSeconds || total < 2 || strip.frameCount < 2)
+        return;
+    const int last = options.lastFrame == 0 ? total : options.lastFrame;
+    const int images = last - options.firstFrame + 1;
+    // The time the images taken show in the GIF, and the time their frames
+    // show in the gesture.
+    const double gifSeconds = images * *frameSeconds;
+    const double gestureSeconds = strip.frameCount * ClipSampleSeconds;
+    const double ratio = gestureSeconds / gifSeconds;
+    if (std::abs(ratio - 1.0) < 0.05)
+        return;
+    out << "The GIF shows an image each " << int(std::lround(*frameSeconds * 1000))
+        << " ms; the gesture shows a frame each " << int(std::lround(ClipSampleSeconds * 1000))
+        << " ms, so it plays "
+        << (ratio > 1 ? timesText(ratio) + " times slower" : timesText(1 / ratio) + " times faster")
+        << " than the GIF. --timed takes a frame each "
+        << int(std::lround(ClipSampleSeconds * 1000)) << " ms of the GIF's own time instead.\n";
+}
+
 int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err, int *frameWidth)
+                 bool replace, std::ostream &out, std::ostream &err, int *frameWidth,
+                 const ClipChoice &choice)
 {
     StripResult strip;
-    try {
-        const Bytes animation = readFileAtMost(in, MaxAnimationInputBytes);
-        if (animation.size() > MaxAnimationInputBytes) {
-            err << printableText(in) << ": the animation is larger than 64 MiB.\n";
+    if (readsAsClip(in, choice)) {
+        std::optional<ClipStrip> clip = stripFromClip(in, options, choice, {}, out, err);
+        if (!clip)
+            return ExitFailure;
+        strip = std::move(clip->strip);
+    } else
+        try {
+            const Bytes animation = readFileAtMost(in, MaxAnimationInputBytes);
+            if (animation.size() > MaxAnimationInputBytes) {
+                err << printableText(in) << ": the animation is larger than 64 MiB.\n";
+                return ExitFailure;
+            }
+            strip = makeStrip(animation, options);
+            if (strip.gif)
+                reportGifPace(animation, options, strip, out);
+        } catch (const MimeError &error) {
+            printError(err, error);
+            return ExitFailure;
+        } catch (const std::bad_alloc &) {
+            printOutOfMemory(err, in);
             return ExitFailure;
         }
-        strip = makeStrip(animation, options);
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    } catch (const std::bad_alloc &) {
-        printOutOfMemory(err, in);
-        return ExitFailure;
-    }
     if (!strip.gif) {
         err << printableText(in) << ": " << strip.problem << "\n";
         return ExitFailure;
@@ -125,6 +255,7 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
     const auto usage = [&err](const std::string &text) { return usageFailure(err, "strip", text); };
     std::vector<std::string> files;
     StripOptions options;
+    ClipChoice choice;
     bool force = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile()) {
@@ -136,21 +267,28 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
             return ExitSuccess;
         }
         const std::string name = scan.name();
-        if (name == "--force" || name == "--no-fit") {
+        if (name == "--force" || name == "--no-fit" || name == "--timed") {
             if (scan.hasValue())
                 return usage(name + " takes no value");
             if (name == "--force")
                 force = true;
+            else if (name == "--timed")
+                choice.timed = true;
             else
                 options.fit = false;
             continue;
         }
-        if (name != "--frames" && name != "--every" && name != "--height" && name != "--max-bytes")
+        if (name != "--frames" && name != "--every" && name != "--height" && name != "--max-bytes"
+            && name != "--start" && name != "--duration")
             return usage("unknown option '" + scan.argument() + "'");
         const std::optional<std::string> value = scan.takeValue();
         if (!value)
             return usage(name + " needs a value");
-        if (name == "--frames") {
+        if (name == "--start" || name == "--duration") {
+            const std::optional<std::string> problem = parseClipTime(name, *value, choice.range);
+            if (problem)
+                return usage(*problem);
+        } else if (name == "--frames") {
             if (!parseFrames(*value, options))
                 return usage("--frames takes A-B, A- or A: frame numbers from 1, B not below A");
         } else if (name == "--every") {
@@ -175,7 +313,10 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
         return usage(fileCountProblem(files, "animation"));
     if (files[1].empty())
         return usage("the output file name is empty");
-    return convertStrip(files[0], files[1], options, force, out, err);
+    // A part of a GIF is a part of its time: it is sampled as with --timed.
+    if (choice.range.start > 0 || choice.range.duration)
+        choice.timed = true;
+    return convertStrip(files[0], files[1], options, force, out, err, nullptr, choice);
 }
 
 } // namespace mimecraft::cli

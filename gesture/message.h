@@ -12,6 +12,16 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 
 inline constexpr const char *AppTitle = "Mimecraft";
 
+// A text box of a message box, under its text (MessageBoxService::ask): its
+// label and its value (the text the box starts with, and after the box the
+// text typed).
+struct MessageField {
+    std::string label;
+    std::string value;
+
+    bool operator==(const MessageField &) const = default;
+};
+
 struct Message {
     std::string text; // UTF-8, line breaks as CR LF
     std::string title = AppTitle;

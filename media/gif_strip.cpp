@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -472,24 +473,20 @@ int animationFrameCount(std::span<const std::uint8_t> gif)
     return read.stream ? int(read.stream->images.size()) : 0;
 }
 
-StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options)
+namespace {
+
+// The frames a strip is made from: how many, their size, and the frames
+// chosen (counted from 0, in order) at a given size.
+struct StripSource {
+    int total = 0;
+    int width = 0, height = 0;
+    std::function<std::vector<RgbaImage>(const std::vector<int> &, int, int)> take;
+};
+
+StripResult fitStrip(const StripSource &supply, const StripOptions &options)
 {
     StripResult result;
-    // The images are decoded one at a time as the frames are composed.
-    const GifReadResult read = indexGif(gif, SourcePictureBudget);
-    if (!read.stream) {
-        result.problem = "The animation can't be read: " + read.problem + ".";
-        return result;
-    }
-    const GifStream &stream = *read.stream;
-    const int total = int(stream.images.size());
-    if (stream.screenWidth < 1 || stream.screenHeight < 1) {
-        result.problem = "The animation's screen is "
-                         + sizeText(stream.screenWidth, stream.screenHeight)
-                         + " pixels: it shows nothing.";
-        return result;
-    }
-
+    const int total = supply.total;
     // The frames asked for.
     const int first = options.firstFrame;
     const int last = options.lastFrame == 0 ? total : options.lastFrame;
@@ -507,7 +504,7 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
         chosen.push_back(f - 1);
 
     // The frame size, scaled to the height asked for.
-    const int screenWidth = stream.screenWidth, screenHeight = stream.screenHeight;
+    const int screenWidth = supply.width, screenHeight = supply.height;
     int width = screenWidth, height = screenHeight;
     if (options.height != 0) {
         if (options.height < 1 || options.height > MaxStripHeight) {
@@ -590,19 +587,7 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
                "Take fewer frames (--frames, --every) or make them smaller (--height).");
         return result;
     }
-    std::vector<RgbaImage> frames;
-    frames.reserve(kept.size());
-    {
-        GifFrameComposer composer(stream);
-        std::size_t wanted = 0;
-        while (wanted < kept.size()) {
-            const RgbaImage &canvas = composer.next();
-            if (int(composer.composed()) - 1 == kept[wanted]) {
-                frames.push_back(scaled(canvas, width, height));
-                ++wanted;
-            }
-        }
-    }
+    std::vector<RgbaImage> frames = supply.take(kept, width, height);
 
     // Whether the frames as they are hold at most 256 colours together.
     // Smaller frames are drawn in those same colours.
@@ -721,6 +706,72 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     result.transparentColour = best->transparentColour;
     result.gif = std::move(best->gif);
     return result;
+}
+
+} // namespace
+
+StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &options)
+{
+    StripResult result;
+    // The images are decoded one at a time as the frames are composed.
+    const GifReadResult read = indexGif(gif, SourcePictureBudget);
+    if (!read.stream) {
+        result.problem = "The animation can't be read: " + read.problem + ".";
+        return result;
+    }
+    const GifStream &stream = *read.stream;
+    if (stream.screenWidth < 1 || stream.screenHeight < 1) {
+        result.problem = "The animation's screen is "
+                         + sizeText(stream.screenWidth, stream.screenHeight)
+                         + " pixels: it shows nothing.";
+        return result;
+    }
+    StripSource source;
+    source.total = int(stream.images.size());
+    source.width = stream.screenWidth;
+    source.height = stream.screenHeight;
+    // The frames are composed one at a time, keeping those asked for.
+    source.take = [&stream](const std::vector<int> &kept, int width, int height) {
+        std::vector<RgbaImage> frames;
+        frames.reserve(kept.size());
+        GifFrameComposer composer(stream);
+        std::size_t wanted = 0;
+        while (wanted < kept.size()) {
+            const RgbaImage &canvas = composer.next();
+            if (int(composer.composed()) - 1 == kept[wanted]) {
+                frames.push_back(scaled(canvas, width, height));
+                ++wanted;
+            }
+        }
+        return frames;
+    };
+    return fitStrip(source, options);
+}
+
+StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOptions &options)
+{
+    if (frames.empty()) {
+        StripResult result;
+        result.problem = "The animation holds no frame.";
+        return result;
+    }
+    StripSource source;
+    source.total = int(frames.size());
+    source.width = frames.front().width;
+    source.height = frames.front().height;
+    source.take = [&frames](const std::vector<int> &kept, int width, int height) {
+        std::vector<RgbaImage> chosen;
+        chosen.reserve(kept.size());
+        for (int k : kept)
+            chosen.push_back(scaled(frames[std::size_t(k)], width, height));
+        return chosen;
+    };
+    return fitStrip(source, options);
+}
+
+RgbaImage scaledPicture(const RgbaImage &picture, int width, int height)
+{
+    return scaled(picture, width, height);
 }
 
 std::string stripSummary(const StripResult &strip)

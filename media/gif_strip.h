@@ -16,6 +16,7 @@
 #include "gesture/files.h"
 #include "gesture/gif_codec.h"
 #include "gesture/gif_reader.h"
+#include "media/gif_frames.h"
 
 namespace mimecraft {
 
@@ -62,5 +63,13 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
 // of W x H pixels in C colours: B bytes." (", every pixel as it was" before
 // the colon when the colours are exact).
 std::string stripSummary(const StripResult &strip);
+
+// The same from frames already composed, all of one size (a clip's frames
+// sampled at the host's pace); the options count them from 1 as well.
+StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOptions &options);
+
+// A picture scaled to width x height as the strip's frames are: colours
+// averaged over the area each new pixel covers, weighted by opacity.
+RgbaImage scaledPicture(const RgbaImage &picture, int width, int height);
 
 } // namespace mimecraft

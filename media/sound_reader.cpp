@@ -12,6 +12,7 @@
 
 #include "gesture/files.h"
 #include "gesture/posix_file.h"
+#include "media/clip_reader.h"
 
 namespace mimecraft {
 
@@ -84,6 +85,20 @@ struct SoundReader::State {
     std::unique_ptr<MemoryFile> memory; // for an image in memory
     SF_VIRTUAL_IO io{};
     std::vector<float> floats; // one block, interleaved
+    // A video file's sound track, read through the clip reader instead.
+    std::unique_ptr<ClipSound> clip;
+    std::vector<float> clipFloats;
+
+    // Reads up to `frames` frames into `into` as interleaved floats.
+    sf_count_t readFloats(float *into, sf_count_t frames)
+    {
+        if (!clip)
+            return sf_readf_float(file, into, frames);
+        clipFloats.clear();
+        const std::size_t got = clip->read(clipFloats, std::size_t(frames));
+        std::copy(clipFloats.begin(), clipFloats.end(), into);
+        return sf_count_t(got);
+    }
 
     ~State()
     {
@@ -123,8 +138,20 @@ SoundReader SoundReader::openFile(const std::string &path)
     posix::FileHandle input = openInputFile(path);
     auto state = std::make_unique<State>();
     state->file = sf_open_fd(input.get(), SFM_READ, &state->info, SF_FALSE);
-    if (!state->file)
-        throw SoundFormatError(sf_strerror(nullptr), path);
+    if (!state->file) {
+        const std::string reason = sf_strerror(nullptr);
+        input = posix::FileHandle();
+        // A video file's sound track: libsndfile reads no video files.
+        const ClipType type = clipTypeOfFile(path);
+        if (type == ClipType::IsoMedia || type == ClipType::Matroska || type == ClipType::Avi) {
+            state->clip = ClipSound::open(path);
+            state->info.samplerate = state->clip->sampleRate();
+            state->info.channels = state->clip->channels();
+            state->checkLayout(path);
+            return SoundReader(std::move(state));
+        }
+        throw SoundFormatError(reason, path);
+    }
     state->input = std::move(input);
     state->checkLayout(path);
     state->prepare();
@@ -157,6 +184,8 @@ int SoundReader::channels() const
 
 std::int64_t SoundReader::declaredFrames() const
 {
+    if (state_->clip)
+        return state_->clip->declaredFrames();
     const sf_count_t frames = state_->info.frames;
     // libsndfile says "unknown" with the largest count it has.
     if (frames < 0 || frames >= SF_COUNT_MAX / 2)
@@ -172,6 +201,8 @@ bool SoundReader::isWav() const
 
 std::string SoundReader::encodingName() const
 {
+    if (state_->clip)
+        return state_->clip->encodingName();
     switch (state_->info.format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8: return "8-bit PCM";
@@ -201,6 +232,8 @@ bool SoundReader::skipTo(std::int64_t frame)
 {
     if (frame <= 0)
         return true;
+    if (state_->clip)
+        return readUpTo(frame);
     // libsndfile's seek in an MP3 lands on silence for the decoder's start-up
     // (some 60 ms); reading up to the frame keeps the piece whole.
     const bool seekable = (state_->info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
@@ -209,6 +242,11 @@ bool SoundReader::skipTo(std::int64_t frame)
     // Not seekable (or not exactly): read up to it from the start.
     if (sf_seek(state_->file, 0, SEEK_SET) != 0)
         return false;
+    return readUpTo(frame);
+}
+
+bool SoundReader::readUpTo(std::int64_t frame)
+{
     std::int64_t left = frame;
     std::vector<float> drop;
     while (left > 0) {
@@ -229,7 +267,7 @@ std::size_t SoundReader::readMono(std::vector<float> &out, std::size_t maxFrames
     std::size_t total = 0;
     while (total < maxFrames) {
         const std::size_t want = std::min(BlockFrames, maxFrames - total);
-        const sf_count_t got = sf_readf_float(s.file, s.floats.data(), sf_count_t(want));
+        const sf_count_t got = s.readFloats(s.floats.data(), sf_count_t(want));
         if (got <= 0)
             break;
         const float scale = 1.0f / float(channels);
@@ -257,7 +295,7 @@ std::size_t SoundReader::readInterleaved16(std::vector<std::int16_t> &out, std::
     std::size_t total = 0;
     while (total < maxFrames) {
         const std::size_t want = std::min(BlockFrames, maxFrames - total);
-        const sf_count_t got = sf_readf_float(s.file, s.floats.data(), sf_count_t(want));
+        const sf_count_t got = s.readFloats(s.floats.data(), sf_count_t(want));
         if (got <= 0)
             break;
         const std::size_t n = std::size_t(got) * channels;

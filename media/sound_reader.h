@@ -26,8 +26,9 @@ constexpr int MaxSoundChannels = 64;
 
 class SoundReader {
 public:
-    // Opens a sound file. Throws MimeError (the file error: 53, 70...) or
-    // SoundFormatError.
+    // Opens a sound file, or the sound track of a video file. Throws
+    // MimeError (the file error: 53, 70...), SoundFormatError or ClipError
+    // (a video file without sound, or a damaged one).
     static SoundReader openFile(const std::string &path);
     // Reads a sound image in memory; the bytes must outlive the reader.
     // Throws SoundFormatError.
@@ -60,6 +61,9 @@ public:
     std::size_t readInterleaved16(std::vector<std::int16_t> &out, std::size_t maxFrames);
 
 private:
+    // Reads and drops `frame` frames.
+    bool readUpTo(std::int64_t frame);
+
     struct State;
     explicit SoundReader(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include "gesture/message.h"
 
 namespace mimecraft {
@@ -19,6 +21,14 @@ class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
     virtual MsgResult show(const Message &message, QWidget *parent) = 0;
+    // The same box with a text box for each of `fields` under its text; the
+    // texts typed come back in `fields`.
+    virtual MsgResult ask(const Message &message, std::vector<MessageField> &fields,
+                          QWidget *parent)
+    {
+        (void)fields;
+        return show(message, parent);
+    }
 };
 
 // One request to the file dialog backend.

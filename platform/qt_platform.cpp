@@ -3,11 +3,15 @@
 #include "platform/qt_platform.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -127,6 +131,32 @@ void QtMessageBoxService::setFinerIcon(MsgIcon icon, const QPixmap &picture)
 
 MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
 {
+    return present(message, parent, nullptr);
+}
+
+MsgResult QtMessageBoxService::ask(const Message &message, std::vector<MessageField> &fields,
+                                   QWidget *parent)
+{
+    // The fields in a form of their own, between the text and the buttons.
+    auto *boxes = new QWidget;
+    auto *form = new QFormLayout(boxes);
+    form->setContentsMargins(0, 0, 0, 0);
+    std::vector<QLineEdit *> edits;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto *edit = new QLineEdit(QString::fromStdString(fields[i].value), boxes);
+        edit->setObjectName(QStringLiteral("Field%1").arg(i + 1));
+        form->addRow(QString::fromStdString(fields[i].label), edit);
+        edits.push_back(edit);
+    }
+    const MsgResult result = present(message, parent, boxes);
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        fields[i].value = edits[i]->text().toStdString();
+    delete boxes;
+    return result;
+}
+
+MsgResult QtMessageBoxService::present(const Message &message, QWidget *parent, QWidget *fields)
+{
     OwnedMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(
@@ -164,7 +194,25 @@ MsgResult QtMessageBoxService::show(const Message &message, QWidget *parent)
     }
     box.setWindowFlags(flags);
 
+    if (fields) {
+        // Under the text, above the buttons: the box's grid gets a row more
+        // and its buttons move down into it.
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        auto *buttonRow = box.findChild<QDialogButtonBox *>();
+        auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (grid && buttonRow && text) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+            grid->removeWidget(buttonRow);
+            const int below = grid->rowCount();
+            grid->addWidget(fields, below, column, 1, columns);
+            grid->addWidget(buttonRow, below + 1, 0, 1, grid->columnCount());
+        }
+    }
+
     box.exec();
+    if (fields)
+        fields->setParent(nullptr); // the caller reads the texts typed
     // Take the box off the screen and let the windows beneath repaint now:
     // the caller may go on with something that blocks (a sound waited for).
     box.hide();

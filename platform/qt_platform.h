@@ -31,12 +31,17 @@ namespace mimecraft {
 class QtMessageBoxService final : public MessageBoxService {
 public:
     MsgResult show(const Message &message, QWidget *parent) override;
+    MsgResult ask(const Message &message, std::vector<MessageField> &fields,
+                  QWidget *parent) override;
 
     // A picture of `icon` with a device pixel ratio above 1 (a null pixmap
     // takes it back).
     void setFinerIcon(MsgIcon icon, const QPixmap &picture);
 
 private:
+    // Shows the box, with `fields` (when given) between its text and buttons.
+    MsgResult present(const Message &message, QWidget *parent, QWidget *fields);
+
     QPixmap finerExclamation_;
     QPixmap finerInformation_;
 };

@@ -11,10 +11,11 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libpng-dev libpulse-dev
   libsndfile1-dev libsoxr-dev libimagequant-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libwebp-dev
   pulseaudio pulseaudio-utils
   xvfb xauth fonts-dejavu-core fonts-liberation
   openbox x11-utils xdotool
-  imagemagick sox
+  imagemagick sox ffmpeg webp
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
   lintian devscripts

@@ -107,6 +107,20 @@ MsgResult FakeMessageBoxService::show(const Message &message, QWidget *)
     return result;
 }
 
+MsgResult FakeMessageBoxService::ask(const Message &message, std::vector<MessageField> &fields,
+                                     QWidget *parent)
+{
+    fieldsShown_.push_back(fields);
+    const MsgResult result = show(message, parent);
+    if (!typed_.empty()) {
+        const std::vector<std::string> texts = typed_.front();
+        typed_.pop_front();
+        for (std::size_t i = 0; i < texts.size() && i < fields.size(); ++i)
+            fields[i].value = texts[i];
+    }
+    return result;
+}
+
 QString FakeFileDialogBackend::ask(const FileDialogRequest &request, QWidget *)
 {
     if (onAsk)

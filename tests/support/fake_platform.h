@@ -76,10 +76,19 @@ public:
     std::function<void(const Message &)> onShow;
 
     MsgResult show(const Message &message, QWidget *parent) override;
+    // Keeps the fields as they were shown, types the queued texts into
+    // them, in order, then answers as show() does.
+    MsgResult ask(const Message &message, std::vector<MessageField> &fields,
+                  QWidget *parent) override;
+    void type(const std::vector<std::string> &texts) { typed_.push_back(texts); }
+    // The fields of each box asked, as they were shown.
+    const std::vector<std::vector<MessageField>> &fieldsShown() const { return fieldsShown_; }
 
 private:
     PlatformLog &log_;
     std::deque<MsgResult> answers_;
+    std::deque<std::vector<std::string>> typed_;
+    std::vector<std::vector<MessageField>> fieldsShown_;
 };
 
 // Answers file dialogs from a script of paths: "" is a cancel, and so is every

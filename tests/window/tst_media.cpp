@@ -160,10 +160,16 @@ void TestMediaWindow::frameWidthGate()
         const FileDialogRequest &r = events[0].request;
         QCOMPARE(r.kind, FileDialogRequest::Kind::Open);
         QCOMPARE(r.title, QStringLiteral(" Select Animation GIF file"));
-        QCOMPARE(r.nameFilter, QStringLiteral("Gif Files (*.gif)"));
+        // The GIF filter first, as always; the clips a strip is made from second.
+        QCOMPARE(r.nameFilter, QStringLiteral("Gif Files (*.gif);;Animations and clips (*.gif "
+                                              "*.png *.apng *.webp *.mp4 *.m4v *.mov *.webm "
+                                              "*.mkv *.avi)"));
         QVERIFY(r.mustExist);
         QVERIFY(!r.confirmOverwrite);
-        QCOMPARE(h.form.fileDialog().Filter, QStringLiteral("Gif Files (*.gif)|*.gif|"));
+        QCOMPARE(h.form.fileDialog().Filter,
+                 QStringLiteral("Gif Files (*.gif)|*.gif|Animations and clips (*.gif *.png *.apng "
+                                "*.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;"
+                                "*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|"));
         QCOMPARE(h.form.fileDialog().Flags, 4096);
         QVERIFY(h.form.fileDialog().CancelError);
         QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), text);

@@ -8,7 +8,8 @@
 // DIR/menu-help-SET.png with SET "large" or "small", and the message boxes of
 // Make and "Test !" on the empty window, DIR/message-box-exclamation.png and
 // DIR/message-box-information.png, and the question asked when an animated
-// GIF is chosen as the animation, DIR/message-box-strip-offer.png.
+// GIF is chosen as the animation, DIR/message-box-strip-offer.png, and the
+// one asked for a clip (made by ffmpeg), DIR/message-box-clip-offer.png.
 // With --scale N the windows are drawn at N device pixels per pixel (as
 // QT_SCALE_FACTOR does) and the names end in "-scaleN" ("menu-file-large-
 // scale2.png"); the pictures then have N times the pixels. The documentation's
@@ -23,23 +24,28 @@
 // folder.
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "gesture/files.h"
 #include "gesture/gif_codec.h"
 #include "media-resources/resources.h"
+#include "media/clip_offer.h"
 #include "platform/qt_platform.h"
 #include "scale_option.h"
 #include "tests/support/controls.h"
@@ -93,7 +99,7 @@ QImage windowWithMenu(MainWindow &form, QMenu *menu)
 }
 
 // The box a button of the empty window shows, as the program draws it.
-QImage messageBoxOf(QAbstractButton *button)
+QImage messageBoxOf(const std::function<void()> &action)
 {
     QImage shot;
     QTimer::singleShot(300, [&shot] {
@@ -103,9 +109,14 @@ QImage messageBoxOf(QAbstractButton *button)
         shot = box->grab().toImage();
         box->close();
     });
-    button->click();
+    action();
     settle(50);
     return shot;
+}
+
+QImage messageBoxOf(QAbstractButton *button)
+{
+    return messageBoxOf([button] { button->click(); });
 }
 
 } // namespace
@@ -178,6 +189,25 @@ int main(int argc, char *argv[])
         fake.fileDialogs.choose(gif);
         ok &= save(messageBoxOf(control<QPushButton>(form, "Command1")),
                    file(QStringLiteral("message-box-strip-offer")));
+    }
+
+    // A clip (made by ffmpeg) chosen or dropped: the film strip question with
+    // the part of the clip to take, as the window asks it.
+    {
+        const QString clip = folder.filePath(QStringLiteral("party.mp4"));
+        QProcess::execute(QStringLiteral("ffmpeg"),
+                          {"-v", "error", "-f", "lavfi", "-i",
+                           "testsrc2=size=640x360:rate=25:duration=14", "-f", "lavfi", "-i",
+                           "sine=f=440:duration=14", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                           "-c:a", "aac", clip});
+        std::optional<ClipOfferOutcome> outcome =
+            clipOfferFor(QFile::encodeName(clip).toStdString(),
+                         QFile::encodeName(fake.folder.path()).toStdString(), false);
+        ok &= outcome && outcome->offer
+              && save(messageBoxOf([&] {
+                          boxes.ask(outcome->offer->question, outcome->offer->fields, &form);
+                      }),
+                      file(QStringLiteral("message-box-clip-offer")));
     }
 
     // No exit question: the pictures are taken, the program just ends.

@@ -1,0 +1,230 @@
+// The clip offer: the clip sampled by the clip reader, its strip made by the
+// strip maker and its sound by the sound maker, both written with the core's
+// safe write.
+#include "media/clip_offer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "gesture/errors.h"
+#include "gesture/files.h"
+#include "media/clip_reader.h"
+#include "media/gesture_sound.h"
+#include "media/gif_strip.h"
+
+namespace mimecraft {
+
+namespace {
+
+constexpr const char *OfferTitle = "Animation File";
+constexpr const char *StartLabel = "Start (seconds):";
+constexpr const char *LengthLabel = "Length (seconds):";
+
+// A time as the fields show it: "0", "2.5", "10".
+std::string fieldText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    std::string shown = text;
+    while (shown.back() == '0')
+        shown.pop_back();
+    if (shown.back() == '.')
+        shown.pop_back();
+    return shown;
+}
+
+// NAME for NAME.EXT.
+std::string stemOf(const std::filesystem::path &clip)
+{
+    const std::string name = clip.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+Message noteOf(const std::string &text, MsgIcon icon)
+{
+    Message note;
+    note.title = OfferTitle;
+    note.text = text;
+    note.icon = icon;
+    return note;
+}
+
+// Writes `bytes` to `path`, or to the file of its name in `programFolder`
+// when the folder refuses it; returns where it went.
+std::string writeOffered(const std::string &path, const Bytes &bytes,
+                         const std::string &programFolder)
+{
+    try {
+        writeFileAtomically(path, bytes);
+        return path;
+    } catch (const MimeError &error) {
+        if (error.number() != ErrPermissionDenied)
+            throw;
+    }
+    const std::string moved =
+        (std::filesystem::path(programFolder) / std::filesystem::path(path).filename()).string();
+    writeFileAtomically(moved, bytes);
+    return moved;
+}
+
+} // namespace
+
+std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
+                                             const std::string &programFolder, bool soundChosen)
+{
+    ClipType type = ClipType::Unknown;
+    try {
+        type = clipTypeOfFile(clipPath);
+    } catch (const MimeError &) {
+        return std::nullopt;
+    }
+    if (type == ClipType::Unknown || type == ClipType::Gif)
+        return std::nullopt;
+
+    ClipOfferOutcome outcome;
+    std::string typeName;
+    double seconds = 0;
+    bool hasSound = false;
+    try {
+        const ClipReader reader = ClipReader::open(clipPath);
+        typeName = reader.typeName();
+        seconds = reader.seconds();
+        hasSound = reader.hasSound();
+    } catch (const MimeError &error) {
+        outcome.fault = noteOf("This clip can't be made into a film strip: " + error.description(),
+                               MsgIcon::Exclamation);
+        return outcome;
+    }
+
+    const std::filesystem::path clip(clipPath);
+    std::filesystem::path folder = clip.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const bool beside = ::access(folder.c_str(), W_OK) == 0;
+    const std::filesystem::path target = beside ? folder : std::filesystem::path(programFolder);
+    const std::string stem = stemOf(clip);
+    ClipOffer offer;
+    offer.stripPath = (target / (stem + "-strip.gif")).string();
+    if (hasSound && !soundChosen)
+        offer.soundPath = (target / (stem + "-sound.wav")).string();
+
+    const double taken = seconds > 0 ? std::min(seconds, OfferedClipSeconds) : OfferedClipSeconds;
+    std::string text = "This " + typeName + " clip";
+    if (seconds > 0)
+        text += " lasts " + secondsText(seconds);
+    text += ". A gesture shows a frame each 200 ms: its frames are taken at that pace and laid "
+            "side by side in a film strip.\r\n\r\nMake a film strip of the part below (the "
+            "first "
+            + fieldText(OfferedClipSeconds)
+            + " s at most unless you change it)?\r\n\r\nIt is saved "
+            + (beside ? "beside the clip"
+                      : "in the program folder (the clip's folder can't be "
+                        "written to)")
+            + " as " + stem + "-strip.gif";
+    if (!offer.soundPath.empty())
+        text += ", and the clip's sound for the same part as " + stem
+                + "-sound.wav, which becomes the gesture's sound";
+    std::error_code error;
+    for (const std::string &path : {offer.stripPath, offer.soundPath})
+        if (!path.empty()
+            && std::filesystem::symlink_status(path, error).type()
+                   != std::filesystem::file_type::not_found) {
+            text += ", replacing the files of those names there";
+            break;
+        }
+    text += ".";
+    offer.question.text = text;
+    offer.question.title = OfferTitle;
+    offer.question.buttons = MsgButtons::YesNo;
+    offer.question.icon = MsgIcon::Information;
+    offer.question.defaultButton = MsgResult::Yes;
+    offer.fields = {{StartLabel, "0"}, {LengthLabel, fieldText(taken)}};
+    outcome.offer = std::move(offer);
+    return outcome;
+}
+
+MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
+                         const std::string &programFolder)
+{
+    MadeClip made;
+    const auto field = [&offer](std::size_t i) {
+        return i < offer.fields.size() ? offer.fields[i].value : std::string();
+    };
+    ClipRange range;
+    const std::optional<double> start = parseTimeText(field(0));
+    const std::optional<double> length = parseTimeText(field(1));
+    if (!start || !length || *length <= 0) {
+        made.note = noteOf("No film strip was made: the start and the length are times in seconds "
+                           "(2.5) or minutes and seconds (1:02.5), the length more than 0.",
+                           MsgIcon::Exclamation);
+        return made;
+    }
+    range.start = *start;
+    range.duration = *length;
+
+    StripResult strip;
+    std::vector<std::string> steps;
+    try {
+        ClipReader reader = ClipReader::open(clipPath);
+        SampledClip clip = sampleClip(reader, range, 0);
+        if (clip.width != clip.sourceWidth || clip.height != clip.sourceHeight)
+            steps.push_back("The frames of " + std::to_string(clip.sourceWidth) + " x "
+                            + std::to_string(clip.sourceHeight) + " pixels were scaled to "
+                            + std::to_string(clip.width) + " x " + std::to_string(clip.height)
+                            + ": a gesture's frames may be at most "
+                            + std::to_string(MaxStripFrameWidth) + " pixels wide.");
+        strip = makeStripFromFrames(std::move(clip.frames), StripOptions{});
+    } catch (const MimeError &error) {
+        made.note = noteOf("No film strip was made: " + error.description(), MsgIcon::Exclamation);
+        return made;
+    }
+    if (!strip.gif) {
+        made.note =
+            noteOf("No film strip was made: " + (strip.fault.empty() ? strip.problem : strip.fault),
+                   MsgIcon::Exclamation);
+        return made;
+    }
+    steps.insert(steps.end(), strip.steps.begin(), strip.steps.end());
+
+    // The sound for the same part, when offered; a sound that can't be made
+    // leaves the strip made and says why.
+    std::optional<GestureSound> sound;
+    std::string soundProblem;
+    if (!offer.soundPath.empty()) {
+        try {
+            SoundReader reader = SoundReader::openFile(clipPath);
+            SoundOptions options;
+            options.startSeconds = range.start;
+            options.lengthSeconds = range.duration;
+            sound = makeGestureSound(reader, options);
+        } catch (const MimeError &error) {
+            soundProblem = error.description();
+        }
+    }
+
+    made.stripPath = writeOffered(offer.stripPath, *strip.gif, programFolder);
+    made.frameWidth = strip.frameWidth;
+    if (sound)
+        made.soundPath = writeOffered(offer.soundPath, sound->wav, programFolder);
+
+    std::string text;
+    if (!steps.empty()) {
+        text = "To fit a gesture, the film strip was made smaller:";
+        for (const std::string &step : steps)
+            text += "\r\n" + step;
+    }
+    if (!soundProblem.empty())
+        text += std::string(text.empty() ? "" : "\r\n\r\n")
+                + "The clip's sound was not taken: " + soundProblem;
+    if (!text.empty())
+        made.note =
+            noteOf(text, soundProblem.empty() ? MsgIcon::Information : MsgIcon::Exclamation);
+    return made;
+}
+
+} // namespace mimecraft
