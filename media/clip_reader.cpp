@@ -111,7 +111,8 @@ ClipType clipTypeOfFile(const std::string &path)
 
 std::optional<double> gifMeanFrameSeconds(std::span<const std::uint8_t> gif)
 {
-    const GifReadResult read = readGif(gif);
+    // The delays only: the images are indexed, never decoded.
+    const GifReadResult read = indexGif(gif, SourcePictureBudget);
     if (!read.stream || read.stream->images.empty())
         return std::nullopt;
     double total = 0;
@@ -169,7 +170,8 @@ struct GifSource final : ClipReader::Source {
     explicit GifSource(Bytes file)
         : bytes(std::move(file))
     {
-        GifReadResult read = readGif(bytes);
+        // Indexed: each image is decoded as the composer draws it.
+        GifReadResult read = indexGif(bytes, SourcePictureBudget);
         if (!read.stream)
             throw ClipError("The GIF can't be read: " + read.problem + ".");
         stream = std::move(*read.stream);

@@ -316,15 +316,16 @@ private slots:
         QTest::newRow("start past the end")
             << "mp4" << QStringList{"--start", "2"}
             << QByteArray("x.clip: The clip lasts 1.00 s: a start of 2.00 s lies past its end.");
-        // At 2048 x 1536 pixels a strip holds 5 frames: 1 s is 5 frames,
-        // then refused only for the frames' width; a frame more is too long.
-        QTest::newRow("5 frames of 2048 x 1536 at the limit")
-            << "mp4" << QStringList{"--height", "1536", "--duration", "1"}
+        // At 1365 x 1024 pixels (the tallest frames) a strip holds 12 frames:
+        // 2.4 s is 12 frames, then refused only for the frames' width; a
+        // frame more is too long.
+        QTest::newRow("12 frames of 1365 x 1024 at the limit")
+            << "long" << QStringList{"--height", "1024", "--duration", "2.4"}
             << QByteArray("at most 255 pixels wide");
         QTest::newRow("one frame past it")
-            << "long" << QStringList{"--height", "1536", "--duration", "1.01"}
-            << QByteArray("x.clip: The part taken lasts 1.01 s: a strip holds at most 5 frames "
-                          "of 2048 x 1536 pixels, 1.00 s of the clip.\n"
+            << "long" << QStringList{"--height", "1024", "--duration", "2.41"}
+            << QByteArray("x.clip: The part taken lasts 2.41 s: a strip holds at most 12 frames "
+                          "of 1365 x 1024 pixels, 2.40 s of the clip.\n"
                           "Take a shorter part with --start and --duration.");
     }
 
@@ -342,7 +343,7 @@ private slots:
             QVERIFY(ffmpeg(
                 {"-f", "lavfi", "-i", "sine=f=440:d=0.5", "-c:a", "aac", "-f", "mp4", "x.clip"}));
         } else {
-            const double seconds = make == "long" ? 2.0 : 1.0;
+            const double seconds = make == "long" ? 3.0 : 1.0;
             QVERIFY(ffmpeg({"-f", "lavfi", "-i", movingSquare(seconds, 64, 48), "-c:v", "libx264",
                             "-pix_fmt", "yuv420p", "-f", "mp4", "x.clip"}));
             if (make == "cut") { // the header of the file without the rest
