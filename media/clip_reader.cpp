@@ -26,11 +26,157 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+#include <dlfcn.h>
 #include <webp/demux.h>
+
+#include <libavformat/version_major.h>
+#include <libavutil/version.h>
+#include <libswresample/version_major.h>
+#include <libswscale/version_major.h>
 
 #include "gesture/files.h"
 #include "gesture/gif_reader.h"
 #include "media/gif_strip.h"
+
+namespace mimecraft {
+
+namespace {
+
+// FFmpeg's libraries are loaded when a clip is first read, not when the
+// program starts: linked in, they and the codec libraries they bring (some
+// 130 shared objects) would cost every command, the thumbnailer included,
+// about 23 MB and their start-up time. The calls below go through this
+// table, filled from the libraries of the versions the headers describe.
+#define MIMECRAFT_FFMPEG_CALLS(X)                                                                  \
+    X(av_find_best_stream)                                                                         \
+    X(av_find_input_format)                                                                        \
+    X(av_frame_alloc)                                                                              \
+    X(av_frame_free)                                                                               \
+    X(av_free)                                                                                     \
+    X(av_freep)                                                                                    \
+    X(av_get_media_type_string)                                                                    \
+    X(av_log_set_level)                                                                            \
+    X(av_malloc)                                                                                   \
+    X(av_packet_alloc)                                                                             \
+    X(av_packet_free)                                                                              \
+    X(av_packet_unref)                                                                             \
+    X(av_read_frame)                                                                               \
+    X(av_rescale_q)                                                                                \
+    X(av_seek_frame)                                                                               \
+    X(av_strerror)                                                                                 \
+    X(avcodec_alloc_context3)                                                                      \
+    X(avcodec_descriptor_get)                                                                      \
+    X(avcodec_find_decoder)                                                                        \
+    X(avcodec_flush_buffers)                                                                       \
+    X(avcodec_free_context)                                                                        \
+    X(avcodec_open2)                                                                               \
+    X(avcodec_parameters_to_context)                                                               \
+    X(avcodec_receive_frame)                                                                       \
+    X(avcodec_send_packet)                                                                         \
+    X(avformat_alloc_context)                                                                      \
+    X(avformat_close_input)                                                                        \
+    X(avformat_find_stream_info)                                                                   \
+    X(avformat_open_input)                                                                         \
+    X(avio_alloc_context)                                                                          \
+    X(avio_context_free)                                                                           \
+    X(swr_alloc_set_opts2)                                                                         \
+    X(swr_convert)                                                                                 \
+    X(swr_free)                                                                                    \
+    X(swr_init)                                                                                    \
+    X(sws_freeContext)                                                                             \
+    X(sws_getCachedContext)                                                                        \
+    X(sws_getCoefficients)                                                                         \
+    X(sws_scale)                                                                                   \
+    X(sws_setColorspaceDetails)
+
+struct FfmpegCalls {
+#define MIMECRAFT_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
+    MIMECRAFT_FFMPEG_CALLS(MIMECRAFT_FFMPEG_POINTER)
+#undef MIMECRAFT_FFMPEG_POINTER
+};
+
+std::string libraryName(const char *base, int major)
+{
+    return std::string(base) + ".so." + std::to_string(major);
+}
+
+const FfmpegCalls &ffmpegCalls()
+{
+    // A failure leaves the table unmade: the next clip tries again.
+    static const FfmpegCalls calls = [] {
+        const std::string names[] = {libraryName("libavformat", LIBAVFORMAT_VERSION_MAJOR),
+                                     libraryName("libavcodec", LIBAVCODEC_VERSION_MAJOR),
+                                     libraryName("libavutil", LIBAVUTIL_VERSION_MAJOR),
+                                     libraryName("libswscale", LIBSWSCALE_VERSION_MAJOR),
+                                     libraryName("libswresample", LIBSWRESAMPLE_VERSION_MAJOR)};
+        std::vector<void *> libraries;
+        for (const std::string &name : names) {
+            void *library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                throw ClipError("Clips can't be read here: FFmpeg's " + name + " isn't installed.");
+            libraries.push_back(library);
+        }
+        const auto find = [&libraries](const char *name) {
+            for (void *library : libraries)
+                if (void *call = ::dlsym(library, name))
+                    return call;
+            throw ClipError(std::string("Clips can't be read here: FFmpeg's libraries lack ") + name
+                            + ".");
+        };
+        FfmpegCalls made;
+#define MIMECRAFT_FFMPEG_FIND(name) made.name = reinterpret_cast<decltype(made.name)>(find(#name));
+        MIMECRAFT_FFMPEG_CALLS(MIMECRAFT_FFMPEG_FIND)
+#undef MIMECRAFT_FFMPEG_FIND
+        return made;
+    }();
+    return calls;
+}
+
+} // namespace
+
+} // namespace mimecraft
+
+// From here on each FFmpeg call goes through the table.
+#define av_find_best_stream (::mimecraft::ffmpegCalls().av_find_best_stream)
+#define av_find_input_format (::mimecraft::ffmpegCalls().av_find_input_format)
+#define av_frame_alloc (::mimecraft::ffmpegCalls().av_frame_alloc)
+#define av_frame_free (::mimecraft::ffmpegCalls().av_frame_free)
+#define av_free (::mimecraft::ffmpegCalls().av_free)
+#define av_freep (::mimecraft::ffmpegCalls().av_freep)
+#define av_get_media_type_string (::mimecraft::ffmpegCalls().av_get_media_type_string)
+#define av_log_set_level (::mimecraft::ffmpegCalls().av_log_set_level)
+#define av_malloc (::mimecraft::ffmpegCalls().av_malloc)
+#define av_packet_alloc (::mimecraft::ffmpegCalls().av_packet_alloc)
+#define av_packet_free (::mimecraft::ffmpegCalls().av_packet_free)
+#define av_packet_unref (::mimecraft::ffmpegCalls().av_packet_unref)
+#define av_read_frame (::mimecraft::ffmpegCalls().av_read_frame)
+#define av_rescale_q (::mimecraft::ffmpegCalls().av_rescale_q)
+#define av_seek_frame (::mimecraft::ffmpegCalls().av_seek_frame)
+#define av_strerror (::mimecraft::ffmpegCalls().av_strerror)
+#define avcodec_alloc_context3 (::mimecraft::ffmpegCalls().avcodec_alloc_context3)
+#define avcodec_descriptor_get (::mimecraft::ffmpegCalls().avcodec_descriptor_get)
+#define avcodec_find_decoder (::mimecraft::ffmpegCalls().avcodec_find_decoder)
+#define avcodec_flush_buffers (::mimecraft::ffmpegCalls().avcodec_flush_buffers)
+#define avcodec_free_context (::mimecraft::ffmpegCalls().avcodec_free_context)
+#define avcodec_open2 (::mimecraft::ffmpegCalls().avcodec_open2)
+#define avcodec_parameters_to_context (::mimecraft::ffmpegCalls().avcodec_parameters_to_context)
+#define avcodec_receive_frame (::mimecraft::ffmpegCalls().avcodec_receive_frame)
+#define avcodec_send_packet (::mimecraft::ffmpegCalls().avcodec_send_packet)
+#define avformat_alloc_context (::mimecraft::ffmpegCalls().avformat_alloc_context)
+#define avformat_close_input (::mimecraft::ffmpegCalls().avformat_close_input)
+#define avformat_find_stream_info (::mimecraft::ffmpegCalls().avformat_find_stream_info)
+#define avformat_open_input (::mimecraft::ffmpegCalls().avformat_open_input)
+#define avio_alloc_context (::mimecraft::ffmpegCalls().avio_alloc_context)
+#define avio_context_free (::mimecraft::ffmpegCalls().avio_context_free)
+#define swr_alloc_set_opts2 (::mimecraft::ffmpegCalls().swr_alloc_set_opts2)
+#define swr_convert (::mimecraft::ffmpegCalls().swr_convert)
+#define swr_free (::mimecraft::ffmpegCalls().swr_free)
+#define swr_init (::mimecraft::ffmpegCalls().swr_init)
+#define sws_freeContext (::mimecraft::ffmpegCalls().sws_freeContext)
+#define sws_getCachedContext (::mimecraft::ffmpegCalls().sws_getCachedContext)
+#define sws_getCoefficients (::mimecraft::ffmpegCalls().sws_getCoefficients)
+#define sws_scale (::mimecraft::ffmpegCalls().sws_scale)
+#define sws_setColorspaceDetails (::mimecraft::ffmpegCalls().sws_setColorspaceDetails)
 
 namespace mimecraft {
 
