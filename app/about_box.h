@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box ("Form3"): the program's name, its author, its version and
 // three lines on what it can do, drawn once over a blue gradient when the box
 // loads, with the About music playing in the background while it is open. A

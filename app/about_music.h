@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box's music, in the media-control strings it is played with: the
 // file "ruvazoz.mid" of the current folder under the alias "ruvazoz".
 #pragma once

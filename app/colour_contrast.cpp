@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contrast of colours, for boxes whose background the window sets itself.
 #include "app/colour_contrast.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable colours for the window's boxes under any palette: the contrast
 // ratio of two colours as the Web Content Accessibility Guidelines measure it,
 // and the text colour to use on a given background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mimecraft: builds, previews and takes apart gesture files.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: construction, load, the exit question and Make.
 #include "app/main_window.h"
 

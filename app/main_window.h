@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the gesture form with its menus and their pictures, and
 // the handlers of its commands. Each control keeps its historic id as its
 // objectName() ("Command3" is the Make button, "Text4" the tag line box), by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of the main window's controls. The window's
 // texts stay as they are: the boxes are tied to the labels beside them
 // (their buddies), and each control gets a name from its label or caption and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gesture files: Open (from the menu, the command line or a file dropped on
 // the window), Save, Save as and the exports of the single pieces. The
 // checks and the file work are window-free (gesture/open_gesture,

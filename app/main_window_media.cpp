@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the animation, sound and button files; the change rules of the
 // name boxes and check boxes; the size total.
 #include "app/main_window.h"

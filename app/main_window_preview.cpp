@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation preview's commands: "Test !" / "Done" shows and hides the
 // views and starts a run; the button face replays it. The run itself is the
 // preview controller's (app/preview_controller).

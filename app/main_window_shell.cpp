@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program and its desktop: registration for gesture files, Find, Help
 // and the About box. The work is in shell/; these handlers only hand it the
 // window's services.

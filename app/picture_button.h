@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A button that shows a picture and a caption (the caption under the
 // picture). A caption with CR LF line breaks shows on several lines; text()
 // keeps the caption exactly as it was set.

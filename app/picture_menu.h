@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus whose items can show a picture in place of their text: an action
 // marked with setMenuPicture() is drawn as its picture alone (no text, no
 // shortcut text) and sized to it; it still triggers by mouse, by the arrow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture box: a panel that shows one picture from the top-left corner of
 // its inner area (or stretched over it), can size itself to its picture, and
 // keeps a persistent image that other pictures can be copied into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation preview: its state, its timers and the drawing of a frame.
 #include "app/preview_controller.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation preview of the main window: the state of a run (the frame
 // shown, the strip it was fitted to, the loop count, whether the views are
 // shown) and its two step timers. The tick rules live in media/preview_rules;

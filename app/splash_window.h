@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: the portrait for 1.5 seconds (or until it is clicked),
 // then the splash sound, and the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the program-wide state: the command-line text, the last menu
 // picture made, and the two windows of the start (splash and main window).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag line box keeps only characters that Windows-1252 can hold: any
 // other character typed or pasted is left out, the rest of the text is kept,
 // and the characters left out are announced (leftOut) for the window to tell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and its music: the program's memory before the box opens,
 // while its music plays and after it has closed (the soundfont and the
 // synthesizer are given back at "close"), and the time from the click on

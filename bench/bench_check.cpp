@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "mimecraft-cli check" over a folder tree of 10,000 gestures beside "cat" of
 // the same files to /dev/null: the ratio shows what checking costs over just
 // reading the files, in time taken (x_cat) and in processor time over all

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A gesture from a clip: `mimecraft-cli make --from clip.mp4` for a 3 s 480p
 # clip with an AAC sound, beside the pipeline a user would script for the
 # same gesture (ffmpeg to PNGs at 5 frames a second, ImageMagick's +append

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find window's search (searchGestures) over a folder tree of 10,000
 // files beside "find -type f | wc -l" on the same tree: the ratio (x_find)
 // shows what telling gestures apart, checking them and reading their tag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing and reading the largest gesture the build can make (button 65535,
 // animation 65001 and sound 65001 bytes, a 140-character tag line), beside a
 // plain memcpy of as many bytes: the ratio shows what the format costs over

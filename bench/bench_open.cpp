@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the largest gesture into the real main window, beside reading and
 // parsing the same file alone and beside the window-free part of Open (the
 // checks and the three pieces written, each synced to disk): the rest is what

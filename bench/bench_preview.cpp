@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation preview in the real main window, on the real timers: loads a
 // strip of 101 frames, presses "Test !" and lets the forward timer step
 // through 100 frames. Prints the intervals between the ticks (median, mean

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli sound beside sox making the same kind of WAV from the same
 // sound, both as the separate processes a person runs:
 //   mimecraft-cli sound --force IN OUT.wav

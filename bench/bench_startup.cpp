@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up figures: how long until the splash is on screen, and how long from
 // the end of the splash until the main window is on screen, with the peak
 // memory, beside a bare Qt program that shows a window of the same size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli strip beside ImageMagick making a strip of the same animation:
 //   mimecraft-cli strip --force IN.gif OUT.gif
 //   convert IN.gif -coalesce +append OUT.gif

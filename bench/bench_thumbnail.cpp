@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnailer on the largest gesture beside ImageMagick making the same
 // size of thumbnail from the gesture's strip GIF:
 //   mimecraft-cli thumbnail largest.vpa out.png -s SIZE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory (maximum resident set) of every mimecraft-cli command: on the
 # largest gesture a build can make, on a 2 GB sparse file given where a
 # gesture or a media file is expected, and on picture bombs (GIFs of a few

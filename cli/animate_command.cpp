@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli animate: a gesture as an animated GIF anyone can look at.
 #include "animate_command.h"
 

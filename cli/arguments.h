@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the commands of mimecraft-cli share: one way to tell files from
 // options, the same messages for every command's mistakes and errors, and the
 // reading of a gesture and the writing of an output file behind them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli button: any picture as a gesture's 20 x 20 button.
 #include "button_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli check: the gesture rules of the core over files and folder
 // trees, one line per problem (or JSON for scripts).
 #include "check_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of mimecraft-cli, callable in-process: results go to `out`,
 // messages to `err`, and the result is the exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking a gesture apart for the command line: the files its pieces go to and
 // the text that describes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli: builds, inspects and takes apart gesture files from a terminal.
 #include <csignal>
 #include <iostream>

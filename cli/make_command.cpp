@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli make: the strip, the button and the sound made from their
 // sources in memory, then built with the build's own checks.
 #include "make_command.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bash completion for mimecraft-cli.
 
 _mimecraft_cli()

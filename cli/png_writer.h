@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG pictures for mimecraft-cli, over libpng.
 #pragma once
 

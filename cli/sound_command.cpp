@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli sound: any sound as a WAV a gesture can carry.
 #include "sound_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli strip: an animated GIF as a gesture's film strip.
 #include "strip_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli thumbnail: a gesture's picture for file managers.
 #include "thumbnail_command.h"
 

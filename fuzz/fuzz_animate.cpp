@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gesture as an animated GIF from arbitrary gesture bytes: it either gives
 // a GIF our own reader decodes whole, one frame wide and as high as the
 // strip, of no more images than the bound, or is refused with a MimeError in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button maker on arbitrary bytes: reading a picture (a GIF or a PNG)
 // either gives a picture whose pixels match its size (none for a GIF whose
 // screen has no area) or fails with a MimeError in words; a picture read is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture rules and the animated GIF on arbitrary bytes: checking never
 // fails and names every problem in words; whether a GIF decodes is the GIF
 // reader's answer everywhere (fuzz_gif_reader compares the reader with

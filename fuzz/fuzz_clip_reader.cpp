@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip reader on arbitrary files: opening a clip of any type, sampling a
 // part of it at the host's pace and reading its sound either gives frames of
 // the size asked for and samples in -1..1, or fails with a MimeError in

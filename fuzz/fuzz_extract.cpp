@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extraction of mimecraft-cli on arbitrary files, into a scratch folder:
 // it writes exactly the fixed piece names (the sound only with FlagSound),
 // each holding the piece's bytes, and nothing else, whatever the file says.

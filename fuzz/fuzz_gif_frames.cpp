@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and composing an animation's frames, and making a strip of small
 // ones, on arbitrary bytes. Besides the sanitizers' checks:
 //  - an indexed stream decodes each image, when it is drawn, to the indices

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our GIF reader against giflib on arbitrary bytes. giflib walks the records
 // the way its DGifSlurp does, except that an image of zero width or height is
 // passed over (its data sub-blocks skipped) where DGifSlurp gives up: that is

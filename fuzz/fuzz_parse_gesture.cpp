@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseGesture on arbitrary bytes: it never reads out of bounds, fails only
 // with error 5, and whatever it reads survives a round trip: serialised again
 // and read back it gives the same record whenever serialising succeeds.

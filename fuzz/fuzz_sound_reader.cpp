@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound reader and the making of a gesture's sound on arbitrary bytes:
 // a sound either reads, with a layout inside the bounds, and becomes a PCM
 // WAV no larger than the bound asked for, of as many frames as it says; or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thumbnail of arbitrary gesture bytes: a gesture either draws, at most
 // the size asked for on its longer side and with every pixel there, or is
 // refused with a MimeError in words; drawing stays within the gesture's

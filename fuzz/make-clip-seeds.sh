@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes small clips into DIR as seeds for the clip reader's fuzzer: a few
 # frames of 16 x 16 pixels in each type the reader takes (MP4 with AAC, WebM
 # with Opus, MKV, MOV, AVI, APNG, animated WebP, GIF), made by ffmpeg and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpus of the fuzzers: a few tiny gesture files, valid and
 # broken. Run from anywhere; the files land in fuzz/corpus/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the largest gesture the build can make (a 140-character tag line, a
 # 65535-byte button, a 65001-byte animation and a 65001-byte sound: 195738
 # bytes) as DIR/largest.vpa, the same bytes every time, so that the fuzzers

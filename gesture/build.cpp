@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Make command: the input checks in their fixed order, the number fields
 // and flags, the composition of the image and its atomic write.
 #include "build.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Make command without its window: the checks in their fixed order, the
 // number fields, the flags, the composition and the atomic write.
 #pragma once

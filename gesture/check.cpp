@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture rules: the file is read field by field with every offset
 // checked against its end, each piece is examined on its own, and each fault
 // gives exactly one problem.

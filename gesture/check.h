@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that tell whether a gesture file will load in the host: its
 // layout, its pieces (button, animation strip, sound), its settings and the
 // sizes the build allows. Each problem comes in words a user understands.

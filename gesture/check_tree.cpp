@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking the tree and checking its gestures on every core.
 #include "check_tree.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking gesture files and whole folder trees: the tree is walked in name
 // order (links followed, link loops and unreadable folders reported), then
 // the files are read and checked in parallel. The outcome doesn't depend on

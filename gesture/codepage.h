@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag line is stored one byte per character in Windows-1252.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error numbers and their descriptions, and the mapping of the
 // operating system's file errors onto them.
 #include "errors.h"

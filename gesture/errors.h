@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time errors of Mimecraft: every failure that reaches a command's error
 // report carries the program's error number and a plain-English description.
 #pragma once

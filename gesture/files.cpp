@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded reads, the existence test and the one safe-write routine, on the
 // POSIX layer so that every failure carries its error number.
 #include "files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File operations of the core: the existence test, lengths, bounded reads and
 // the one safe-write routine through which every file of the program and of
 // mimecraft-cli is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture being put together in the main window.
 #include "gesture_draft.h"
 

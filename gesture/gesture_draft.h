@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture being put together in the main window, as the user gave it:
 // the texts of the form as typed, the settings, the chosen files with their
 // sizes, and the gesture file being edited. The window binds its controls to

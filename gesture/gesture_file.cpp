@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .vpa layout: the writer builds the whole image in memory, the reader
 // takes it apart with every offset checked against the end of the data.
 #include "gesture_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture file (.vpa): its in-memory record and its exact byte layout.
 #pragma once
 

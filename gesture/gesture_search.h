@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching a folder tree for gesture files, as the Find window does: every
 // file that begins with the gesture magic is a gesture whatever its name, and
 // a file named ".vpa" that isn't one is listed as a problem, as are folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF pictures: what the reader decodes, as the window's rule and the first
 // picture, and the writing of an animated GIF over giflib.
 #include "gif_codec.h"

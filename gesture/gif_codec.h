@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF pictures without a window: whether a GIF decodes whole (our GIF
 // reader's rule, the one the window applies before it draws a picture), the
 // first picture as pixels, and the writing of an animated GIF over giflib.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF reader. The records are walked with explicit bounds: every length
 // is checked against the bytes that are there before it is used, and every
 // size against its limit before anything is allocated for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own GIF reader: a bounded parser and LZW decoder that decides, for the
 // whole program, whether a GIF decodes, and gives its images as palette
 // indices. It decodes the streams giflib decodes, to the same indices, an LZW

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error report box shared by every command's error handler.
 #include "message.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box as the program describes it: the window-free commands return
 // these, and the platform layer shows them exactly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lenient number parse of the number boxes and size labels, and the
 // banker's rounding that turns its result into a whole number.
 #include "number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lenient number parse that every number box and size label is read with,
 // and the rounding that turns its result into a whole number.
 #pragma once

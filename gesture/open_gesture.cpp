@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a gesture file: the checks, the temporary pieces and the values the
 // window takes, without the window.
 #include "open_gesture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a gesture file without the window: the checks, the notices, the
 // three pieces written out as the program's temporary files, and the values
 // the window takes, in the order it takes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin layer over the POSIX file calls: retries on interruption, close on
 // every path, errno values handed back as they are.
 #include "posix_file.h"

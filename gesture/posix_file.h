@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's file calls, in one place. The rest of the core works
 // with these few operations and never includes a system header: every call
 // reports failure as the errno value it ended in (0 for success), which the

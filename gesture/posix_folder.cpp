@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder listing and entry identities over POSIX.
 #include "posix_folder.h"
 

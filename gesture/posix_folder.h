@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's folder calls for walking a tree: listing a folder and
 // telling entries apart by their identity, so that a folder reached twice (by
 // a link) is known. Failures come back as errno values (0 for success).

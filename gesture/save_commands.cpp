@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save, Save as and the piece exports without the window.
 #include "save_commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save, Save as and the exports of an opened gesture's pieces, without the
 // window: the checks before each command's dialog and the copy of a piece.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded media and the window helpers. The media are compiled into the
 // program with the Qt resource system (see CMakeLists.txt): the SOUND
 // resources under ":/sound", the pictures under ":/art".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's embedded media: the four SOUND resources, the music file, the
 // menu pictures, the splash portrait and the icon, all compiled into the
 // executable with the Qt resource system.

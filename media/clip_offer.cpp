@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip offer: the clip sampled by the clip reader, its strip made by the
 // strip maker and its sound by the sound maker, both written with the core's
 // safe write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's offer to turn a clip (a video file, an animated PNG or WebP),
 // chosen as the animation or dropped on the window, into the film strip a
 // gesture needs: the question, with the part of the clip to take in two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ClipReader over three decoders: FFmpeg's libraries for video files and
 // animated PNGs (read through the file's own descriptor, with the demuxer
 // chosen from the file's content so that no other file or protocol is ever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips as a gesture's animation and sound: video files (MP4, M4V, MOV,
 // WebM, MKV, AVI) and animated PNGs through FFmpeg's libraries, animated
 // WebPs through libwebp's demuxer, and GIFs through the program's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture's animated GIF: the preview played through gives the frames
 // and their times, the strip gives their pixels.
 #include "gesture_animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gesture as a standard animated GIF that plays the way the preview does:
 // the frames of its film strip in the preview's order and timing, with its
 // transparent colour left undrawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button maker: pictures read with the animation decoder (a GIF's first
 // picture, composed) or libpng's simplified API, scaled by whole-factor blocks or by area
 // averaging, and written as a one-picture GIF over giflib.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a gesture's button from any picture: a GIF (its first frame) or a
 // PNG, scaled to fit 20 x 20 pixels with its proportions kept, centred on
 // transparency, as a GIF the build takes.

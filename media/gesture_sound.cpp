@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound converter: read a piece, mix it to one channel, pick the layout
 // that fits, resample with libsoxr, fade the cut ends and write a PCM WAV.
 #include "media/gesture_sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a gesture's sound from any sound: one channel, resampled to 22050,
 // 11025 or 8000 Hz at 16 or 8 bits, as a plain PCM WAV no larger than a bound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gesture's picture for file managers: the first frame of its film strip
 // with its button in the bottom right corner.
 #pragma once

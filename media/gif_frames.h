@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of an animated GIF as a browser shows them: each image of the
 // file drawn over what the ones before it left on the logical screen, after
 // the previous image's disposal (0 and 1 keep it, 2 clears its area to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Film strips: the frames of an animated GIF, composed as a browser shows
 // them (gif_frames.h), laid side by side into one single-image GIF with one
 // palette, the form a gesture's animation takes. When the frames together

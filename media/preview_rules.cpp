@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick rules of the animation preview.
 #include "preview_rules.h"
 

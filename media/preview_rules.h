@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick rules of the animation preview, free of any window: the forward
 // timer (every 200 ms), the reverse timer (every 250 ms), the replay of the
 // "Press to Test !" button face and the start of a test. Each rule

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the preview's tick rules through with two simulated timers.
 #include "preview_timeline.h"
 

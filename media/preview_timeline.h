@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole preview run played through without a clock: the preview's own tick
 // rules (forward every 200 ms, back every 250 ms when it reverses, the loop
 // replays) driven by simulated timers, giving which frame shows and for how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SoundReader over libsndfile: a file through its descriptor (so a failure to
 // open carries the system's error, and a pipe is never waited on), an image in memory through
 // libsndfile's virtual I/O with every read bounded by the bytes that are there.

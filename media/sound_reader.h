@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading sounds of any format libsndfile knows (WAV in all its encodings,
 // FLAC, Ogg Vorbis, Opus, MP3, AIFF...), from a file or from bytes in memory.
 // Both the sound converter and the preview's playback read through here.

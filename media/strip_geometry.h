@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the frame view and the frame scroll bar are fitted to an animation
 // strip: the strip is a row of equal frames, the frame view is one frame wide
 // and one large change of the scroll bar moves it by exactly one frame.

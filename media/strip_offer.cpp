@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip offer: the frames counted with the strip maker's decoder, the
 // strip made by it and written with the core's safe write.
 #include "media/strip_offer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's offer to turn an animated GIF, chosen as the animation, into
 // the film strip a gesture needs: the question, and the strip written as
 // NAME-strip.gif beside the GIF (or in the program folder when the GIF's

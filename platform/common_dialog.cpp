@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CommonDialog1: the window's one file dialog, its persistent properties and
 // the conversion of its filter text to Qt's form.
 #include <QFileInfo>

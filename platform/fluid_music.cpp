@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box's music: a MIDI file played by FluidSynth with a General MIDI
 // soundfont from the system's packages, through PulseAudio.
 //

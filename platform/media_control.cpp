@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media-control command strings: reading them and keeping the open
 // aliases. The music is the devices' business (fluid_music.cpp).
 #include "platform/media_control.h"

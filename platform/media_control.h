@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter of the media-control command strings (see MediaControl in
 // platform.h): it reads a command, keeps the table of open aliases and
 // answers status queries; the music itself plays on a MusicDevice, which the

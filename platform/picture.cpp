@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF pictures: the program's own GIF reader decides whether a file decodes
 // whole, and the picture drawn is the one it composes (the first frame, with
 // the images that follow it without a delay, gif_frames.h): what the window

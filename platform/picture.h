@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a GIF file as a picture for the picture views and picture buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that gives the program folder's temporary files to one running copy.
 #include "platform/pieces_folder.h"
 

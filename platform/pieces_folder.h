@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a running copy of the program keeps the three temporary files of an
 // opened gesture. The first copy uses the program folder and holds a lock
 // file there for as long as it runs; a copy that finds the lock held by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services the windows use, each behind a small interface: message boxes,
 // the shared file dialog, sound playback, media control (the About box's
 // music), the program folder and the per-user settings. The program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound playback through PulseAudio's simple API.
 //
 // Each sound gets its own playback stream on the worker thread: its samples

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt implementations of the message box, the file dialog and the program
 // folder.
 #include "platform/qt_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services of platform.h as the program runs them: Qt's message box and
 // file dialog, PulseAudio for sounds, and the program folder on disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings in an INI file, through QSettings.
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIFF WAVE parsing for playback, with every length checked against the bytes
 // that are really there.
 #include "platform/wav_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the sample format and sample data out of a WAV image, and decoding
 // the encodings played through a decoder into plain samples.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registration for gesture files in the user's freedesktop folders.
 #include "shell/association.h"
 

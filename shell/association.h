@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's registration as the opener of gesture files on a freedesktop
 // desktop, per user: a shared-mime-info package that names the type (by the
 // ".vpa" name and by the "VPAG0100" magic), a desktop entry whose Exec runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find window and its worker thread.
 #include "shell/find_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find window: searches a folder tree for gesture files on a worker
 // thread and lists each one with its button, tag line, size and folder,
 // marking the ones that would upset the host. Activating a line (double-click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file's lookup and the help window.
 #include "shell/help_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file and the window that shows it. The help file, Mimecraft.hlp,
 // is the program's manual as HTML (Qt's rich text), with its pictures in the
 // folder "help-pictures" beside it. It is looked for in the program folder,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and checks what was installed: the
 # files in place, the desktop entry, the AppStream metainfo, the type package
 # and the man pages by their validators, both programs built hardened

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian/Ubuntu packages that building and testing Mimecraft
 # need, when any of them is missing. Quiet when everything is there; safe to
 # run again. As root it installs them; otherwise it prints the one command to

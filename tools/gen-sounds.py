@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises Mimecraft's four embedded SOUND resources.
 
     python3 tools/gen-sounds.py [output-folder]

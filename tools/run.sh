@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Mimecraft (Release, in build/) and starts it. Arguments go to the
 # program (a gesture file to open, for instance).
 set -euo pipefail

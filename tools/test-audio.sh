@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private PulseAudio with a null sink ("ci") for the tests that play sound.
 #   test-audio.sh start DIR   starts it with its socket in DIR and prints
 #                             "export PULSE_SERVER=unix:DIR/pulse.sock";

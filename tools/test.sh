@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Mimecraft with its tests (build-test/, RelWithDebInfo) and runs every
 # test with ctest, beside a private PulseAudio for the sound tests.
 #   tools/test.sh [CMAKE_OPTIONS...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli as a user runs it: a separate process, its exit status, what it
 // prints on stdout and stderr, and the files it leaves behind.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture bombs: GIFs of a few kilobytes that declare screens and images of
 // millions of pixels, inside gestures and as the pictures the pieces are
 // made from. Each command either refuses them before it allocates or draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli button as a user runs it: what it says, the GIF it leaves
 // (read back by Qt), its refusals and its usage errors.
 #include <QDir>

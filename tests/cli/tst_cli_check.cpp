@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli check and animate as a user runs them: a separate process, its
 // exit status and what it prints; animate's GIF decoded again with giflib and
 // compared with the animation the gesture was made from.

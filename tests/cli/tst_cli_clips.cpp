@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli strip, make and sound on clips made here by ffmpeg and
 // img2webp: a yellow square moving over a flat background, a few frames at
 // 10 frames a second. The strip's frames are judged against ffmpeg's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli at the edges a hostile user or an unlucky moment brings:
 // links planted at an output or in the extract folder, pipes given as inputs,
 // a file size limit, extracts that fail half-way, runs killed at random

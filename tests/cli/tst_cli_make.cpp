@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli make as a user runs it when something is wrong: each failure
 // says what and leaves no gesture (and nothing in the temporary folder)
 // behind; usage errors and settings the strip can't hold name the option. The whole way from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli sound as a user runs it: what it says it chose, the WAV it
 // leaves, its refusals and its usage errors.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli strip as a user runs it, with ImageMagick as the judge: every
 // frame of the strip must equal the frame `convert IN.gif -coalesce` gives,
 // pixel for pixel when the frames hold at most 256 colours, within a stated

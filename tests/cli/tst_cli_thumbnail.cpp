@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-cli thumbnail as a file manager runs it: a separate process given
 // a gesture, the PNG's name and a size, through the command line of the
 // installed thumbnailer entry. The PNG is read back with Qt's own reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Make command without its window: every check in its order with its
 // exact message box, the overwrite question, the number fields and flags, and
 // the guarantee that a failed build leaves the old gesture file as it was.

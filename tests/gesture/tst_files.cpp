@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file operations: the existence test, whole-file reads with their error
 // numbers, and the atomic replacement that never leaves a half-written file.
 #include <QtTest>

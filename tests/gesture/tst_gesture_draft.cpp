@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's draft of a gesture: the caption drawn from the gesture file,
 // the build inputs drawn from the form's values, the sizes kept with the
 // chosen files, and the one reading of the typed frame width.

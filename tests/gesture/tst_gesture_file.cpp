@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .vpa layout: the worked examples byte for byte, the sound length field,
 // round trips, files that are not gestures and files cut short.
 #include <QtTest>

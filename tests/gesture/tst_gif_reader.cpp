@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF reader on small GIFs built code by code: what it decodes (screen,
 // palettes, image rectangles, graphic control, indices in display order) and
 // what it refuses, with the fast check agreeing every time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lenient number parse with its rounding, the one-byte field values, the
 // Windows-1252 code page and the error numbers with their report text.
 #include <QtTest>

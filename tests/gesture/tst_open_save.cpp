@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a gesture without the window (its checks, notices, temporary pieces
 // and the values the window takes, in order) and the checks of Save, Save as
 // and the piece exports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button maker on pictures drawn by the tests (PNGs written by Qt, GIFs by
 // giflib through the core's writer): each result read back with our GIF
 // reader is a 20 x 20 GIF whose picture is the source scaled to fit, centred

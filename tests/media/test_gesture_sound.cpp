@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound converter on tones written with libsndfile in every input format:
 // the WAV fits its bound, takes the best layout that fits, keeps the tone's
 // pitch, and cuts and fades a piece where it was asked to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing an animation's frames where ImageMagick can't be the judge (it
 // fills what a first image leaves undrawn with the background colour, and
 // draws no picture of several images), and the bounds on what composing may

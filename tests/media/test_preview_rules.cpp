@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's tick rules on their own: where a step goes from any
 // position, when a timer stops, and where the focus goes. Whole runs of the
 // rules are played through the real preview in tests/window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size total: the sum of the three files' sizes, two bytes per tag line
 // character and 48 fixed bytes (52 with a sound named).
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting the frame view and the frame scroll bar to an animation strip.
 #include <QtTest>
 

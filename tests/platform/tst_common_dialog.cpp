@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CommonDialog (CommonDialog1): the filter conversion, the request built from
 // its persistent properties, and what a choice and a cancel leave behind.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted fakes that every window test runs on: they must answer as
 // scripted and log everything in order.
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media-control strings: how they are read, what the interpreter answers
 // on stand-in music, and the FluidSynth music itself: without a sound server
 // it fails at once; beside a private PulseAudio server with a null sink "ci"

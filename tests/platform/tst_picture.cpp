@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading: good GIFs load at their size; anything the GIF reader
 // refuses is error 50003 (even where Qt would draw it); unreadable files give
 // the file error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that gives the program folder's temporary files to one running
 // copy: a second copy, in this process or another, keeps its pieces apart.
 #include <QDir>

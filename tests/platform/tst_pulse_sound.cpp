@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PulseSoundService: bounded waits without a sound server, and, beside a
 // private PulseAudio server with a null sink "ci", proof from a recording of
 // the sink's monitor that sounds come out whole, in every WAV encoding, that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box and file dialog, driven offscreen: a single-shot timer
 // finds the modal dialog the service opened, checks it and answers it.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings: the INI store keeps any text as given, a missing
 // value reads as its default, and the fake behaves the same way.
 #include <QFile>

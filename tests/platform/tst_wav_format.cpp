@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a WAV image for playback: the formats that play, the encodings
 // that are decoded first, and images that play nothing or only the bytes that
 // are really there.

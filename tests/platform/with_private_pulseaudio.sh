@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command beside a private PulseAudio sound server that has a null
 # sink "ci" (its monitor "ci.monitor" records what was played), with
 # PULSE_SERVER pointing at it. Without pulseaudio, or when the server doesn't

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded media: the exact formats and sizes of the SOUND resources, the
 // music played through FluidSynth, the sound and music-file helpers, the
 // centring helper and the pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registration for gesture files: the start-up question and when it is
 // asked, the files written into a temporary $XDG_DATA_HOME and
 // $XDG_CONFIG_HOME, what a moved program rewrites, the user's mimeapps.list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding gestures: the search over folder trees (what is listed and what is
 // passed over), a search stopped while it runs, and the Find window that
 // shows the lines and opens one through the main window.

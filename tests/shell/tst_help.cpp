@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help: where the help file is looked for, the message when it is missing,
 // the help window on the manual's contents page, and every link and picture
 // of the manual resolving.

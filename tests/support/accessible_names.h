@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in a window: every control a user can act on
 // (buttons, boxes, sliders, lists, text views, menu items, clickable
 // pictures), each with the name it is announced by. Header-only: used by the

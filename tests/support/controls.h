@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds a window's control by its historic id (its objectName(), "Command3"
 // for the Make button): the tests and the screenshot tools reach the window's
 // controls only this way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error number a call ends in: 0 when it returns normally.
 #pragma once
 

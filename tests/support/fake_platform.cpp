@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted platform fakes used by the tests.
 #include "tests/support/fake_platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted stand-ins for the platform services, for tests: message boxes and
 // file dialogs answer from a script, sounds are only recorded, and one shared
 // log keeps, in order, everything that was shown, asked and played.

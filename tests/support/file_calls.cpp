@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-ins for the C library's fsync, fdatasync and open calls. They go
 // to the kernel directly (syscall), so that they work the same whichever
 // library would otherwise have answered.

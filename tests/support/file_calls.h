@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file calls of a test program, watched: the syncs it makes are counted,
 // files by themselves and folders by themselves, and unnamed files can be
 // refused the way a file system without them refuses them. Linked into a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test media made with giflib and by hand.
 #include "tests/support/fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Media files made on the fly for tests: GIF strips and WAV sounds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animated GIFs written code by code with giflib for the tests: every image
 // with its own place, palette, disposal, transparent colour and interlacing,
 // so that each feature of the format can be exercised exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIFs far larger as pictures than as files ("picture bombs"), written code
 // by code: every image is one colour, so that millions of pixels take a few
 // kilobytes, and whatever reads them must decide before it allocates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program and prints the most memory it held: "PEAK EXIT" on one
 // line of standard output (the program's own output goes to standard error), PEAK the maximum
 // resident set in KiB as getrusage gives it for the child, EXIT its exit status (-1 when a signal

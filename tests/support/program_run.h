@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program run to its end as a separate process, the way a user or a script
 // runs it, with what it printed.
 #pragma once

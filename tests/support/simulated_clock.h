@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated clock for timers: the tests' one way of running a program's
 // timers without waiting. Each timer has an interval and a tick; a started
 // timer is due one interval later, and after each tick one interval after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private sound server the sound tests play into: PulseAudio with a null
 // sink "ci", whose monitor is recorded with parec to prove what was heard.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test rows about permission bits, which don't stop the superuser: run as
 // root, such a row runs once more in a child process as the unprivileged user
 // nobody (through setpriv), and its verdict there is the row's verdict.

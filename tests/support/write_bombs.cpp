@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture bombs of gif_bombs.h into a folder, for the peak memory
 // benchmark (bench/peak_memory.sh).
 //   mimecraft_write_bombs DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box on the fakes: the media-control strings it sends as it opens,
 // reopens and closes by every way there is, its timer and cross picture, and
 // its pixels (the gradient, the title and byline with their shadows, nothing

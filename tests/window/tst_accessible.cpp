@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control a user can act on is announced by name: the main window
 // (its menus' picture items included), the Find window, the Help window and
 // the About box; and the labels beside the main window's boxes lead to them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's offer for a clip, chosen through the animation dialog's second
 // filter or dropped on the window: the question names the clip, its length
 // and the part taken (start and length in fields of the question); Yes puts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures on a screen with more than one device pixel per pixel: the
 // menu pictures, the Make button's icon and the splash portrait are drawn from
 // the set made for the screen's device pixel ratio, in the same place and at

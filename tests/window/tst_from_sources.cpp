@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gestures made from their sources. The window's offer when the animation
 // chosen is a GIF of several frames: Yes puts its film strip (written beside
 // it) in its place with the frame width filled in, and the preview plays the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the scripted platform: its initial state, loading, the
 // picture menus, the Make command through every check, the tag line box and
 // the exit question.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the animation, sound and button files in the main window, the
 // size total and the enabled states of the settings boxes, on the platform
 // fakes. The window runs offscreen at 96 dpi: 15 twips per pixel.

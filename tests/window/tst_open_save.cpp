@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving and taking apart gestures in the real main window, on the
 // platform fakes: round trips through Save as, Open (menu, command line, a
 // dropped file) and the piece exports, the failure paths, the dialogs'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings boxes under any palette: the contrast measure itself, the
 // boxes' designed colours under the default light palette, and text that
 // stays readable on every box under a dark palette, in every state the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animation preview in the real main window: "Test !" / "Done", the
 // button face replay, the frame slider and the two step timers, on the
 // platform fakes with the timers on the simulated clock (200 ms forward,

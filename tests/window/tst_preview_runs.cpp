@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole preview runs through the preview's tick rules, in the real window on
 // the simulated clock: strips of various widths and frame widths, the loop,
 // the reverse run and "one time only", a run stopped while it loops, and the

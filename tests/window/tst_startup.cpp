@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start: the command-line text, the splash window ending by its timer or
 // by a click (the splash sound first, then the main window), and the start-up
 // procedure that chains them.

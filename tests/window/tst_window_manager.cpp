@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as a window manager sees them, under openbox on a private X
 // server (with_openbox.sh): a message box and the start-up question are
 // dialogs of the main window that offer to be moved and closed only, and

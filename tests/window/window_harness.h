@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One main window on the platform fakes, for the window tests: a folder for
 // the user's media files, the media commands driven through the fake file
 // dialog, and the preview's timers on the simulated clock. The preview's

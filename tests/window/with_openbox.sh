@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X server (Xvfb, 1280 x 1024) managed by the
 # openbox window manager, with DISPLAY pointing at it and Qt on X11. Exits 77
 # (the test is skipped) when Xvfb or openbox isn't installed or doesn't come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mimecraft-artwork: draws the program's pictures with QPainter and writes
 // them as PNG files into the folder given on the command line:
 //

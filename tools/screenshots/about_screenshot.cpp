@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the About box from the main window's Help menu and saves a picture of
 // it: about_screenshot [--scale N] OUTPUT.png. Run it with QT_FONT_DPI=144 for
 // the box on a screen of 144 dots per inch (everything in it measured in

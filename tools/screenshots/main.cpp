@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the documentation's pictures of the splash, the main window, its open
 // menus and a message box, at the screen it runs on: the menus show the large
 // pictures on a screen 800 pixels wide or more, the small ones below.

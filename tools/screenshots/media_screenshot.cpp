@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the main window with an animation, a sound and a button chosen and
 // saves a picture of it: media_screenshot [--scale N] OUTPUT.png
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a running preview for the documentation: fills the main window
 // with a colourful eight-frame animation, a sound and a button face (through
 // the scripted file dialogs), presses "Test !" and grabs the window while the

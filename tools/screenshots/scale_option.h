@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot programs' "--scale N" option: the windows are drawn at N
 // device pixels per pixel, as QT_SCALE_FACTOR does, and the pictures have N
 // times the pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find window with the gestures of a small folder tree listed, and the
 // Help window on the manual's contents page: shell_screenshots [--scale N] DIR
 // writes find-window.png and help-window.png into DIR (with --scale N at N
