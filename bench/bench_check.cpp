@@ -219,7 +219,8 @@ int main(int argc, char **argv)
     // Made, and read once into the page cache, before anything is timed.
     std::printf("tree: %d gestures, %llu bytes\n", Folders * GesturesPerFolder,
                 static_cast<unsigned long long>(tree().bytes));
-    std::system(("cat '" + tree().root.string() + "'/*/*.vpa > /dev/null").c_str());
+    [[maybe_unused]] const int cached =
+        std::system(("cat '" + tree().root.string() + "'/*/*.vpa > /dev/null").c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -132,7 +132,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     // Made, and read once into the page cache, before anything is timed.
     std::printf("tree: %d files, %d gestures\n", Folders * FilesPerFolder, tree().gestures);
-    std::system(("cat '" + tree().root.string() + "'/*/* > /dev/null").c_str());
+    [[maybe_unused]] const int cached =
+        std::system(("cat '" + tree().root.string() + "'/*/* > /dev/null").c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
