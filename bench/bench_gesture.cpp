@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Composing and reading the largest gesture the build can make (button 65535,
-// animation 65001 and sound 65001 bytes, a 140-character tag line), beside a
+// Composing and reading the largest gesture the build can make (the largest
+// button, animation and sound, the longest tag line), beside a
 // plain memcpy of as many bytes: the ratio shows what the format costs over
 // moving the bytes.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,9 @@ namespace {
 
 using mimecraft::Bytes;
 using mimecraft::GestureFile;
+using mimecraft::MaxMediaBytes;
+using mimecraft::MaxPieceLength;
+using mimecraft::MaxTagLineCharacters;
 
 Bytes pattern(std::size_t size, std::uint8_t seed)
 {
@@ -30,15 +33,16 @@ const GestureFile &largestGesture()
 {
     static const GestureFile g = [] {
         GestureFile g;
-        g.TagLine = std::string(140, 'T');
+        g.TagLine = std::string(MaxTagLineCharacters, 'T');
         g.Flags = mimecraft::FlagLoop | mimecraft::FlagTrans | mimecraft::FlagSound;
         g.AnWidth = 32;
         g.Red = 255;
         g.Green = 128;
-        g.ButtonGif = pattern(65535, 1);
-        g.AnimationGif = pattern(65001, 2);
-        g.Wav = pattern(65001, 3);
-        const std::uint8_t riff[8] = {'R', 'I', 'F', 'F', 0xE1, 0xFD, 0x00, 0x00}; // 65001 - 8
+        g.ButtonGif = pattern(MaxPieceLength, 1);
+        g.AnimationGif = pattern(MaxMediaBytes, 2);
+        g.Wav = pattern(MaxMediaBytes, 3);
+        const std::uint8_t riff[8] = {'R',  'I',  'F',  'F',
+                                      0xE1, 0xFD, 0x00, 0x00}; // MaxMediaBytes - 8
         std::memcpy(g.Wav.data(), riff, sizeof riff);
         return g;
     }();

@@ -40,21 +40,21 @@ Bytes padded(QByteArray bytes, qsizetype size)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-// The largest gesture the build makes: a 140-character tag line, a sound and
-// an animation of 65001 bytes each, a button of 65535 bytes (real pictures,
+// The largest gesture the build makes: the longest tag line, a sound and an
+// animation of the largest size each, the largest button (real pictures,
 // padded after their end as files may be).
 GestureFile largestGesture()
 {
     GestureFile g;
-    g.TagLine = std::string(140, 'T');
+    g.TagLine = std::string(MaxTagLineCharacters, 'T');
     g.Flags = FlagLoop | FlagTrans | FlagSound;
     g.AnWidth = 40;
     g.Red = 255;
     g.Green = 128;
     // 50 frames: as long a strip as the frame slider can step through.
-    g.AnimationGif = padded(testing::makeGif(40 * 50, 40, 40), 65001);
-    g.ButtonGif = padded(testing::makeGif(20, 20, 5), 65535);
-    g.Wav = padded(testing::makeWav(65001 - 44), 65001);
+    g.AnimationGif = padded(testing::makeGif(40 * 50, 40, 40), qsizetype(MaxMediaBytes));
+    g.ButtonGif = padded(testing::makeGif(ButtonSide, ButtonSide, 5), qsizetype(MaxPieceLength));
+    g.Wav = padded(testing::makeWav(int(MaxMediaBytes) - 44), qsizetype(MaxMediaBytes));
     return g;
 }
 
@@ -128,9 +128,10 @@ int main(int argc, char **argv)
         },
         [&] {
             open->trigger();
-            // A tag line of 140 characters brings its "maximum" notice, as
+            // A tag line of the most characters brings its "maximum" notice, as
             // typing the last one would; nothing else may be shown.
-            if (tagLine->text().size() != 140 || fake.log.messages().size() != 1) {
+            if (tagLine->text().size() != qsizetype(MaxTagLineCharacters)
+                || fake.log.messages().size() != 1) {
                 std::fprintf(stderr, "the open went wrong: %s\n",
                              qPrintable(fake.log.messageTexts().join(QLatin1Char('|'))));
                 std::abort();

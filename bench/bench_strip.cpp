@@ -6,10 +6,10 @@
 // in 64 colours, drawn over the frame before). Both run as separate
 // processes. For each animation it prints the median and best times, the
 // time ratio (the goal: at most a fifth of ImageMagick's) and the sizes of
-// the two strips (the goal: ours no larger). Our strip is fitted to 65001
-// bytes and the preview's scroll bar: 64 frames of 32 pixels fit it as they
-// are, 256 don't, and our strip of those holds fewer frames than
-// ImageMagick's; the frame counts are printed beside the sizes.
+// the two strips (the goal: ours no larger). Our strip is fitted to the
+// largest animation a gesture holds and the preview's scroll bar: 64 frames of 32 pixels fit it as
+// they are, 256 don't, and our strip of those holds fewer frames than ImageMagick's; the frame
+// counts are printed beside the sizes.
 //   bench_strip [ROUNDS]
 #include <algorithm>
 #include <chrono>

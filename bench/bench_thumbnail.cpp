@@ -41,10 +41,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int FrameWidth = 40;
 constexpr int FrameHeight = 40;
-constexpr std::size_t MaxPiece = 65001; // the most an animation may hold
+constexpr std::size_t MaxPiece = MaxMediaBytes; // the most an animation may hold
 
 // A strip of frames of speckled pixels in 64 colours, as many frames as fit
-// in an animation of at most 65001 bytes, padded to exactly that (bytes after
+// in the largest animation a gesture holds, padded to exactly that (bytes after
 // a GIF's end, as files may have).
 Bytes largestStrip(int &frames)
 {
@@ -73,13 +73,13 @@ Bytes largestStrip(int &frames)
     std::exit(1);
 }
 
-// The largest gesture the build makes, with pictures that decode: a
-// 140-character tag line, the strip above, a button of 65535 bytes and a
-// sound of 65001 bytes.
+// The largest gesture the build makes, with pictures that decode: the
+// longest tag line, the strip above, the largest button and the largest
+// sound.
 GestureFile largestGesture(int &frames)
 {
     GestureFile g;
-    g.TagLine = std::string(140, 'T');
+    g.TagLine = std::string(MaxTagLineCharacters, 'T');
     g.Flags = FlagLoop | FlagSound;
     g.AnWidth = FrameWidth;
     g.AnimationGif = largestStrip(frames);

@@ -30,8 +30,6 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr std::size_t MaxTagLineCharacters = 140; // what the window's tag line box holds
-
 constexpr const char *HelpText =
     "Usage: mimecraft-cli COMMAND [ARGUMENTS]\n"
     "Builds, inspects and takes apart gesture files (.vpa).\n"
@@ -285,7 +283,8 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     if (output->empty())
         throw UsageError("build: the output file name is empty");
     if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
-        throw UsageError("build: the tag line holds at most 140 characters");
+        throw UsageError("build: the tag line holds at most " + std::to_string(MaxTagLineCharacters)
+                         + " characters");
 
     inputs.outputPath = *output;
 

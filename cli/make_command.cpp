@@ -68,7 +68,6 @@ constexpr const char *MakeHelp =
     "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
     "2 a usage error.\n";
 
-constexpr std::size_t MaxTagLineCharacters = 140;
 // The largest animation file read.
 constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
 
@@ -228,7 +227,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     if (!tagGiven)
         return usage("no tag line given (--tag TEXT)");
     if (utf8Length(inputs.tagLine) > MaxTagLineCharacters)
-        return usage("the tag line holds at most 140 characters");
+        return usage("the tag line holds at most " + std::to_string(MaxTagLineCharacters)
+                     + " characters");
     choice.range.start = soundOptions.startSeconds.value_or(0.0);
     choice.range.duration = soundOptions.lengthSeconds;
     const bool asClip = readsAsClip(from, choice);

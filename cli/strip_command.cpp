@@ -306,7 +306,8 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
         } else {
             const std::optional<int> n = parseWholeNumber(*value, 100, int(MaxStripBytes));
             if (!n)
-                return usage("--max-bytes takes a whole number from 100 to 65001");
+                return usage("--max-bytes takes a whole number from 100 to "
+                             + std::to_string(MaxStripBytes));
             options.maxBytes = std::uint64_t(*n);
         }
     }

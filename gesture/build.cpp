@@ -6,17 +6,16 @@
 #include <algorithm>
 #include <new>
 
+#include "byte_reader.h"
 #include "errors.h"
 #include "files.h"
+#include "gesture_limits.h"
 #include "number.h"
 #include "posix_file.h"
 
 namespace mimecraft {
 
 namespace {
-
-constexpr std::uint64_t MaxMediaLength = 65001;
-constexpr std::uint16_t ButtonSide = 20;
 
 BuildOutcome checkFailed(std::string text, MsgIcon icon, const std::string &outputPath,
                          BuildFocus focus = BuildFocus::None)
@@ -70,11 +69,6 @@ Message confirmOverwriteMessage(const std::string &outputPath)
     return m;
 }
 
-std::uint16_t littleEndian16(const Bytes &b, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-
 // A piece of the build: the file at `path`, or the bytes given in its place.
 struct Piece {
     const std::string &path;
@@ -113,14 +107,14 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     if (!animation.exists())
         return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation,
                            outputPath);
-    if (animation.length() > MaxMediaLength)
+    if (animation.length() > MaxMediaBytes)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
 
     const bool withSound = !in.soundPath.empty() || in.soundBytes;
     if (withSound) {
         if (!sound.exists())
             return checkFailed("WAV file does not exist.", MsgIcon::Exclamation, outputPath);
-        if (sound.length() > MaxMediaLength)
+        if (sound.length() > MaxMediaBytes)
             return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
     }
 
@@ -152,8 +146,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     g.ButtonGif = button.read(MaxPieceLength);
     if (g.ButtonGif.size() < 10 || g.ButtonGif.size() > MaxPieceLength)
         throw invalidInput(in.buttonPath);
-    if (littleEndian16(g.ButtonGif, 6) != ButtonSide
-        || littleEndian16(g.ButtonGif, 8) != ButtonSide)
+    if (readLe16(g.ButtonGif, 6) != ButtonSide || readLe16(g.ButtonGif, 8) != ButtonSide)
         return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation,
                            outputPath);
 
@@ -170,12 +163,12 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
         flags |= FlagOneTimeOnly;
     g.Flags = flags;
 
-    g.AnimationGif = animation.read(MaxMediaLength);
-    if (g.AnimationGif.size() > MaxMediaLength)
+    g.AnimationGif = animation.read(MaxMediaBytes);
+    if (g.AnimationGif.size() > MaxMediaBytes)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
     if (withSound) {
-        g.Wav = sound.read(MaxMediaLength);
-        if (g.Wav.size() > MaxMediaLength)
+        g.Wav = sound.read(MaxMediaBytes);
+        if (g.Wav.size() > MaxMediaBytes)
             return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
     }
 

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <optional>
 
+#include "byte_reader.h"
 #include "gesture_file.h"
+#include "gesture_limits.h"
 #include "gif_codec.h"
 #include "gif_reader.h"
 
@@ -17,11 +19,6 @@ namespace mimecraft {
 
 namespace {
 
-// What the build accepts: the window's tag line box holds 140 characters and
-// the animation and sound files may be 65001 bytes long at most.
-constexpr std::size_t MaxTagLineCharacters = 140;
-constexpr std::size_t MaxMediaBytes = 65001;
-constexpr int ButtonSide = 20;
 constexpr std::uint8_t KnownFlags =
     FlagLoop | FlagReverse | FlagTrans | FlagSound | FlagOneTimeOnly;
 
@@ -41,22 +38,6 @@ std::string hex(unsigned value, int digits)
 std::string bytesText(std::uint64_t count)
 {
     return number(count) + (count == 1 ? " byte" : " bytes");
-}
-
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16)
-           | (std::uint32_t(b[at + 3]) << 24);
-}
-
-std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
-
-std::size_t be16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return (std::size_t(b[at]) << 8) | b[at + 1];
 }
 
 class Problems {
@@ -82,7 +63,8 @@ void checkButton(std::span<const std::uint8_t> button, Problems &problems)
     if (gif->width != ButtonSide || gif->height != ButtonSide)
         problems.add(ProblemKind::ButtonSize, "the button is " + number(unsigned(gif->width))
                                                   + " x " + number(unsigned(gif->height))
-                                                  + " pixels, not 20 x 20");
+                                                  + " pixels, not " + number(unsigned(ButtonSide))
+                                                  + " x " + number(unsigned(ButtonSide)));
 }
 
 // The strip's width in pixels when the animation decodes.
@@ -93,9 +75,9 @@ std::optional<int> checkAnimation(std::span<const std::uint8_t> animation, Probl
         return std::nullopt;
     }
     if (animation.size() > MaxMediaBytes)
-        problems.add(ProblemKind::AnimationTooBig,
-                     "the animation is " + bytesText(animation.size())
-                         + ", more than the 65001 a gesture may hold");
+        problems.add(ProblemKind::AnimationTooBig, "the animation is " + bytesText(animation.size())
+                                                       + ", more than the " + number(MaxMediaBytes)
+                                                       + " a gesture may hold");
     const std::optional<GifInfo> gif = inspectGif(animation);
     if (!gif) {
         problems.add(ProblemKind::AnimationNotGif,
@@ -150,13 +132,13 @@ void checkSound(std::span<const std::uint8_t> wav, std::size_t lengthField, Prob
     }
     if (wav.size() > MaxMediaBytes)
         problems.add(ProblemKind::SoundTooBig, "the sound is " + bytesText(wav.size())
-                                                   + ", more than the 65001 a gesture may hold");
-    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0
-        || std::memcmp(wav.data() + 8, "WAVE", 4) != 0) {
+                                                   + ", more than the " + number(MaxMediaBytes)
+                                                   + " a gesture may hold");
+    if (!isRiffWave(wav)) {
         problems.add(ProblemKind::SoundNotWav, "the sound is not a WAV file (no RIFF WAVE header)");
         return;
     }
-    const std::uint64_t riffLength = std::uint64_t(le32(wav, 4)) + 8;
+    const std::uint64_t riffLength = std::uint64_t(readLe32(wav, RiffLengthOffset)) + 8;
     if (riffLength != wav.size()) {
         problems.add(ProblemKind::SoundLengthMismatch, "the sound's RIFF header gives it "
                                                            + bytesText(riffLength) + ", but it has "
@@ -171,26 +153,19 @@ void checkSound(std::span<const std::uint8_t> wav, std::size_t lengthField, Prob
     std::optional<std::uint16_t> format;
     bool haveData = false;
     bool dataCut = false;
-    std::size_t at = 12;
-    while (wav.size() - at >= 8 && !(format && haveData)) {
-        const std::uint64_t declared = le32(wav, at + 4);
-        const std::size_t body = at + 8;
-        const std::size_t available = wav.size() - body;
-        if (std::memcmp(wav.data() + at, "fmt ", 4) == 0 && !format) {
-            if (declared < 16 || available < 16)
-                break;
-            format = le16(wav, body);
-            if (*format == 0xFFFE && declared >= 26 && available >= 26)
-                format = le16(wav, body + 24); // the sub-format's code
-        } else if (std::memcmp(wav.data() + at, "data", 4) == 0) {
+    walkRiffChunks(wav, [&](const RiffChunk &chunk) {
+        if (chunk.id == "fmt " && !format) {
+            if (chunk.declared < 16 || chunk.available < 16)
+                return false;
+            format = readLe16(wav, chunk.body);
+            if (*format == 0xFFFE && chunk.declared >= 26 && chunk.available >= 26)
+                format = readLe16(wav, chunk.body + 24); // the sub-format's code
+        } else if (chunk.id == "data") {
             haveData = true;
-            dataCut = declared > available;
+            dataCut = chunk.declared > chunk.available;
         }
-        const std::uint64_t next = std::uint64_t(body) + declared + (declared & 1);
-        if (next > wav.size())
-            break;
-        at = std::size_t(next);
-    }
+        return !(format && haveData);
+    });
     if (!format)
         problems.add(ProblemKind::SoundNotPcm, "the sound has no format chunk");
     else if (*format != 1)
@@ -237,7 +212,7 @@ std::string_view problemCode(ProblemKind kind)
 
 bool hasGestureMagic(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), GestureMagic, 8) == 0;
+    return bytesAre(bytes, 0, std::string_view(GestureMagic, vpa::MagicLength));
 }
 
 GestureProblem tooBigProblem()
@@ -261,38 +236,40 @@ std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes)
     };
 
     // The settings: tag line, flags, values and the button's length field.
-    if (size < 9)
+    if (size < vpa::TagLine)
         return cutShort("in its settings (it ends after 8 bytes)");
-    const std::size_t n = bytes[8];
-    if (size < 53 + n)
+    const std::size_t n = bytes[vpa::TagLength];
+    const std::size_t settings = vpa::TagLine + n;
+    if (size < settings + vpa::Button)
         return cutShort("in its settings (it ends after " + bytesText(size) + ")");
     if (n == 0)
         problems.add(ProblemKind::EmptyTagLine, "the tag line is empty");
     else if (n > MaxTagLineCharacters)
-        problems.add(ProblemKind::TagLineTooLong,
-                     "the tag line has " + number(n) + " characters, more than 140");
-    const std::uint8_t flags = bytes[12 + n];
+        problems.add(ProblemKind::TagLineTooLong, "the tag line has " + number(n)
+                                                      + " characters, more than "
+                                                      + number(MaxTagLineCharacters));
+    const std::uint8_t flags = bytes[settings + vpa::Flags];
     if (flags & ~KnownFlags)
         problems.add(ProblemKind::UnknownFlags,
                      "unknown flag bits are set (" + hex(unsigned(flags & ~KnownFlags), 2) + ")");
-    const std::uint8_t frameWidth = bytes[14 + n];
-    const std::uint8_t loopTo = bytes[18 + n];
-    const std::uint8_t soundFrame = bytes[19 + n];
+    const std::uint8_t frameWidth = bytes[settings + vpa::AnWidth];
+    const std::uint8_t loopTo = bytes[settings + vpa::LoopTo];
+    const std::uint8_t soundFrame = bytes[settings + vpa::SoundFrame];
 
     // The button.
-    const std::size_t buttonLength = be16(bytes, 51 + n);
-    const std::size_t buttonAt = 53 + n;
+    const std::size_t buttonLength = readBe16(bytes, settings + vpa::ButtonLength);
+    const std::size_t buttonAt = settings + vpa::Button;
     if (size < buttonAt + buttonLength)
         return cutShort("in the button (" + number(size - buttonAt) + " of "
                         + bytesText(buttonLength) + ")");
     checkButton(bytes.subspan(buttonAt, buttonLength), problems);
 
     // The animation strip and the frame settings that depend on it.
-    const std::size_t animationField = buttonAt + buttonLength + 2;
-    if (size < animationField + 2)
+    const std::size_t buttonEnd = buttonAt + buttonLength;
+    if (size < buttonEnd + vpa::Animation)
         return cutShort("before the animation");
-    const std::size_t animationLength = be16(bytes, animationField);
-    const std::size_t animationAt = animationField + 2;
+    const std::size_t animationLength = readBe16(bytes, buttonEnd + vpa::AnimationLength);
+    const std::size_t animationAt = buttonEnd + vpa::Animation;
     if (size < animationAt + animationLength)
         return cutShort("in the animation (" + number(size - animationAt) + " of "
                         + bytesText(animationLength) + ")");
@@ -301,13 +278,15 @@ std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes)
         checkFrames(*stripWidth, flags, frameWidth, loopTo, soundFrame, problems);
 
     // The two closing bytes, then the sound or the end of the file.
-    const std::size_t end = animationAt + animationLength + 2;
+    const std::size_t animationEnd = animationAt + animationLength;
+    const std::size_t end = animationEnd + vpa::SoundLength;
     if (size < end)
         return cutShort("after the animation");
     if (flags & FlagSound) {
-        if (size < end + 2)
+        if (size < animationEnd + vpa::Sound)
             return cutShort("before the sound");
-        checkSound(bytes.subspan(end + 2), be16(bytes, end), problems);
+        checkSound(bytes.subspan(animationEnd + vpa::Sound),
+                   readBe16(bytes, animationEnd + vpa::SoundLength), problems);
     } else if (size > end) {
         problems.add(ProblemKind::TrailingBytes,
                      bytesText(size - end)

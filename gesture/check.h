@@ -22,7 +22,7 @@ enum class ProblemKind {
     TrailingBytes,       // bytes after the last piece
     UnknownFlags,        // flag bits above 0x10
     EmptyTagLine,        // the build requires a tag line
-    TagLineTooLong,      // more than the build's 140 characters
+    TagLineTooLong,      // more than the build's MaxTagLineCharacters
     ButtonNotGif,        // the button doesn't decode as a GIF
     ButtonSize,          // the button isn't 20 x 20 pixels
     AnimationNotGif,     // the animation doesn't decode as a GIF

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <thread>
 
 #include "errors.h"
 #include "files.h"
+#include "folder_walk.h"
 #include "gesture_file.h"
 #include "posix_folder.h"
 
@@ -29,16 +29,6 @@ struct Candidate {
     std::string path;
     bool named = false; // named by the caller rather than found in a folder
 };
-
-bool endsWithVpa(const std::string &path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char &c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".vpa";
-}
 
 std::string lowerFirst(std::string text)
 {
@@ -54,15 +44,8 @@ GestureProblem unreadable(const std::string &what, int errnoValue, const std::st
             what + " can't be read: " + lowerFirst(errorFromErrno(errnoValue, path).description())};
 }
 
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 // The walk: folders in name order, depth first, one thread.
-class Walker {
+class Walker : public FolderWalk {
 public:
     std::vector<Candidate> files;
     std::vector<CheckedEntry> entries; // folders and names with problems
@@ -86,66 +69,36 @@ public:
     }
 
 private:
-    std::vector<std::pair<posix::EntryIdentity, std::string>> ancestors_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> visited_; // device, inode
-
     void addProblem(const std::string &path, GestureProblem problem)
     {
         entries.push_back({path, {std::move(problem)}});
     }
 
-    void walkFolder(const std::string &path, const posix::EntryIdentity &id)
+    void file(std::string path, const std::string &) override
     {
-        for (const auto &[ancestor, ancestorPath] : ancestors_) {
-            if (ancestor.sameEntry(id)) {
-                addProblem(path, {ProblemKind::LinkLoop,
-                                  "a link loop: this folder leads back to " + ancestorPath});
-                return;
-            }
-        }
-        // A folder reached a second time by another link has been checked.
-        if (!visited_.emplace(id.device, id.inode).second)
-            return;
+        files.push_back({std::move(path), false});
+    }
 
-        std::vector<posix::FolderEntry> listed;
-        if (const int err = posix::listFolder(path, listed)) {
-            addProblem(path, unreadable("the folder", err, path));
-            return;
-        }
-        std::sort(listed.begin(), listed.end(),
-                  [](const posix::FolderEntry &a, const posix::FolderEntry &b) {
-                      return a.name < b.name;
-                  });
-        ancestors_.emplace_back(id, path);
-        for (const posix::FolderEntry &entry : listed) {
-            const std::string &name = entry.name;
-            std::string child = joinPath(path, name);
-            // A file or a device as the listing tells it needs no look of
-            // its own; links, folders and the untold are looked at.
-            if (entry.type == posix::EntryType::Regular) {
-                files.push_back({std::move(child), false});
-                continue;
-            }
-            if (entry.type == posix::EntryType::Other)
-                continue;
-            posix::EntryIdentity childId;
-            if (const int err = posix::identityOf(child, childId)) {
-                // A dangling link is passed over unless it stands for a gesture.
-                if (err == ELOOP)
-                    addProblem(child, {ProblemKind::LinkLoop, "the link leads round in a loop"});
-                else if (err == ENOENT && endsWithVpa(name))
-                    addProblem(child, {ProblemKind::Unreadable, "the link leads to nothing"});
-                else if (err != ENOENT)
-                    addProblem(child, unreadable("it", err, child));
-                continue;
-            }
-            if (childId.type == posix::EntryType::Regular)
-                files.push_back({std::move(child), false});
-            else if (childId.type == posix::EntryType::Directory)
-                walkFolder(child, childId);
-            // Devices, pipes and sockets are never opened.
-        }
-        ancestors_.pop_back();
+    void loop(const std::string &path, const std::string &ancestorPath) override
+    {
+        addProblem(path, {ProblemKind::LinkLoop,
+                          "a link loop: this folder leads back to " + ancestorPath});
+    }
+
+    void folderUnreadable(const std::string &path, int err) override
+    {
+        addProblem(path, unreadable("the folder", err, path));
+    }
+
+    void entryUnreadable(const std::string &path, const std::string &name, int err) override
+    {
+        // A dangling link is passed over unless it stands for a gesture.
+        if (err == ELOOP)
+            addProblem(path, {ProblemKind::LinkLoop, "the link leads round in a loop"});
+        else if (err == ENOENT && endsWithVpa(name))
+            addProblem(path, {ProblemKind::Unreadable, "the link leads to nothing"});
+        else if (err != ENOENT)
+            addProblem(path, unreadable("it", err, path));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_reader.h"
 #include "codepage.h"
 #include "errors.h"
 
@@ -13,8 +14,7 @@ namespace mimecraft {
 
 namespace {
 
-constexpr std::size_t MagicLength = 8;
-constexpr std::size_t MaxTagLineLength = 255;
+using vpa::MagicLength;
 
 void putZeros(Bytes &out, std::size_t count)
 {
@@ -49,9 +49,9 @@ public:
 
     std::size_t lengthAt(std::size_t offset) const
     {
-        const std::size_t high = byteAt(offset);
-        const std::size_t low = byteAt(offset + 1);
-        return (high << 8) | low;
+        if (!bytesWithin(data_, offset, vpa::LengthBytes))
+            throw MimeError(ErrInvalidArgument);
+        return readBe16(data_, offset);
     }
 
     // A piece: cut at the end of the data, down to nothing.
@@ -75,17 +75,16 @@ private:
 
 std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
 {
-    if (wav.size() < 6)
+    if (wav.size() < RiffLengthOffset + 2)
         throw MimeError(ErrInvalidArgument);
-    const unsigned chunkLow16 =
-        static_cast<unsigned>(wav[4]) | (static_cast<unsigned>(wav[5]) << 8);
+    const unsigned chunkLow16 = readLe16(wav, RiffLengthOffset);
     return static_cast<std::uint16_t>((chunkLow16 + 8u) & 0xFFFFu);
 }
 
 GestureRuns SerializeGestureRuns(const GestureFile &gesture)
 {
     const std::optional<std::string> tag = utf8ToCp1252(gesture.TagLine);
-    if (!tag || tag->size() > MaxTagLineLength)
+    if (!tag || tag->size() > MaxStoredTagLineCharacters)
         throw MimeError(ErrInvalidArgument);
     if (gesture.ButtonGif.size() > MaxPieceLength || gesture.AnimationGif.size() > MaxPieceLength)
         throw MimeError(ErrInvalidArgument);
@@ -96,28 +95,29 @@ GestureRuns SerializeGestureRuns(const GestureFile &gesture)
     const std::size_t n = tag->size();
     GestureRuns image;
     Bytes &out = image.fields;
-    out.reserve(61 + n); // all the fields: the spans below stay valid
+    // All the fields: the spans below stay valid.
+    out.reserve(vpa::TagLine + n + vpa::Button + vpa::Animation + vpa::Sound);
 
     out.resize(MagicLength);
     std::memcpy(out.data(), GestureMagic, MagicLength);
     out.push_back(static_cast<std::uint8_t>(n));
     out.insert(out.end(), tag->begin(), tag->end());
-    putZeros(out, 3);
+    putZeros(out, vpa::Flags);
     out.push_back(gesture.Flags);
-    putZeros(out, 1);
+    putZeros(out, vpa::AnWidth - vpa::Flags - 1);
     out.push_back(gesture.AnWidth);
     out.push_back(gesture.Red);
     out.push_back(gesture.Blue);
     out.push_back(gesture.Green);
     out.push_back(gesture.LoopTo);
     out.push_back(gesture.SoundFrame);
-    putZeros(out, 31);
+    putZeros(out, vpa::ButtonLength - vpa::SoundFrame - 1);
     putLength(out, gesture.ButtonGif.size());
     const std::size_t head = out.size();
-    putZeros(out, 2);
+    putZeros(out, vpa::AnimationLength);
     putLength(out, gesture.AnimationGif.size());
     const std::size_t middle = out.size();
-    putZeros(out, 2);
+    putZeros(out, vpa::SoundLength);
     if (withSound)
         putLength(out, SoundLengthField(gesture.Wav));
     const std::size_t tail = out.size();
@@ -162,25 +162,27 @@ std::optional<GestureView> ParseGestureView(std::span<const std::uint8_t> bytes)
 
     const Reader r(bytes);
     GestureView g;
-    const std::size_t n = r.byteAt(8);
-    const auto tag = r.piece(9, n);
+    const std::size_t n = r.byteAt(vpa::TagLength);
+    const auto tag = r.piece(vpa::TagLine, n);
     g.TagLine =
         cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
-    g.Flags = r.byteAt(12 + n);
-    g.AnWidth = r.byteAt(14 + n);
-    // The colour bytes are read in the order they are written: red, blue, green.
-    g.Red = r.byteAt(15 + n);
-    g.Blue = r.byteAt(16 + n);
-    g.Green = r.byteAt(17 + n);
-    g.LoopTo = r.byteAt(18 + n);
-    g.SoundFrame = r.byteAt(19 + n);
+    const std::size_t settings = vpa::TagLine + n;
+    g.Flags = r.byteAt(settings + vpa::Flags);
+    g.AnWidth = r.byteAt(settings + vpa::AnWidth);
+    g.Red = r.byteAt(settings + vpa::Red);
+    g.Blue = r.byteAt(settings + vpa::Blue);
+    g.Green = r.byteAt(settings + vpa::Green);
+    g.LoopTo = r.byteAt(settings + vpa::LoopTo);
+    g.SoundFrame = r.byteAt(settings + vpa::SoundFrame);
 
-    const std::size_t buttonLength = r.lengthAt(51 + n);
-    g.ButtonGif = r.piece(53 + n, buttonLength);
-    const std::size_t animationLength = r.lengthAt(55 + n + buttonLength);
-    g.AnimationGif = r.piece(57 + n + buttonLength, animationLength);
+    const std::size_t buttonLength = r.lengthAt(settings + vpa::ButtonLength);
+    g.ButtonGif = r.piece(settings + vpa::Button, buttonLength);
+    const std::size_t buttonEnd = settings + vpa::Button + buttonLength;
+    const std::size_t animationLength = r.lengthAt(buttonEnd + vpa::AnimationLength);
+    g.AnimationGif = r.piece(buttonEnd + vpa::Animation, animationLength);
+    const std::size_t animationEnd = buttonEnd + vpa::Animation + animationLength;
     if (g.Flags & FlagSound)
-        g.Wav = r.rest(61 + n + buttonLength + animationLength);
+        g.Wav = r.rest(animationEnd + vpa::Sound);
     return g;
 }
 

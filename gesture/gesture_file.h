@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "files.h"
+#include "gesture_limits.h"
 
 namespace mimecraft {
 
@@ -20,7 +21,34 @@ inline constexpr std::uint8_t FlagSound = 0x08;
 inline constexpr std::uint8_t FlagOneTimeOnly = 0x10;
 
 inline constexpr char GestureMagic[] = "VPAG0100"; // 8 characters, no terminator in the file
-inline constexpr std::size_t MaxPieceLength = 65535;
+
+// Where each field of a gesture file lies. The tag line's length moves every
+// field after it, and each piece's length the fields after that piece, so the
+// offsets are counted from the end of what comes before. Lengths are 16 bits,
+// most significant byte first; the bytes between the fields are zero.
+namespace vpa {
+inline constexpr std::size_t MagicLength = 8;
+inline constexpr std::size_t TagLength = 8; // one byte: the tag line's length n
+inline constexpr std::size_t TagLine = 9;   // n bytes, Windows-1252
+// From the end of the tag line (TagLine + n):
+inline constexpr std::size_t Flags = 3;
+inline constexpr std::size_t AnWidth = 5;
+inline constexpr std::size_t Red = 6; // the colour is stored red, blue, green
+inline constexpr std::size_t Blue = 7;
+inline constexpr std::size_t Green = 8;
+inline constexpr std::size_t LoopTo = 9;
+inline constexpr std::size_t SoundFrame = 10;
+inline constexpr std::size_t ButtonLength = 42;
+inline constexpr std::size_t Button = 44; // also the settings' length
+// From the end of the button:
+inline constexpr std::size_t AnimationLength = 2;
+inline constexpr std::size_t Animation = 4;
+// From the end of the animation (the sound's length and the sound only with
+// FlagSound):
+inline constexpr std::size_t SoundLength = 2;
+inline constexpr std::size_t Sound = 4;
+inline constexpr std::size_t LengthBytes = 2;
+} // namespace vpa
 
 // The largest gesture file that is read: a gesture holds a tag line of at most
 // 255 characters and pieces of at most 65535 bytes each (under 200 KB in

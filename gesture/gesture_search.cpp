@@ -7,29 +7,13 @@
 #include <optional>
 
 #include "errors.h"
+#include "folder_walk.h"
 #include "gesture_file.h"
 #include "posix_folder.h"
 
 namespace mimecraft {
 
 namespace {
-
-bool endsWithVpa(const std::string &name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char &c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".vpa";
-}
-
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
 
 std::string description(int errnoValue, const std::string &path)
 {
@@ -40,7 +24,7 @@ std::string description(int errnoValue, const std::string &path)
     return text;
 }
 
-class Search {
+class Search : public FolderWalk {
 public:
     explicit Search(const GestureSearchOptions &options)
         : options_(options)
@@ -52,24 +36,24 @@ public:
     {
         posix::EntryIdentity id;
         if (const int err = posix::identityOf(path, id)) {
-            addFolderProblem(path, {ProblemKind::Unreadable,
-                                    "the folder can't be read: " + description(err, path)});
+            folderUnreadable(path, err);
             return;
         }
         if (id.type != posix::EntryType::Directory) {
             addFolderProblem(path, {ProblemKind::Unreadable, "it is not a folder"});
             return;
         }
-        walk(path, id);
+        walkFolder(path, id);
     }
 
 private:
     const GestureSearchOptions &options_;
     SearchProgress progress_;
-    std::vector<std::pair<posix::EntryIdentity, std::string>> ancestors_;
-    std::vector<posix::EntryIdentity> visited_;
 
-    bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
+    bool stopped() const override
+    {
+        return options_.stop && options_.stop->load(std::memory_order_relaxed);
+    }
 
     void report()
     {
@@ -95,56 +79,40 @@ private:
         add(std::move(line));
     }
 
-    void walk(const std::string &path, const posix::EntryIdentity &id)
+    void folderListed(const std::string &path) override
     {
-        for (const auto &[ancestor, ancestorPath] : ancestors_) {
-            if (ancestor.sameEntry(id)) {
-                addFolderProblem(path, {ProblemKind::LinkLoop,
-                                        "a link loop: this folder leads back to " + ancestorPath});
-                return;
-            }
-        }
-        // A folder reached again by another link has been searched.
-        if (std::any_of(visited_.begin(), visited_.end(),
-                        [&](const posix::EntryIdentity &v) { return v.sameEntry(id); }))
-            return;
-        visited_.push_back(id);
-
-        std::vector<std::string> names;
-        if (const int err = posix::listFolder(path, names)) {
-            addFolderProblem(path, {ProblemKind::Unreadable,
-                                    "the folder can't be read: " + description(err, path)});
-            return;
-        }
         ++progress_.folders;
         progress_.folder = path;
         report();
-        std::sort(names.begin(), names.end());
-        ancestors_.emplace_back(id, path);
-        for (const std::string &name : names) {
-            if (stopped())
-                break;
-            const std::string child = joinPath(path, name);
-            posix::EntryIdentity childId;
-            if (const int err = posix::identityOf(child, childId)) {
-                if (err == ELOOP)
-                    addFolderProblem(child,
-                                     {ProblemKind::LinkLoop, "the link leads round in a loop"});
-                else if (err != ENOENT && endsWithVpa(name))
-                    addFile(child, {ProblemKind::Unreadable,
-                                    "it can't be read: " + description(err, child)});
-                continue;
-            }
-            if (childId.type == posix::EntryType::Regular) {
-                lookAt(child, name);
-                if (++progress_.files % std::max<std::size_t>(options_.progressEvery, 1) == 0)
-                    report();
-            } else if (childId.type == posix::EntryType::Directory) {
-                walk(child, childId);
-                progress_.folder = path;
-            }
-        }
-        ancestors_.pop_back();
+    }
+
+    void backIn(const std::string &path) override { progress_.folder = path; }
+
+    void loop(const std::string &path, const std::string &ancestorPath) override
+    {
+        addFolderProblem(path, {ProblemKind::LinkLoop,
+                                "a link loop: this folder leads back to " + ancestorPath});
+    }
+
+    void folderUnreadable(const std::string &path, int err) override
+    {
+        addFolderProblem(
+            path, {ProblemKind::Unreadable, "the folder can't be read: " + description(err, path)});
+    }
+
+    void entryUnreadable(const std::string &path, const std::string &name, int err) override
+    {
+        if (err == ELOOP)
+            addFolderProblem(path, {ProblemKind::LinkLoop, "the link leads round in a loop"});
+        else if (err != ENOENT && endsWithVpa(name))
+            addFile(path, {ProblemKind::Unreadable, "it can't be read: " + description(err, path)});
+    }
+
+    void file(std::string path, const std::string &name) override
+    {
+        lookAt(path, name);
+        if (++progress_.files % std::max<std::size_t>(options_.progressEvery, 1) == 0)
+            report();
     }
 
     void addFile(const std::string &path, GestureProblem problem)

@@ -8,6 +8,7 @@
 
 #include <gif_lib.h>
 
+#include "byte_reader.h"
 #include "errors.h"
 #include "gif_reader.h"
 
@@ -42,7 +43,7 @@ std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes)
     if (gifProblem(bytes))
         return std::nullopt;
     // The reader has seen the logical screen whole.
-    return GifInfo{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
+    return GifInfo{readLe16(bytes, 6), readLe16(bytes, 8)};
 }
 
 std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)

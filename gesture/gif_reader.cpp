@@ -19,6 +19,8 @@
 #include <array>
 #include <memory>
 
+#include "byte_reader.h"
+
 namespace mimecraft {
 
 namespace {
@@ -74,7 +76,7 @@ struct Cursor {
     std::uint8_t byte() { return bytes[at++]; }
     int littleEndian16()
     {
-        const int value = bytes[at] | (bytes[at + 1] << 8);
+        const int value = readLe16(bytes, at);
         at += 2;
         return value;
     }
@@ -453,7 +455,7 @@ Outcome walk(std::span<const std::uint8_t> bytes, const GifBudget &budget, GifSt
             if (label == 0xF9 && length == 4) {
                 const std::uint8_t flags = in.bytes[in.at];
                 control.disposal = (flags >> 2) & 0x07;
-                control.delayCentiseconds = in.bytes[in.at + 1] | (in.bytes[in.at + 2] << 8);
+                control.delayCentiseconds = readLe16(in.bytes, in.at + 1);
                 control.transparentIndex = (flags & 0x01) ? in.bytes[in.at + 3] : -1;
             }
             in.at += length;

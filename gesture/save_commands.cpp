@@ -3,6 +3,7 @@
 #include "save_commands.h"
 
 #include "files.h"
+#include "gesture_limits.h"
 
 namespace mimecraft {
 
@@ -30,9 +31,10 @@ std::optional<SaveAsCheck> saveAsCheck(const GestureDraft &draft)
     if (draft.tagLine.empty())
         return SaveAsCheck{information("You must enter a tag line first."), BuildFocus::TagLine};
     if (draft.frameWidth.empty())
-        return SaveAsCheck{
-            information("the Animation Frame Width must be between 1 and 255 pixels."),
-            BuildFocus::AnWidth};
+        return SaveAsCheck{information("the Animation Frame Width must be between "
+                                       + std::to_string(MinFrameWidth) + " and "
+                                       + std::to_string(MaxFrameWidth) + " pixels."),
+                           BuildFocus::AnWidth};
     return std::nullopt;
 }
 

@@ -9,12 +9,10 @@
 #include <string>
 
 #include "gesture/files.h"
+#include "gesture/gesture_limits.h"
 #include "media/gesture_thumbnail.h"
 
 namespace mimecraft {
-
-// The button's side in pixels.
-inline constexpr int ButtonSide = 20;
 
 // The largest picture file the button is made from.
 inline constexpr std::size_t MaxButtonSourceBytes = std::size_t(64) << 20;

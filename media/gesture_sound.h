@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "gesture/errors.h"
+#include "gesture/gesture_limits.h"
 #include "media/sound_reader.h"
 
 namespace mimecraft {
 
 // The size the host plays without a warning.
-constexpr std::size_t DefaultSoundMaxBytes = 63000;
+constexpr std::size_t DefaultSoundMaxBytes = SuggestedMediaBytes;
 // The largest sound the build takes.
-constexpr std::size_t MaxGestureSoundBytes = 65001;
+constexpr std::size_t MaxGestureSoundBytes = MaxMediaBytes;
 // The header of the WAV written (RIFF, fmt and data chunk headers).
 constexpr std::size_t SoundHeaderBytes = 44;
 // The smallest bound a sound can fit: the header, one 8-bit sample and the

@@ -8,23 +8,16 @@
 #include <span>
 #include <vector>
 
+#include "gesture/byte_reader.h"
 #include "media/sound_reader.h"
 
 namespace mimecraft {
 
 namespace {
 
-std::uint32_t le32(const QByteArray &b, qsizetype at)
+ByteSpan spanOf(const QByteArray &image)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
-std::uint16_t le16(const QByteArray &b, qsizetype at)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(b.constData()) + at;
-    return std::uint16_t(p[0] | (p[1] << 8));
+    return {reinterpret_cast<const std::uint8_t *>(image.constData()), std::size_t(image.size())};
 }
 
 constexpr std::uint16_t FormatPcm = 1;
@@ -63,57 +56,51 @@ std::int64_t WavSound::durationMs() const
 
 std::optional<WavSound> parseWav(const QByteArray &image)
 {
-    const qsizetype size = image.size();
-    if (size < 12 || image.left(4) != "RIFF" || image.mid(8, 4) != "WAVE")
+    const ByteSpan bytes = spanOf(image);
+    if (!isRiffWave(bytes))
         return std::nullopt;
 
     bool haveFormat = false;
     bool haveData = false;
+    bool refused = false;
     WavSound sound;
     sound.image = image;
 
-    qsizetype at = 12;
-    while (size - at >= 8) {
-        const QByteArray id = image.mid(at, 4);
-        const std::uint64_t declared = le32(image, at + 4);
-        const qsizetype body = at + 8;
-        const qsizetype available = size - body;
-        const qsizetype length =
-            declared > std::uint64_t(available) ? available : qsizetype(declared);
-
-        if (id == "fmt " && !haveFormat) {
-            if (length < 16)
-                return std::nullopt;
-            std::uint16_t format = le16(image, body);
-            const int channels = le16(image, body + 2);
-            const std::uint32_t rate = le32(image, body + 4);
-            const int bits = le16(image, body + 14);
+    walkRiffChunks(bytes, [&](const RiffChunk &chunk) {
+        const qsizetype body = qsizetype(chunk.body);
+        const qsizetype length = chunk.declared > chunk.available ? qsizetype(chunk.available)
+                                                                  : qsizetype(chunk.declared);
+        if (chunk.id == "fmt " && !haveFormat) {
+            if (length < 16) {
+                refused = true;
+                return false;
+            }
+            std::uint16_t format = readLe16(bytes, chunk.body);
+            const int channels = readLe16(bytes, chunk.body + 2);
+            const std::uint32_t rate = readLe32(bytes, chunk.body + 4);
+            const int bits = readLe16(bytes, chunk.body + 14);
             if (format == FormatExtensible && length >= 26) {
                 // The sub-format's first two bytes give the actual format code.
-                format = le16(image, body + 24);
+                format = readLe16(bytes, chunk.body + 24);
             }
             if (format != FormatPcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)
-                || rate == 0 || rate > MaxSampleRate)
-                return std::nullopt;
+                || rate == 0 || rate > MaxSampleRate) {
+                refused = true;
+                return false;
+            }
             sound.channels = channels;
             sound.sampleRate = int(rate);
             sound.bitsPerSample = bits;
             haveFormat = true;
-        } else if (id == "data" && !haveData) {
+        } else if (chunk.id == "data" && !haveData) {
             sound.dataOffset = body;
             sound.dataLength = length;
             haveData = true;
         }
-        if (haveFormat && haveData)
-            break;
-        // Chunks are padded to an even size.
-        const std::uint64_t next = std::uint64_t(body) + declared + (declared & 1);
-        if (next > std::uint64_t(size))
-            break;
-        at = qsizetype(next);
-    }
+        return !(haveFormat && haveData);
+    });
 
-    if (!haveFormat || !haveData)
+    if (refused || !haveFormat || !haveData)
         return std::nullopt;
     sound.dataLength -= sound.dataLength % sound.frameBytes();
     return sound;
@@ -123,13 +110,12 @@ std::optional<WavSound> decodeWav(const QByteArray &image)
 {
     if (std::optional<WavSound> plain = parseWav(image))
         return plain;
-    if (image.size() < 12 || image.left(4) != "RIFF" || image.mid(8, 4) != "WAVE")
+    const ByteSpan bytes = spanOf(image);
+    if (!isRiffWave(bytes))
         return std::nullopt;
 
     // The decoded samples grow with the image (a GSM block of 65 bytes gives
     // 320 samples), never with what a header claims.
-    const std::span<const std::uint8_t> bytes(
-        reinterpret_cast<const std::uint8_t *>(image.constData()), std::size_t(image.size()));
     try {
         SoundReader reader = SoundReader::openImage(bytes);
         if (!reader.isWav() || reader.sampleRate() > MaxSampleRate)

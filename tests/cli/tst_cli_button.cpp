@@ -21,22 +21,15 @@ class TestCliButton : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    mimecraft::testing::ProgramFolder dir{QStringLiteral(MIMECRAFT_CLI_PATH)};
 
     QString path(const QString &name) const { return dir.filePath(name); }
-
-    Run run(const QStringList &args) const
-    {
-        return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, dir.path(),
-                                              30000);
-    }
+    Run run(const QStringList &args) const { return dir.run(args); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir.isValid());
-        QDir(dir.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir.path()));
+        QVERIFY(dir.empty());
         // A 64 x 32 PNG: a red left half and a blue right half.
         QImage picture(64, 32, QImage::Format_ARGB32);
         for (int x = 0; x < 64; ++x)

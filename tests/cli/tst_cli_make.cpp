@@ -29,29 +29,17 @@ class TestCliMake : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    mimecraft::testing::ProgramFolder dir{QStringLiteral(MIMECRAFT_CLI_PATH)};
     QTemporaryDir scratch; // the temporary folder make runs with
 
     QString path(const QString &name) const { return dir.filePath(name); }
-
-    Run run(const QStringList &args) const
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), scratch.path());
-        p.setProcessEnvironment(env);
-        p.setProgram(QStringLiteral(MIMECRAFT_CLI_PATH));
-        p.setArguments(args);
-        return mimecraft::testing::runToEnd(p, 30000);
-    }
+    Run run(const QStringList &args) const { return dir.run(args); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir.isValid() && scratch.isValid());
-        QDir(dir.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir.path()));
+        QVERIFY(scratch.isValid() && dir.empty());
+        dir.temporaryFolder = scratch.path();
         // A strip of five 40-pixel frames (one image: a GIF of one frame).
         QVERIFY(mimecraft::testing::writeGif(path("strip.gif"), 200, 30));
         QVERIFY(mimecraft::testing::writeFile(path("notes.txt"), "not a picture\n"));
@@ -200,11 +188,8 @@ private slots:
         for (int i = 0; i < 20; ++i) {
             QFile::remove(path("g.vpa"));
             QProcess p;
-            p.setWorkingDirectory(dir.path());
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("TMPDIR"), scratch.path());
-            p.setProcessEnvironment(env);
-            p.start(QStringLiteral(MIMECRAFT_CLI_PATH), args);
+            dir.prepare(p, args);
+            p.start();
             QVERIFY(p.waitForStarted());
             QThread::usleep(QRandomGenerator::global()->bounded(runMicros));
             ::kill(pid_t(p.processId()), signal);

@@ -22,22 +22,15 @@ class TestCliSound : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    mimecraft::testing::ProgramFolder dir{QStringLiteral(MIMECRAFT_CLI_PATH)};
 
     QString path(const QString &name) const { return dir.filePath(name); }
-
-    Run run(const QStringList &args) const
-    {
-        return mimecraft::testing::runProgram(QStringLiteral(MIMECRAFT_CLI_PATH), args, dir.path(),
-                                              30000);
-    }
+    Run run(const QStringList &args) const { return dir.run(args); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir.isValid());
-        QDir(dir.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir.path()));
+        QVERIFY(dir.empty());
         // 3 s of 16-bit stereo at 44100 Hz: 529244 bytes.
         QVERIFY(
             mimecraft::testing::writeFile(path("tone.wav"), makeToneWav(3000, 44100, 16, 2, 0.5)));

@@ -303,6 +303,9 @@ private slots:
             const int result = media.send(QLatin1String(command), &reply);
             answers << QStringLiteral("%1 %2").arg(result).arg(reply).trimmed();
         };
+        // The pauses are the spans of the recording that are measured (quiet
+        // before play, heard while playing, quiet after stop), not waits for
+        // a state: the status is "playing" at once.
         const QList<double> peaks = loudness(recordSink(
             [&] {
                 send("open long.mid type sequencer alias ruvazoz");

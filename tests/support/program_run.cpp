@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_run.h"
 
+#include <QDir>
+
 namespace mimecraft::testing {
 
 ProgramRun runToEnd(QProcess &process, int timeoutMs)
@@ -22,6 +24,30 @@ ProgramRun runProgram(const QString &program, const QStringList &args, const QSt
     process.setWorkingDirectory(workDir);
     process.setProgram(program);
     process.setArguments(args);
+    return runToEnd(process, timeoutMs);
+}
+
+bool ProgramFolder::empty() const
+{
+    return dir_.isValid() && QDir(dir_.path()).removeRecursively() && QDir().mkpath(dir_.path());
+}
+
+void ProgramFolder::prepare(QProcess &process, const QStringList &args) const
+{
+    process.setWorkingDirectory(dir_.path());
+    if (!temporaryFolder.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+        process.setProcessEnvironment(env);
+    }
+    process.setProgram(program_);
+    process.setArguments(args);
+}
+
+ProgramRun ProgramFolder::run(const QStringList &args, int timeoutMs) const
+{
+    QProcess process;
+    prepare(process, args);
     return runToEnd(process, timeoutMs);
 }
 
