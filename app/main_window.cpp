@@ -34,6 +34,7 @@
 #include "gesture/build.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
+#include "gesture/gesture_limits.h"
 #include "media-resources/resources.h"
 
 namespace mimecraft {
@@ -195,7 +196,7 @@ void MainWindow::createControls()
     buttonPathEdit_ = edit(files, "Text3", 240, 960, 4452, 300);
     buttonFileButton_ = button(files, "Command4", "Button File", 4920, 960, 1452, 300);
     tagLineEdit_ = edit(files, "Text4", 240, 1320, 4452, 300);
-    tagLineEdit_->setMaxLength(140);
+    tagLineEdit_->setMaxLength(int(MaxTagLineCharacters));
     auto *tagLineRule = new TagLineValidator(tagLineEdit_);
     tagLineEdit_->setValidator(tagLineRule);
     connect(tagLineRule, &TagLineValidator::leftOut, this, &MainWindow::onTagLineLeftOut);

@@ -20,6 +20,7 @@
 #include "app/tagline_validator.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
+#include "gesture/gesture_limits.h"
 #include "gesture/number.h"
 #include "media-resources/resources.h"
 #include "media/clip_offer.h"
@@ -33,7 +34,7 @@ namespace mimecraft {
 namespace {
 
 // Files above this size may be refused by the chat host.
-constexpr double MediaWarningBytes = 63000;
+constexpr double MediaWarningBytes = double(SuggestedMediaBytes);
 
 const char *const FrameWidthRangeText = "Minimum value is 1, Maximum value is 255.";
 const char *const FrameWidthRangeTitle = "Animation Frame Width";
@@ -46,7 +47,7 @@ const char *const AnimationFilter =
     "Gif Files (*.gif)|*.gif|"
     "Animations and clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|"
     "*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|";
-constexpr int TagLineMaxCharacters = 140;
+constexpr int TagLineMaxCharacters = int(MaxTagLineCharacters);
 
 std::string localPath(const QString &path)
 {

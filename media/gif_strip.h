@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gesture/files.h"
+#include "gesture/gesture_limits.h"
 #include "gesture/gif_codec.h"
 #include "gesture/gif_reader.h"
 #include "media/gif_frames.h"
@@ -22,7 +23,7 @@
 namespace mimecraft {
 
 // The most bytes a gesture's animation may hold.
-inline constexpr std::uint64_t MaxStripBytes = 65001;
+inline constexpr std::uint64_t MaxStripBytes = MaxMediaBytes;
 // The widest frame a gesture can name (its frame width is one byte).
 inline constexpr int MaxStripFrameWidth = 255;
 
