@@ -36,6 +36,7 @@ void fill(const struct stat &st, EntryStatus &status)
     status.mode = static_cast<unsigned>(st.st_mode & 07777);
     status.owner = static_cast<unsigned>(st.st_uid);
     status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
 }
 
 // Opens `path` relative to the folder `at` (AT_FDCWD: the working folder),
@@ -202,23 +203,42 @@ int createNewAt(const FileHandle &folder, const std::string &name, unsigned mode
                         file);
 }
 
-int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,
-             RenameMode mode)
+int openFolderAt(const FileHandle &folder, const std::string &name, bool create, FileHandle &sub)
+{
+    constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int err = openRetrying(folder.get(), name.c_str(), Flags, 0, sub);
+    if (err != ENOENT || !create)
+        return err;
+    if (::mkdirat(folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
+        return lastError();
+    return openRetrying(folder.get(), name.c_str(), Flags, 0, sub);
+}
+
+int removeFolderAt(const FileHandle &folder, const std::string &name)
+{
+    return ::unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR) == 0 ? 0 : lastError();
+}
+
+int renameAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+             const std::string &to, RenameMode mode)
 {
     unsigned flags = 0;
     if (mode == RenameMode::NoReplace)
         flags = RENAME_NOREPLACE;
     else if (mode == RenameMode::Exchange)
         flags = RENAME_EXCHANGE;
-    const int rc = flags == 0
-                       ? ::renameat(folder.get(), from.c_str(), folder.get(), to.c_str())
-                       : ::renameat2(folder.get(), from.c_str(), folder.get(), to.c_str(), flags);
+    const int rc =
+        flags == 0 ? ::renameat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str())
+                   : ::renameat2(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str(), flags);
     return rc == 0 ? 0 : lastError();
 }
 
-int linkAt(const FileHandle &folder, const std::string &from, const std::string &to)
+int linkAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+           const std::string &to)
 {
-    return ::linkat(folder.get(), from.c_str(), folder.get(), to.c_str(), 0) == 0 ? 0 : lastError();
+    return ::linkat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str(), 0) == 0
+               ? 0
+               : lastError();
 }
 
 int removeAt(const FileHandle &folder, const std::string &name)
