@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser page in headless Chromium beside mimecraft-cli: the page's
+// gesture is byte for byte the command-line tool's for the same inputs and
+// settings, a failed build shows the tool's message beside its box, opening a
+// gesture fills its fields, a malformed GIF or gesture gives its message and
+// the page goes on working.
+//   node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI
+// CHROMIUM names the browser (default: Debian's chromium).
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+
+const [pageFolder, cli] = process.argv.slice(2);
+if (!pageFolder || !cli) {
+  console.error('usage: node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI');
+  process.exit(2);
+}
+
+// The page as a static host serves it: plain files, no special headers.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm' };
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  try {
+    const body = readFileSync(join(pageFolder, path === '/' ? 'index.html' : path));
+    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'text/html' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+// Fixtures: a strip of three 20-pixel frames, a button, a short sound, and a
+// file that begins like a GIF and isn't one.
+const work = mkdtempSync(join(tmpdir(), 'mimecraft-page-'));
+const at = (name) => join(work, name);
+execFileSync('convert', ['-size', '20x20', 'xc:red', 'xc:lime', 'xc:blue', '+append', at('strip.gif')]);
+execFileSync('convert', ['-size', '20x20', 'xc:yellow', at('button.gif')]);
+execFileSync('sox', ['-n', '-r', '11025', '-b', '8', '-c', '1', at('sound.wav'), 'synth', '0.1',
+  'sine', '440']);
+writeFileSync(at('broken.gif'), Buffer.from('GIF89a\x14\x00\x14\x00 not a picture', 'latin1'));
+
+// The cases: the boxes as typed (the tool's options by the same names) and
+// the files chosen. Success cases compare bytes; failures compare messages.
+const cases = [
+  { name: 'plain', tagLine: 'Hello', anWidth: '20', animation: 'strip.gif', button: 'button.gif' },
+  { name: 'sound and options', tagLine: 'Wave at me', anWidth: '20', animation: 'strip.gif',
+    button: 'button.gif', sound: 'sound.wav', red: '255', green: '0', blue: '128', loopTo: '1',
+    soundFrame: '2', loop: true, transparent: true },
+  { name: 'code page and the rest', tagLine: 'Café à 5 €', anWidth: ' 2 0 ', animation: 'strip.gif',
+    button: 'button.gif', sound: 'sound.wav', reverse: true, oneTime: true, loopTo: '3' },
+  { name: 'no tag line', tagLine: '', anWidth: '20', animation: 'strip.gif', button: 'button.gif',
+    focus: 'tagLine' },
+  { name: 'no frame width', tagLine: 'Hi', anWidth: '', animation: 'strip.gif',
+    button: 'button.gif', focus: 'anWidth' },
+  { name: 'malformed GIF', tagLine: 'Hi', anWidth: '20', animation: 'broken.gif',
+    button: 'button.gif' },
+];
+const texts = ['tagLine', 'anWidth', 'red', 'green', 'blue', 'loopTo', 'soundFrame'];
+const boxes = { loop: '--loop', reverse: '--reverse', transparent: '--transparent',
+  oneTime: '--one-time' };
+const optionOf = { tagLine: '--tag', anWidth: '--width', red: '--red', green: '--green',
+  blue: '--blue', loopTo: '--loop-to', soundFrame: '--sound-frame', animation: '--animation',
+  button: '--button', sound: '--sound' };
+
+function cliBuild(c) {
+  const output = at(`${c.name.replace(/ /g, '_')}.vpa`);
+  const args = ['build'];
+  for (const key of [...texts, 'animation', 'button', 'sound']) {
+    if (c[key] === undefined) continue;
+    args.push(`${optionOf[key]}=${texts.includes(key) ? c[key] : at(c[key])}`);
+  }
+  for (const [key, option] of Object.entries(boxes)) if (c[key]) args.push(option);
+  args.push(output);
+  const run = spawnSync(cli, args, { encoding: 'utf8' });
+  return { status: run.status, stderr: run.stderr.trim(), output };
+}
+
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox'] });
+let failures = 0;
+async function step(name, body) {
+  try {
+    await body();
+    console.log(`PASS ${name}`);
+  } catch (e) {
+    failures++;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+
+try {
+  const page = await browser.newPage({ acceptDownloads: true });
+  const pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.goto(address);
+  await page.waitForSelector('body[data-ready="true"]');
+
+  async function makeOnPage(c) {
+    for (const key of texts) await page.fill(`#${key}`, c[key] ?? '');
+    for (const key of Object.keys(boxes)) await page.setChecked(`#${key}`, Boolean(c[key]));
+    await page.fill('#outputName', 'made.vpa');
+    for (const key of ['animation', 'button', 'sound'])
+      await page.setInputFiles(`#${key}`, c[key] ? at(c[key]) : []);
+  }
+
+  for (const c of cases) {
+    await step(`make: ${c.name}`, async () => {
+      const native = cliBuild(c);
+      await makeOnPage(c);
+      if (native.status === 0) {
+        const [download] = await Promise.all([page.waitForEvent('download'),
+          page.click('#make-button')]);
+        assert.equal(download.suggestedFilename(), 'made.vpa');
+        const made = readFileSync(await download.path());
+        assert.ok(made.equals(readFileSync(native.output)), 'the page wrote other bytes');
+      } else {
+        await page.click('#make-button');
+        const where = c.focus ? `#${c.focus}-message` : '#make-message';
+        await page.waitForFunction((w) => document.querySelector(w).textContent !== '', where);
+        const shown = (await page.textContent(where)).replace(/\r\n/g, '\n').trim();
+        assert.ok(native.stderr.endsWith(shown), `page "${shown}", tool "${native.stderr}"`);
+        if (c.focus) assert.equal(await page.evaluate(() => document.activeElement.id), c.focus);
+      }
+    });
+  }
+
+  const sample = at('sound_and_options.vpa');
+  await step('open: every field filled, no findings', async () => {
+    await page.setInputFiles('#open-file', sample);
+    await page.waitForSelector('#open-fields dd');
+    const fields = await page.$$eval('#open-fields dd',
+      (dds) => Object.fromEntries(dds.map((d) => [d.dataset.field, d.textContent])));
+    assert.deepEqual(fields, { tagLine: 'Wave at me', anWidth: '20', red: '255', green: '0',
+      blue: '128', loopTo: '1', soundFrame: '2', loop: 'yes', reverse: 'no', transparent: 'yes',
+      sound: 'yes', oneTime: 'no' });
+    assert.equal(await page.$$eval('#open-pieces button', (b) => b.length), 3);
+    assert.equal(await page.textContent('#open-findings'), 'no problems found');
+  });
+
+  // A gesture cut short in its settings can't be opened: check's words say
+  // why. One cut short in a piece opens, with the fault among the findings.
+  const firstProblem = (file) => spawnSync(cli, ['check', file], { encoding: 'utf8' })
+    .stdout.split('\n')[0].slice(file.length + 2);
+  await step('open: a malformed gesture gives check\'s message, then a sound one opens', async () => {
+    const whole = readFileSync(sample);
+    writeFileSync(at('short.vpa'), whole.subarray(0, 30));
+    const first = firstProblem(at('short.vpa'));
+    assert.ok(first.length > 0, 'the tool found nothing wrong');
+    await page.setInputFiles('#open-file', at('short.vpa'));
+    await page.waitForFunction(() => document.querySelector('#open-message').textContent !== '');
+    assert.equal(await page.textContent('#open-message'), first);
+    assert.equal(await page.$$eval('#open-fields dd', (d) => d.length), 0);
+    await page.setInputFiles('#open-file', sample);
+    await page.waitForSelector('#open-fields dd');
+    assert.equal(await page.textContent('#open-message'), '');
+  });
+
+  await step('open: a piece cut short opens, its fault among the findings', async () => {
+    const whole = readFileSync(sample);
+    writeFileSync(at('cut.vpa'), whole.subarray(0, whole.length - 40));
+    await page.setInputFiles('#open-file', at('cut.vpa'));
+    await page.waitForFunction(() => document.querySelector('#open-findings li')?.dataset.code);
+    assert.equal(await page.textContent('#open-findings li'), firstProblem(at('cut.vpa')));
+    assert.equal(await page.$eval('#open-fields dd[data-field="tagLine"]', (d) => d.textContent),
+      'Wave at me');
+  });
+
+  await step('check: one row per file with the tool\'s problems', async () => {
+    const files = [sample, at('cut.vpa'), at('short.vpa'), at('strip.gif')];
+    await page.setInputFiles('#check-files', files);
+    await page.waitForFunction((n) => document.querySelectorAll('#check-table tbody tr').length === n,
+      files.length);
+    const rows = await page.$$eval('#check-table tbody tr',
+      (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    for (const [i, file] of files.entries()) {
+      const check = spawnSync(cli, ['check', file], { encoding: 'utf8' });
+      const problems = check.stdout.split('\n').filter(Boolean)
+        .map((line) => line.slice(file.length + 2));
+      assert.equal(rows[i][1], problems.length ? problems.join('\n') : 'no problems found');
+    }
+  });
+
+  await step('the page stays usable after bad input: a sound build still downloads', async () => {
+    await makeOnPage(cases[0]);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#make-button')]);
+    assert.ok(readFileSync(await download.path()).equals(readFileSync(cliBuild(cases[0]).output)));
+    assert.deepEqual(pageErrors, []);
+  });
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+process.exit(failures ? 1 : 0);
