@@ -17,6 +17,11 @@ tools/deps-web.sh
 # which finds Debian's node-acorn only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 tools/build-web-libs.sh "$out"
+# The page's test drives Chromium with playwright-core, pinned in
+# web/package-lock.json (installed again when the lock file changes).
+if [[ ! -f web/node_modules/.package-lock.json || web/package-lock.json -nt web/node_modules/.package-lock.json ]]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error >&2)
+fi
 
 deps=$out/deps
 emcmake cmake -S . -B "$out/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIMECRAFT_WEB=ON \
