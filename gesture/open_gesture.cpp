@@ -54,7 +54,8 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
     OpenOutcome outcome;
     if (!fileExists(path)) {
         outcome.kind = OpenOutcome::Kind::Missing;
-        outcome.notice = notice("File not found or does not exist.", MsgIcon::Exclamation);
+        outcome.notice = notice(MIMECRAFT_TEXT("Messages", "File not found or does not exist."),
+                                MsgIcon::Exclamation);
         return outcome;
     }
 
@@ -66,7 +67,8 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
             image ? ParseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
-            outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "Not a gesture file."), MsgIcon::Exclamation);
             return outcome;
         }
         const GestureView &g = *parsed;
@@ -80,7 +82,9 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
                               (g.Flags & FlagTrans) != 0, (g.Flags & FlagOneTimeOnly) != 0};
             withSound = (g.Flags & FlagSound) != 0;
         } else {
-            outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "if you get this message please report it."),
+                       MsgIcon::None);
         }
 
         // The pieces are put in place together, so that the temporary files
@@ -130,9 +134,10 @@ OpenErrorOutcome openErrorOutcome(int errorNumber, const std::string &descriptio
     }
     if (errorNumber == ErrBadPicture) {
         out.playFileErrorSound = true;
-        out.message.text = "The VPA file contains an invalid or empty GIF. \r\n"
-                           "If this file is in your default VP gesture directory, \r\n"
-                           "it may cause VP not to run.";
+        out.message.text =
+            MIMECRAFT_TEXT("Messages", "The VPA file contains an invalid or empty GIF. \r\n"
+                                       "If this file is in your default VP gesture directory, \r\n"
+                                       "it may cause VP not to run.");
         return out;
     }
     out.message = errorReportMessage(errorNumber, description);
