@@ -8,6 +8,7 @@
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
 #include "platform/qt_platform.h"
+#include "platform/translation.h"
 
 int main(int argc, char *argv[])
 {
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
     // of every window and message box, and their titles are shown exactly
     // ("Bu-Bye", "Mimecraft - " and the gesture file's path).
     QApplication::setWindowIcon(mimecraft::programIcon());
+    // The texts in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES or
+    // LANG), English where no translation is found.
+    mimecraft::loadTranslations(QLocale(),
+                                mimecraft::translationFolders(QApplication::applicationDirPath()));
 
     int result = 0;
     {

@@ -56,7 +56,9 @@ MimeError errorFromErrno(int errnoValue);
 MimeError errorFromErrno(int errnoValue, const std::string &path);
 
 // "Error number: N\r\nError description: text", the text of every command's
-// error report.
+// error report, from its source with the two places (a text the window
+// translates).
+extern const char *const ErrorReportSource;
 std::string errorReportText(int number, std::string_view description);
 std::string errorReportText(const MimeError &error);
 

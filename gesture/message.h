@@ -4,6 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+// Marks a text the window shows in its translation (Qt's translation tools
+// find it under `context`); the core itself keeps the English text.
+#define MIMECRAFT_TEXT(context, text) text
 
 namespace mimecraft {
 
@@ -23,6 +29,21 @@ struct MessageField {
     bool operator==(const MessageField &) const = default;
 };
 
+// A piece of a message's text as it is translated: its English source, a
+// text marked MIMECRAFT_TEXT("Messages", ...) with %1, %2, ... (at most %9)
+// where the values go, and the values (a marked text of their own, or one
+// shown as it is: a path, a number).
+struct TextPart {
+    std::string source;
+    std::vector<std::string> values = {};
+
+    bool operator==(const TextPart &) const = default;
+};
+
+// `source` with %1 ... %9 replaced by the values in one pass (a value's own
+// "%1" stays as it is); a place without a value stays as written.
+std::string fillText(std::string_view source, const std::vector<std::string> &values);
+
 struct Message {
     std::string text; // UTF-8, line breaks as CR LF
     std::string title = AppTitle;
@@ -30,8 +51,21 @@ struct Message {
     MsgIcon icon = MsgIcon::None;
     MsgResult defaultButton = MsgResult::Ok;
     bool systemModal = false;
+    // The pieces `text` was made of, in order, when it was composed; empty
+    // when the text is one marked text (or none). Only the window's
+    // translation reads them.
+    std::vector<TextPart> parts = {};
 
-    bool operator==(const Message &) const = default;
+    // Appends a piece to the text (and to its parts).
+    void append(std::string_view source, std::vector<std::string> values = {});
+
+    // The same box: the parts only tell how its text was made.
+    bool operator==(const Message &other) const
+    {
+        return text == other.text && title == other.title && buttons == other.buttons
+               && icon == other.icon && defaultButton == other.defaultButton
+               && systemModal == other.systemModal;
+    }
 };
 
 // The error report box: system-modal, OK only, no icon, the program's title.

@@ -52,7 +52,8 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
     OpenOutcome outcome;
     if (!fileExists(path)) {
         outcome.kind = OpenOutcome::Kind::Missing;
-        outcome.notice = notice("File not found or does not exist.", MsgIcon::Exclamation);
+        outcome.notice = notice(MIMECRAFT_TEXT("Messages", "File not found or does not exist."),
+                                MsgIcon::Exclamation);
         return outcome;
     }
 
@@ -64,7 +65,8 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
             image ? parseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
-            outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "Not a gesture file."), MsgIcon::Exclamation);
             return outcome;
         }
         const GestureView &g = *parsed;
@@ -77,7 +79,9 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
                                             g.flags.has(FlagTrans), g.flags.has(FlagOneTimeOnly)};
             withSound = g.flags.has(FlagSound);
         } else {
-            outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "if you get this message please report it."),
+                       MsgIcon::None);
         }
 
         // The pieces are put in place together, so that the temporary files
@@ -129,9 +133,10 @@ OpenErrorOutcome openErrorOutcome(int errorNumber, const std::string &descriptio
     }
     if (errorNumber == ErrBadPicture) {
         out.playFileErrorSound = true;
-        out.message.text = "The VPA file contains an invalid or empty GIF. \r\n"
-                           "If this file is in your default VP gesture directory, \r\n"
-                           "it may cause VP not to run.";
+        out.message.text =
+            MIMECRAFT_TEXT("Messages", "The VPA file contains an invalid or empty GIF. \r\n"
+                                       "If this file is in your default VP gesture directory, \r\n"
+                                       "it may cause VP not to run.");
         return out;
     }
     out.message = errorReportMessage(errorNumber, description);

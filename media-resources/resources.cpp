@@ -10,6 +10,7 @@
 
 #include "gesture/files.h"
 #include "platform/platform.h"
+#include "platform/translation.h"
 
 namespace mimecraft {
 
@@ -125,6 +126,13 @@ QPixmap menuPicture(const QString &name, qreal devicePixelRatio)
 {
     if (!menuPictureNames().contains(name))
         return {};
+    // The pictures with the words of the user's language where they are drawn.
+    const QString language = translationLanguage();
+    if (!language.isEmpty()) {
+        const QString translated = QStringLiteral(":/art/menu/%1/%2").arg(language, name);
+        if (QFile::exists(translated + QStringLiteral(".png")))
+            return pictureFor(translated, devicePixelRatio);
+    }
     return pictureFor(QStringLiteral(":/art/menu/") + name, devicePixelRatio);
 }
 

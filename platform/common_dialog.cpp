@@ -6,6 +6,7 @@
 
 #include "gesture/errors.h"
 #include "platform/platform.h"
+#include "platform/translation.h"
 
 namespace mimecraft {
 
@@ -23,8 +24,8 @@ void CommonDialog::show(FileDialogRequest::Kind kind, QWidget *parent)
 {
     FileDialogRequest request;
     request.kind = kind;
-    request.title = DialogTitle;
-    request.nameFilter = qtNameFilter(Filter);
+    request.title = dialogText(DialogTitle);
+    request.nameFilter = qtNameFilter(dialogText(Filter));
     request.initialFolder = InitDir;
     request.fileName = FileName;
     request.mustExist = (Flags & FlagFileMustExist) != 0;

@@ -30,6 +30,7 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/mimecraft bin/mimecraft-cli share/mimecraft/Mimecraft.hlp \
+  share/mimecraft/translations/mimecraft_de.qm \
   share/applications/$id.desktop share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
   share/thumbnailers/mimecraft.thumbnailer share/bash-completion/completions/mimecraft-cli \

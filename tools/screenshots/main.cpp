@@ -20,6 +20,9 @@
 //   xvfb-run -s "-screen 0 2048x1536x24" mimecraft-screenshots --scale 2 docs
 //   xvfb-run -s "-screen 0 1280x960x24" mimecraft-screenshots --scale 2 docs
 //
+// Under a user's locale with a translation (LANG=de_DE.UTF-8) the windows
+// speak its language and the names end in "-de" ("main-window-de.png").
+//
 // The windows run on the scripted platform (only the message box is Qt's
 // own): nothing is played, asked or written outside a temporary program
 // folder.
@@ -48,6 +51,7 @@
 #include "media-resources/resources.h"
 #include "media/clip_offer.h"
 #include "platform/qt_platform.h"
+#include "platform/translation.h"
 #include "scale_option.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
@@ -135,7 +139,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const QString suffix = screenshots::scaleSuffix(scale);
+    QString suffix = screenshots::scaleSuffix(scale);
+    if (loadTranslations(QLocale(), {QStringLiteral(MIMECRAFT_TRANSLATIONS_DIR)}))
+        suffix = QLatin1Char('-') + translationLanguage() + suffix;
     auto file = [&](const QString &name) {
         return dir + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     };
