@@ -185,9 +185,7 @@ MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
         return made;
     }
     if (!strip.gif) {
-        made.note =
-            noteOf("No film strip was made: " + (strip.fault.empty() ? strip.problem : strip.fault),
-                   MsgIcon::Exclamation);
+        made.note = noteOf("No film strip was made: " + strip.problem, MsgIcon::Exclamation);
         return made;
     }
     steps.insert(steps.end(), strip.steps.begin(), strip.steps.end());

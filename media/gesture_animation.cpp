@@ -71,7 +71,7 @@ std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::si
 GestureAnimation animateGesture(const GestureFile &gesture)
 {
     const int frameWidth = gesture.AnWidth;
-    const std::optional<RgbaImage> strip =
+    const std::optional<RgbaPicture> strip =
         gifFirstPicture(gesture.AnimationGif, GesturePictureBudget);
     if (!strip)
         throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));

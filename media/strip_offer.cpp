@@ -118,16 +118,15 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     if (strip.gif && scaledStep)
         strip.steps.insert(strip.steps.begin(), *scaledStep);
     if (!strip.gif) {
-        // The strip maker's advice names the strip command's options, which
-        // the window doesn't have: the window says what is wrong and what can
-        // be done here instead.
+        // The window has no options to take fewer or smaller frames with:
+        // where they would make a strip, it says what can be done here.
         std::string why;
         if (strip.problem.empty())
             why = "the GIF can't be read.";
-        else if (strip.fault.empty())
+        else if (strip.remedy == StripRemedy::None)
             why = strip.problem;
         else
-            why = strip.fault + " Choose a GIF of smaller frames.";
+            why = strip.problem + " Choose a GIF of smaller frames.";
         note.text = "No film strip was made: " + why;
         note.icon = MsgIcon::Exclamation;
         made.note = note;
