@@ -9,13 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/clip_reader.h"
 #include "media/gesture_sound.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
@@ -55,24 +54,6 @@ Message noteOf(const std::string &text, MsgIcon icon)
     return note;
 }
 
-// Writes `bytes` to `path`, or to the file of its name in `programFolder`
-// when the folder refuses it; returns where it went.
-std::string writeOffered(const std::string &path, const Bytes &bytes,
-                         const std::string &programFolder)
-{
-    try {
-        writeFileAtomically(path, bytes);
-        return path;
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-    }
-    const std::string moved =
-        (std::filesystem::path(programFolder) / std::filesystem::path(path).filename()).string();
-    writeFileAtomically(moved, bytes);
-    return moved;
-}
-
 } // namespace
 
 std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
@@ -102,17 +83,12 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
         return outcome;
     }
 
-    const std::filesystem::path clip(clipPath);
-    std::filesystem::path folder = clip.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const bool beside = ::access(folder.c_str(), W_OK) == 0;
-    const std::filesystem::path target = beside ? folder : std::filesystem::path(programFolder);
-    const std::string stem = stemOf(clip);
+    const OfferFolder target = offerFolder(clipPath, programFolder);
+    const std::string stem = stemOf(std::filesystem::path(clipPath));
     ClipOffer offer;
-    offer.stripPath = (target / (stem + "-strip.gif")).string();
+    offer.stripPath = (target.folder / (stem + "-strip.gif")).string();
     if (hasSound && !soundChosen)
-        offer.soundPath = (target / (stem + "-sound.wav")).string();
+        offer.soundPath = (target.folder / (stem + "-sound.wav")).string();
 
     const double taken = seconds > 0 ? std::min(seconds, OfferedClipSeconds) : OfferedClipSeconds;
     std::string text = "This " + typeName + " clip";
@@ -123,18 +99,15 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
             "first "
             + fieldText(OfferedClipSeconds)
             + " s at most unless you change it)?\r\n\r\nIt is saved "
-            + (beside ? "beside the clip"
-                      : "in the program folder (the clip's folder can't be "
-                        "written to)")
+            + (target.beside ? "beside the clip"
+                             : "in the program folder (the clip's folder can't be "
+                               "written to)")
             + " as " + stem + "-strip.gif";
     if (!offer.soundPath.empty())
         text += ", and the clip's sound for the same part as " + stem
                 + "-sound.wav, which becomes the gesture's sound";
-    std::error_code error;
     for (const std::string &path : {offer.stripPath, offer.soundPath})
-        if (!path.empty()
-            && std::filesystem::symlink_status(path, error).type()
-                   != std::filesystem::file_type::not_found) {
+        if (!path.empty() && standsAt(path)) {
             text += ", replacing the files of those names there";
             break;
         }

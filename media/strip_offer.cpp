@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
@@ -41,11 +40,6 @@ std::optional<Bytes> readAnimation(const std::string &path)
     }
 }
 
-std::string inProgramFolder(const std::string &programFolder, const std::string &name)
-{
-    return (std::filesystem::path(programFolder) / name).string();
-}
-
 } // namespace
 
 std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
@@ -58,26 +52,17 @@ std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
     if (frames < 2)
         return std::nullopt;
 
-    const std::filesystem::path animation(animationPath);
-    const std::string name = stripFileName(animation);
-    std::filesystem::path folder = animation.parent_path();
-    if (folder.empty())
-        folder = ".";
+    const std::string name = stripFileName(std::filesystem::path(animationPath));
+    const OfferFolder target = offerFolder(animationPath, programFolder);
     StripOffer offer;
     offer.frames = frames;
-    std::string where;
-    if (::access(folder.c_str(), W_OK) == 0) {
-        offer.stripPath = (folder / name).string();
-        where = "beside the GIF as " + name;
-    } else {
-        offer.stripPath = inProgramFolder(programFolder, name);
-        where = "in the program folder as " + name + " (the GIF's folder can't be written to)";
-    }
+    offer.stripPath = (target.folder / name).string();
+    std::string where = target.beside ? "beside the GIF as " + name
+                                      : "in the program folder as " + name
+                                            + " (the GIF's folder can't be written to)";
     // A file already standing under the strip's name (the strip of an earlier
     // choice, or a file of the user's own) is named before it is replaced.
-    std::error_code error;
-    if (std::filesystem::symlink_status(offer.stripPath, error).type()
-        != std::filesystem::file_type::not_found)
+    if (standsAt(offer.stripPath))
         where += ", replacing the file of that name there";
     where += ".";
     const std::string n = std::to_string(frames);
@@ -133,16 +118,7 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
         return made;
     }
 
-    std::string path = offer.stripPath;
-    try {
-        writeFileAtomically(path, *strip.gif);
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-        path = inProgramFolder(programFolder, std::filesystem::path(path).filename().string());
-        writeFileAtomically(path, *strip.gif);
-    }
-    made.path = path;
+    made.path = writeOffered(offer.stripPath, *strip.gif, programFolder);
     made.frameWidth = strip.frameWidth;
     if (!strip.steps.empty()) {
         // What fitting did, step by step, and the strip it came to, as the
