@@ -52,17 +52,17 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
                         "the size must be 1 to " + std::to_string(MaxThumbnailSize) + " pixels");
     // Only the first frame is drawn, so only its columns are composed.
     std::optional<RgbaPicture> strip =
-        gifFirstPicture(gesture.AnimationGif, GesturePictureBudget, gesture.AnWidth);
+        gifFirstPicture(gesture.animationGif, GesturePictureBudget, gesture.anWidth);
     if (!strip)
-        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));
-    if (gesture.AnWidth == 0)
+        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.animationGif));
+    if (gesture.anWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     if (strip->width == 0 || strip->height == 0)
         throw MimeError(ErrBadPicture, "the animation's picture has no pixels");
     const std::optional<RgbaPicture> button =
-        gifFirstPicture(gesture.ButtonGif, GesturePictureBudget);
+        gifFirstPicture(gesture.buttonGif, GesturePictureBudget);
     if (!button)
-        throw MimeError(ErrBadPicture, gesturePictureFault("button", gesture.ButtonGif));
+        throw MimeError(ErrBadPicture, gesturePictureFault("button", gesture.buttonGif));
     if (button->width == 0 || button->height == 0)
         throw MimeError(ErrBadPicture, "the button is not a GIF that can be decoded");
 
@@ -82,8 +82,8 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
     thumbnail.pixels.assign(std::size_t(thumbnail.width) * std::size_t(thumbnail.height), Rgba{});
 
     // The gesture's transparent colour is not drawn.
-    if ((gesture.Flags & FlagTrans) != 0) {
-        const Rgba key{gesture.Red, gesture.Green, gesture.Blue, 255};
+    if (gesture.flags.has(FlagTrans)) {
+        const Rgba key{gesture.red, gesture.green, gesture.blue, 255};
         for (Rgba &p : strip->pixels)
             if (p == key)
                 p = Rgba{};
