@@ -273,7 +273,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const StripResult strip =
             clip ? std::move(clip->strip) : makeStrip(animation, stripOptions);
         if (!strip.gif) {
-            err << "mimecraft-cli: " << printableText(from) << ": " << strip.problem << "\n";
+            err << "mimecraft-cli: " << printableText(from) << ": " << stripRefusalText(strip)
+                << "\n";
             return ExitFailure;
         }
         for (const std::string &step : strip.steps)
@@ -300,7 +301,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         RgbaPicture picture;
         try {
             if (buttonSource.empty() && clip) {
-                picture = rgbaPictureOf(clip->firstFrame);
+                picture = clip->firstFrame;
             } else if (buttonSource.empty()) {
                 picture = readPicture(animation);
             } else {

@@ -122,6 +122,26 @@ std::optional<std::string> parseClipTime(const std::string &name, const std::str
     return std::nullopt;
 }
 
+std::string stripRefusalText(const StripResult &strip)
+{
+    const std::string height = std::to_string(strip.fittingHeight);
+    switch (strip.remedy) {
+    case StripRemedy::None: break;
+    case StripRemedy::LowerHeight:
+        return strip.problem + " Scale them to a height of " + height + " pixels or less (--height "
+               + height + ").";
+    case StripRemedy::FewerOrSmallerFrames:
+        return strip.problem
+               + " Take fewer frames (--frames, --every) or make them smaller (--height).";
+    case StripRemedy::FewerSmallerOrFitted:
+        return strip.problem
+               + " Take fewer frames (--frames, --every), make them smaller (--height), or let the "
+                 "strip be fitted (leave out --no-fit).";
+    case StripRemedy::SmallerFrames: return strip.problem + " Make the frames smaller (--height).";
+    }
+    return strip.problem;
+}
+
 bool readsAsClip(const std::string &in, const ClipChoice &choice)
 {
     try {
@@ -173,7 +193,7 @@ std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions
     sampled.height = 0; // the frames are sampled at that height already
     made.strip = makeStripFromFrames(std::move(clip.frames), sampled);
     if (!made.strip.gif) {
-        err << prefix << printableText(in) << ": " << made.strip.problem << "\n";
+        err << prefix << printableText(in) << ": " << stripRefusalText(made.strip) << "\n";
         return std::nullopt;
     }
     return made;
@@ -231,7 +251,7 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
             return ExitFailure;
         }
     if (!strip.gif) {
-        err << printableText(in) << ": " << strip.problem << "\n";
+        err << printableText(in) << ": " << stripRefusalText(strip) << "\n";
         return ExitFailure;
     }
 

@@ -36,7 +36,7 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
 // A strip made from a clip (anything but a GIF taken one frame per image).
 struct ClipStrip {
     StripResult strip;
-    RgbaImage firstFrame; // the first frame taken, at the size it was sampled
+    RgbaPicture firstFrame; // the first frame taken, at the size it was sampled
     bool hasSound = false;
 };
 
@@ -51,6 +51,10 @@ bool readsAsClip(const std::string &in, const ClipChoice &choice);
 std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions &options,
                                        const ClipChoice &choice, const std::string &prefix,
                                        std::ostream &out, std::ostream &err);
+
+// What is wrong with a strip that was refused, with the options that would
+// make one.
+std::string stripRefusalText(const StripResult &strip);
 
 // Says how much faster or slower a gesture of one frame per image plays than
 // the GIF itself, when it does, and how to keep its pace.

@@ -9,13 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/clip_reader.h"
 #include "media/gesture_sound.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
@@ -55,24 +54,6 @@ Message noteOf(std::string_view source, std::vector<std::string> values, MsgIcon
     return note;
 }
 
-// Writes `bytes` to `path`, or to the file of its name in `programFolder`
-// when the folder refuses it; returns where it went.
-std::string writeOffered(const std::string &path, const Bytes &bytes,
-                         const std::string &programFolder)
-{
-    try {
-        writeFileAtomically(path, bytes);
-        return path;
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-    }
-    const std::string moved =
-        (std::filesystem::path(programFolder) / std::filesystem::path(path).filename()).string();
-    writeFileAtomically(moved, bytes);
-    return moved;
-}
-
 } // namespace
 
 std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
@@ -103,17 +84,12 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
         return outcome;
     }
 
-    const std::filesystem::path clip(clipPath);
-    std::filesystem::path folder = clip.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const bool beside = ::access(folder.c_str(), W_OK) == 0;
-    const std::filesystem::path target = beside ? folder : std::filesystem::path(programFolder);
-    const std::string stem = stemOf(clip);
+    const OfferFolder target = offerFolder(clipPath, programFolder);
+    const std::string stem = stemOf(std::filesystem::path(clipPath));
     ClipOffer offer;
-    offer.stripPath = (target / (stem + "-strip.gif")).string();
+    offer.stripPath = (target.folder / (stem + "-strip.gif")).string();
     if (hasSound && !soundChosen)
-        offer.soundPath = (target / (stem + "-sound.wav")).string();
+        offer.soundPath = (target.folder / (stem + "-sound.wav")).string();
 
     const double taken = seconds > 0 ? std::min(seconds, OfferedClipSeconds) : OfferedClipSeconds;
     Message &question = offer.question;
@@ -129,7 +105,7 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
                        "film strip of the part below (the first %1 s at most unless you "
                        "change it)?\r\n\r\n"),
         {fieldText(OfferedClipSeconds)});
-    question.append(beside ? MIMECRAFT_TEXT("Messages", "It is saved beside the clip as %1")
+    question.append(target.beside ? MIMECRAFT_TEXT("Messages", "It is saved beside the clip as %1")
                            : MIMECRAFT_TEXT("Messages", "It is saved in the program folder (the "
                                                         "clip's folder can't be written to) as %1"),
                     {stem + "-strip.gif"});
@@ -138,11 +114,8 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
                                        ", and the clip's sound for the same part as %1, "
                                        "which becomes the gesture's sound"),
                         {stem + "-sound.wav"});
-    std::error_code error;
     for (const std::string &path : {offer.stripPath, offer.soundPath})
-        if (!path.empty()
-            && std::filesystem::symlink_status(path, error).type()
-                   != std::filesystem::file_type::not_found) {
+        if (!path.empty() && standsAt(path)) {
             question.append(
                 MIMECRAFT_TEXT("Messages", ", replacing the files of those names there"));
             break;
@@ -201,7 +174,7 @@ MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
     if (!strip.gif) {
         made.note =
             noteOf(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
-                   {strip.fault.empty() ? strip.problem : strip.fault}, MsgIcon::Exclamation);
+                   {strip.problem}, MsgIcon::Exclamation);
         return made;
     }
     for (const std::string &step : strip.steps)

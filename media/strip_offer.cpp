@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
@@ -41,11 +40,6 @@ std::optional<Bytes> readAnimation(const std::string &path)
     }
 }
 
-std::string inProgramFolder(const std::string &programFolder, const std::string &name)
-{
-    return (std::filesystem::path(programFolder) / name).string();
-}
-
 } // namespace
 
 std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
@@ -58,20 +52,14 @@ std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
     if (frames < 2)
         return std::nullopt;
 
-    const std::filesystem::path animation(animationPath);
-    const std::string name = stripFileName(animation);
-    std::filesystem::path folder = animation.parent_path();
-    if (folder.empty())
-        folder = ".";
+    const std::string name = stripFileName(std::filesystem::path(animationPath));
+    const OfferFolder target = offerFolder(animationPath, programFolder);
     StripOffer offer;
     offer.frames = frames;
-    const bool beside = ::access(folder.c_str(), W_OK) == 0;
-    offer.stripPath = beside ? (folder / name).string() : inProgramFolder(programFolder, name);
+    offer.stripPath = (target.folder / name).string();
     // A file already standing under the strip's name (the strip of an earlier
     // choice, or a file of the user's own) is named before it is replaced.
-    std::error_code error;
-    const bool replacing = std::filesystem::symlink_status(offer.stripPath, error).type()
-                           != std::filesystem::file_type::not_found;
+    const bool replacing = standsAt(offer.stripPath);
     const char *const whereSaved[2][2] = {
         {MIMECRAFT_TEXT("Messages", "It is saved in the program folder as %1 (the GIF's folder "
                                     "can't be written to)."),
@@ -89,7 +77,7 @@ std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
                        "by side in a film strip.\r\n\r\nMake a film strip of its %1 "
                        "frames?\r\n\r\n"),
         {std::to_string(frames)});
-    offer.question.append(whereSaved[beside][replacing], {name});
+    offer.question.append(whereSaved[target.beside][replacing], {name});
     offer.question.title = OfferTitle;
     offer.question.buttons = MsgButtons::YesNo;
     offer.question.icon = MsgIcon::Information;
@@ -121,34 +109,24 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     }
     StripResult strip = bytes ? makeStrip(*bytes, options) : StripResult{};
     if (!strip.gif) {
-        // The strip maker's advice names the strip command's options, which
-        // the window doesn't have: the window says what is wrong and what can
-        // be done here instead.
+        // The window has no options to take fewer or smaller frames with:
+        // where they would make a strip, it says what can be done here.
         if (strip.problem.empty())
             note.append(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
                         {MIMECRAFT_TEXT("Messages", "the GIF can't be read.")});
-        else if (strip.fault.empty())
+        else if (strip.remedy == StripRemedy::None)
             note.append(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"), {strip.problem});
         else
             note.append(
                 MIMECRAFT_TEXT("Messages",
                                "No film strip was made: %1 Choose a GIF of smaller frames."),
-                {strip.fault});
+                {strip.problem});
         note.icon = MsgIcon::Exclamation;
         made.note = note;
         return made;
     }
 
-    std::string path = offer.stripPath;
-    try {
-        writeFileAtomically(path, *strip.gif);
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-        path = inProgramFolder(programFolder, std::filesystem::path(path).filename().string());
-        writeFileAtomically(path, *strip.gif);
-    }
-    made.path = path;
+    made.path = writeOffered(offer.stripPath, *strip.gif, programFolder);
     made.frameWidth = strip.frameWidth;
     if (scaledStep || !strip.steps.empty()) {
         // What fitting did, step by step, and the strip it came to, as the

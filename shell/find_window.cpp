@@ -40,15 +40,14 @@ QImage buttonImage(const Bytes &gif)
 {
     if (gif.empty())
         return {};
-    const std::optional<GifPicture> picture = gifFirstPictureRgb(gif);
+    const std::optional<RgbaPicture> picture = gifFirstPicture(gif);
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return {};
     QImage image(picture->width, picture->height, QImage::Format_ARGB32);
     for (int y = 0; y < picture->height; ++y)
         for (int x = 0; x < picture->width; ++x) {
-            const Rgb &c = picture->at(x, y);
-            image.setPixel(
-                x, y, picture->isOpaque(x, y) ? qRgb(c.red, c.green, c.blue) : qRgba(0, 0, 0, 0));
+            const Rgba &c = picture->at(x, y);
+            image.setPixel(x, y, c.alpha != 0 ? qRgb(c.red, c.green, c.blue) : qRgba(0, 0, 0, 0));
         }
     return image;
 }
