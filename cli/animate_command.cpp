@@ -5,8 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"

@@ -5,8 +5,7 @@
 #include <new>
 #include <sstream>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
@@ -15,23 +14,28 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr const char *ButtonHelp =
-    "Usage: mimecraft-cli button [OPTIONS] IN OUT.gif\n"
-    "Makes a gesture's 20 x 20 button from a GIF (its first frame) or a PNG\n"
-    "picture. Fully transparent margins are left out; the rest is scaled to fit\n"
-    "20 x 20 with its proportions kept and centred on transparency. A picture\n"
-    "smaller than that is enlarged by the largest whole factor that fits, each\n"
-    "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
-    "averaging. Pixels at least half covered are drawn, the rest are\n"
-    "transparent. Up to 255 colours are kept exactly; more are reduced. A picture\n"
-    "of more than 4194304 pixels (2048 x 2048), or a GIF whose images hold more\n"
-    "than 67108864 pixels together, is refused.\n"
-    "\n"
-    "  --force           replace OUT.gif if it already exists\n"
-    "  --help            show this help\n"
-    "\n"
-    "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
-    "2 a usage error.\n";
+std::string buttonHelp()
+{
+    return "Usage: mimecraft-cli button [OPTIONS] IN OUT.gif\n"
+           "Makes a gesture's "
+           + std::to_string(ButtonSide) + " x " + std::to_string(ButtonSide)
+           + " button from a GIF (its first frame) or a PNG\n"
+             "picture. Fully transparent margins are left out; the rest is scaled to fit\n"
+           + std::to_string(ButtonSide) + " x " + std::to_string(ButtonSide)
+           + " with its proportions kept and centred on transparency. A picture\n"
+             "smaller than that is enlarged by the largest whole factor that fits, each\n"
+             "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
+             "averaging. Pixels at least half covered are drawn, the rest are\n"
+             "transparent. Up to 255 colours are kept exactly; more are reduced. A picture\n"
+             "of more than 4194304 pixels (2048 x 2048), or a GIF whose images hold more\n"
+             "than 67108864 pixels together, is refused.\n"
+             "\n"
+             "  --force           replace OUT.gif if it already exists\n"
+             "  --help            show this help\n"
+             "\n"
+             "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
+             "2 a usage error.\n";
+}
 
 } // namespace
 
@@ -83,7 +87,7 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
         if (scan.isFile())
             files.push_back(scan.argument());
         else if (scan.isHelp()) {
-            out << ButtonHelp;
+            out << buttonHelp();
             return ExitSuccess;
         } else if (scan.argument() == "--force")
             force = true;

@@ -10,8 +10,7 @@
 
 #include <unistd.h>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/check_tree.h"
 #include "gesture_pieces.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_commands.h"
+#include "command_kit.h"
 
 int main(int argc, char **argv)
 {

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "arguments.h"
 #include "button_command.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/build.h"
 #include "gesture/check.h"
 #include "gesture/codepage.h"
@@ -30,43 +29,51 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr const char *MakeHelp =
-    "Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION [OPTIONS]\n"
-    "Makes a gesture in one step: the animated GIF ANIMATION as a film strip (as\n"
-    "'strip' makes it, fitted to 65001 bytes), the button from --button IMAGE or,\n"
-    "without it, from the animation's first frame (as 'button' makes it), and\n"
-    "the sound from --sound AUDIO (as 'sound' makes it, fitted to 63000 bytes).\n"
-    "They are made in memory and built into OUT.vpa with the same checks and\n"
-    "messages as 'build'; nothing else is written. When the strip has\n"
-    "transparent pixels and no transparent colour is given, the gesture's\n"
-    "transparent colour is set to theirs.\n"
-    "\n"
-    "  --tag TEXT               the tag line (1 to 140 characters)\n"
-    "  --from FILE              the animation: any GIF, animated or not\n"
-    "  --button FILE            the button's picture: a GIF or a PNG\n"
-    "  --sound FILE             the sound: any file libsndfile reads; none if left out\n"
-    "  --frames A-B             take frames A to B only (counted from 1; A- to the end)\n"
-    "  --every N                take every Nth frame of those\n"
-    "  --height H               scale the frames to H pixels high\n"
-    "  --start TIME, --length TIME\n"
-    "                           cut a piece of the sound (seconds, or 1:02.5)\n"
-    "  --duration TIME          the same as --length\n"
-    "  --timed                  sample a GIF by its own delays, as a clip\n"
-    "  --no-sound               leave out the sound of a clip\n"
-    "  --loop, --reverse, --transparent, --one-time\n"
-    "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
-    "                           the settings, as for 'build'\n"
-    "  --force                  replace OUT.vpa if it already exists\n"
-    "  --help                   show this help\n"
-    "\n"
-    "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
-    "as 'strip' samples it, one frame each 200 ms; --start and --duration then\n"
-    "pick the part of the clip taken, and the clip's own sound for the same part\n"
-    "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
-    "made from the first frame taken.\n"
-    "\n"
-    "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
-    "2 a usage error.\n";
+std::string makeHelp()
+{
+    return "Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION [OPTIONS]\n"
+           "Makes a gesture in one step: the animated GIF ANIMATION as a film strip (as\n"
+           "'strip' makes it, fitted to "
+           + std::to_string(MaxStripBytes)
+           + " bytes), the button from --button IMAGE or,\n"
+             "without it, from the animation's first frame (as 'button' makes it), and\n"
+             "the sound from --sound AUDIO (as 'sound' makes it, fitted to "
+           + std::to_string(DefaultSoundMaxBytes)
+           + " bytes).\n"
+             "They are made in memory and built into OUT.vpa with the same checks and\n"
+             "messages as 'build'; nothing else is written. When the strip has\n"
+             "transparent pixels and no transparent colour is given, the gesture's\n"
+             "transparent colour is set to theirs.\n"
+             "\n"
+             "  --tag TEXT               the tag line (1 to "
+           + std::to_string(MaxTagLineCharacters)
+           + " characters)\n"
+             "  --from FILE              the animation: any GIF, animated or not\n"
+             "  --button FILE            the button's picture: a GIF or a PNG\n"
+             "  --sound FILE             the sound: any file libsndfile reads; none if left out\n"
+             "  --frames A-B             take frames A to B only (counted from 1; A- to the end)\n"
+             "  --every N                take every Nth frame of those\n"
+             "  --height H               scale the frames to H pixels high\n"
+             "  --start TIME, --length TIME\n"
+             "                           cut a piece of the sound (seconds, or 1:02.5)\n"
+             "  --duration TIME          the same as --length\n"
+             "  --timed                  sample a GIF by its own delays, as a clip\n"
+             "  --no-sound               leave out the sound of a clip\n"
+             "  --loop, --reverse, --transparent, --one-time\n"
+             "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
+             "                           the settings, as for 'build'\n"
+             "  --force                  replace OUT.vpa if it already exists\n"
+             "  --help                   show this help\n"
+             "\n"
+             "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
+             "as 'strip' samples it, one frame each 200 ms; --start and --duration then\n"
+             "pick the part of the clip taken, and the clip's own sound for the same part\n"
+             "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
+             "made from the first frame taken.\n"
+             "\n"
+             "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
+             "2 a usage error.\n";
+}
 
 // The largest animation file read.
 constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
@@ -164,7 +171,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             continue;
         }
         if (scan.isHelp()) {
-            out << MakeHelp;
+            out << makeHelp();
             return ExitSuccess;
         }
         const std::string name = scan.name();

@@ -2,14 +2,12 @@
 // mimecraft-cli sound: any sound as a WAV a gesture can carry.
 #include "sound_command.h"
 
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
 #include "media/clip_reader.h"
@@ -18,44 +16,42 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr const char *SoundHelp =
-    "Usage: mimecraft-cli sound [OPTIONS] IN OUT.wav\n"
-    "Makes a gesture's sound from any sound file libsndfile reads (WAV in any\n"
-    "encoding, FLAC, Ogg Vorbis, Opus, MP3, AIFF...) or the sound track of a video\n"
-    "file (MP4, M4V, MOV, WebM, MKV, AVI): mixed to one channel and\n"
-    "resampled to the best layout whose WAV fits the size bound, tried in this\n"
-    "order: 22050 Hz 16 bits, 11025 Hz 16 bits, 8000 Hz 16 bits, 11025 Hz 8 bits,\n"
-    "8000 Hz 8 bits (8-bit samples are dithered). A rate above the source's own\n"
-    "is not used unless the source is slower than 8000 Hz. Prints the layout\n"
-    "chosen and the better ones that did not fit.\n"
-    "\n"
-    "  --start TIME      begin the piece TIME into the sound (default: 0)\n"
-    "  --length TIME     take TIME of the sound (default: up to its end)\n"
-    "  --duration TIME   the same as --length\n"
-    "                    A cut end fades over 15 ms. TIME is seconds (2.5) or\n"
-    "                    minutes and seconds (1:02.5).\n"
-    "  --max-bytes N     the largest WAV to write, 46 to 65001 (default: 63000,\n"
-    "                    the size the host plays without a warning)\n"
-    "  --force           replace OUT.wav if it already exists\n"
-    "  --help            show this help\n"
-    "\n"
-    "A sound too long for the bound is refused with the length that fits; cut a\n"
-    "piece with --start and --length.\n"
-    "\n"
-    "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
-    "failed, 2 a usage error.\n";
+std::string soundHelp()
+{
+    return "Usage: mimecraft-cli sound [OPTIONS] IN OUT.wav\n"
+           "Makes a gesture's sound from any sound file libsndfile reads (WAV in any\n"
+           "encoding, FLAC, Ogg Vorbis, Opus, MP3, AIFF...) or the sound track of a video\n"
+           "file (MP4, M4V, MOV, WebM, MKV, AVI): mixed to one channel and\n"
+           "resampled to the best layout whose WAV fits the size bound, tried in this\n"
+           "order: 22050 Hz 16 bits, 11025 Hz 16 bits, 8000 Hz 16 bits, 11025 Hz 8 bits,\n"
+           "8000 Hz 8 bits (8-bit samples are dithered). A rate above the source's own\n"
+           "is not used unless the source is slower than 8000 Hz. Prints the layout\n"
+           "chosen and the better ones that did not fit.\n"
+           "\n"
+           "  --start TIME      begin the piece TIME into the sound (default: 0)\n"
+           "  --length TIME     take TIME of the sound (default: up to its end)\n"
+           "  --duration TIME   the same as --length\n"
+           "                    A cut end fades over 15 ms. TIME is seconds (2.5) or\n"
+           "                    minutes and seconds (1:02.5).\n"
+           "  --max-bytes N     the largest WAV to write, "
+           + std::to_string(MinSoundMaxBytes) + " to " + std::to_string(MaxGestureSoundBytes)
+           + " (default: " + std::to_string(DefaultSoundMaxBytes)
+           + ",\n"
+             "                    the size the host plays without a warning)\n"
+             "  --force           replace OUT.wav if it already exists\n"
+             "  --help            show this help\n"
+             "\n"
+             "A sound too long for the bound is refused with the length that fits; cut a\n"
+             "piece with --start and --length.\n"
+             "\n"
+             "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
+             "failed, 2 a usage error.\n";
+}
 
 std::string layoutText(const SoundLayout &layout)
 {
     return std::to_string(layout.sampleRate) + " Hz " + std::to_string(layout.bitsPerSample)
            + " bits";
-}
-
-std::string secondsText(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
 }
 
 } // namespace
@@ -131,7 +127,7 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
             continue;
         }
         if (scan.isHelp()) {
-            out << SoundHelp;
+            out << soundHelp();
             return ExitSuccess;
         }
         const std::string name = scan.name();

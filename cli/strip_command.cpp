@@ -9,8 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
 #include "sound_command.h"
@@ -22,48 +21,56 @@ namespace {
 // The largest animation read; larger files are refused unread.
 constexpr std::size_t MaxAnimationInputBytes = std::size_t(64) << 20;
 
-constexpr const char *StripHelp =
-    "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
-    "Makes a gesture's animation from any animated GIF: each frame composed as a\n"
-    "browser shows it (disposal, offsets, local palettes, transparency,\n"
-    "interlacing), the frames laid side by side into one picture with one\n"
-    "palette. When the frames hold at most 256 colours together every pixel keeps\n"
-    "its colour; otherwise the 256 that show them best are chosen. Transparent\n"
-    "pixels stay transparent. Prints the frame width to type.\n"
-    "\n"
-    "IN may also be a clip: a video file (MP4, M4V, MOV, WebM, MKV, AVI), an\n"
-    "animated PNG or an animated WebP, told apart by their content. A clip is\n"
-    "sampled at the pace the host plays a gesture, one frame each 200 ms of the\n"
-    "clip's own time, so the gesture plays at the clip's speed; its frames are\n"
-    "scaled to fit 255 pixels wide. A GIF keeps one frame per image, and when its\n"
-    "own pace differs the report says how much faster or slower the gesture plays.\n"
-    "\n"
-    "  --start TIME      take the clip from TIME on (seconds, or 1:02.5)\n"
-    "  --duration TIME   take TIME of the clip (default: up to its end); with\n"
-    "                    either, a GIF is sampled by its time as with --timed\n"
-    "  --timed           sample a GIF by its own delays, as a clip\n"
-    "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
-    "  --every N         take every Nth frame of those (default: 1, all)\n"
-    "  --height H        scale the frames to H pixels high, keeping their shape\n"
-    "                    (1 to 1024)\n"
-    "  --max-bytes N     the largest strip to write, 100 to 65001 (default: 65001,\n"
-    "                    the most a gesture's animation may hold)\n"
-    "  --no-fit          refuse a strip that is too large instead of fitting it\n"
-    "  --force           replace OUT.gif if it already exists\n"
-    "  --help            show this help\n"
-    "\n"
-    "A strip must fit the size bound and the preview's frame scroll bar (the\n"
-    "strip without its last frame at most 2184 pixels wide). When it doesn't,\n"
-    "the colours are reduced first (to 128, 64 or 32), then the frames scaled\n"
-    "down (to half their size at most), then every other frame dropped, and each\n"
-    "step is reported. A frame may be at most 255 pixels wide and 1024 pixels\n"
-    "high: larger frames are refused with the --height that makes them fit. An\n"
-    "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
-    "whose images hold more than 67108864 pixels together, is refused. --frames\n"
-    "and --every count a clip's frames as sampled.\n"
-    "\n"
-    "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
-    "file failed, 2 a usage error.\n";
+std::string stripHelp()
+{
+    return "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
+           "Makes a gesture's animation from any animated GIF: each frame composed as a\n"
+           "browser shows it (disposal, offsets, local palettes, transparency,\n"
+           "interlacing), the frames laid side by side into one picture with one\n"
+           "palette. When the frames hold at most 256 colours together every pixel keeps\n"
+           "its colour; otherwise the 256 that show them best are chosen. Transparent\n"
+           "pixels stay transparent. Prints the frame width to type.\n"
+           "\n"
+           "IN may also be a clip: a video file (MP4, M4V, MOV, WebM, MKV, AVI), an\n"
+           "animated PNG or an animated WebP, told apart by their content. A clip is\n"
+           "sampled at the pace the host plays a gesture, one frame each 200 ms of the\n"
+           "clip's own time, so the gesture plays at the clip's speed; its frames are\n"
+           "scaled to fit "
+           + std::to_string(MaxStripFrameWidth)
+           + " pixels wide. A GIF keeps one frame per image, and when its\n"
+             "own pace differs the report says how much faster or slower the gesture plays.\n"
+             "\n"
+             "  --start TIME      take the clip from TIME on (seconds, or 1:02.5)\n"
+             "  --duration TIME   take TIME of the clip (default: up to its end); with\n"
+             "                    either, a GIF is sampled by its time as with --timed\n"
+             "  --timed           sample a GIF by its own delays, as a clip\n"
+             "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
+             "  --every N         take every Nth frame of those (default: 1, all)\n"
+             "  --height H        scale the frames to H pixels high, keeping their shape\n"
+             "                    (1 to 1024)\n"
+             "  --max-bytes N     the largest strip to write, 100 to "
+           + std::to_string(MaxStripBytes) + " (default: " + std::to_string(MaxStripBytes)
+           + ",\n"
+             "                    the most a gesture's animation may hold)\n"
+             "  --no-fit          refuse a strip that is too large instead of fitting it\n"
+             "  --force           replace OUT.gif if it already exists\n"
+             "  --help            show this help\n"
+             "\n"
+             "A strip must fit the size bound and the preview's frame scroll bar (the\n"
+             "strip without its last frame at most 2184 pixels wide). When it doesn't,\n"
+             "the colours are reduced first (to 128, 64 or 32), then the frames scaled\n"
+             "down (to half their size at most), then every other frame dropped, and each\n"
+             "step is reported. A frame may be at most "
+           + std::to_string(MaxStripFrameWidth)
+           + " pixels wide and 1024 pixels\n"
+             "high: larger frames are refused with the --height that makes them fit. An\n"
+             "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
+             "whose images hold more than 67108864 pixels together, is refused. --frames\n"
+             "and --every count a clip's frames as sampled.\n"
+             "\n"
+             "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
+             "file failed, 2 a usage error.\n";
+}
 
 // "A-B", "A-" (to the end) or "A" (that frame alone).
 bool parseFrames(const std::string &text, StripOptions &options)
@@ -264,7 +271,7 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
             continue;
         }
         if (scan.isHelp()) {
-            out << StripHelp;
+            out << stripHelp();
             return ExitSuccess;
         }
         const std::string name = scan.name();

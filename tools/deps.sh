@@ -20,6 +20,7 @@ packages=(
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
   lintian devscripts
+  zsh fish
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

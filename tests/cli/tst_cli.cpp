@@ -457,7 +457,9 @@ private slots:
         const Run help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: mimecraft-cli"));
-        QCOMPARE(run({"build", "x.vpa", "--help"}).out, help.out);
+        const Run buildHelp = run({"build", "x.vpa", "--help"});
+        QCOMPARE(buildHelp.exitCode, 0);
+        QVERIFY(buildHelp.out.startsWith("Usage: mimecraft-cli build OUT"));
 
         const Run version = run({"--version"});
         QCOMPARE(version.exitCode, 0);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the commands of mimecraft-cli share.
-#include "arguments.h"
+#include "command_kit.h"
 
 #include <charconv>
 
-#include "cli_commands.h"
 #include "gesture/check.h"
 #include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
@@ -109,6 +108,64 @@ bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> byte
         return false;
     }
     return true;
+}
+
+std::string terminalText(const std::string &messageText)
+{
+    std::string text;
+    text.reserve(messageText.size());
+    for (std::size_t i = 0; i < messageText.size(); ++i) {
+        if (messageText[i] == '\r' && i + 1 < messageText.size() && messageText[i + 1] == '\n')
+            continue; // CR LF becomes a plain line feed
+        text += messageText[i];
+    }
+    return text;
+}
+
+int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ostream &out,
+                std::ostream &err)
+{
+    switch (outcome.kind) {
+    case BuildOutcome::Kind::Built:
+        out << printableText(output) << " has been created.\n";
+        return ExitSuccess;
+    case BuildOutcome::Kind::Declined:
+        err << printableText(output) << " already exists; add --force to replace it.\n";
+        return ExitFailure;
+    case BuildOutcome::Kind::CheckFailed:
+        err << terminalText(outcome.message.text) << "\n";
+        return ExitFailure;
+    case BuildOutcome::Kind::Error:
+        if (!outcome.errorPath.empty())
+            err << "mimecraft-cli: " << printableText(outcome.errorPath) << ": ";
+        err << terminalText(outcome.message.text) << "\n";
+        return ExitFailure;
+    }
+    return ExitFailure;
+}
+
+std::optional<LoadedGesture> loadGesture(const std::string &path, const std::string &prefix,
+                                         std::ostream &err)
+{
+    try {
+        std::optional<Bytes> image = readGestureImage(path);
+        std::optional<GestureView> gesture;
+        if (image)
+            gesture = ParseGestureView(*image);
+        if (!gesture) {
+            err << prefix << "Not a gesture file.\n";
+            return std::nullopt;
+        }
+        LoadedGesture loaded{std::move(*image), {}};
+        loaded.gesture = *ParseGestureView(loaded.image);
+        return loaded;
+    } catch (const GestureTooBigError &) {
+        err << "mimecraft-cli: " << printableText(path) << ": Gesture file is too big (more than "
+            << MaxGestureFileLength << " bytes).\n";
+    } catch (const MimeError &error) {
+        printError(err, MimeError(error.number(), error.description(), path));
+    }
+    return std::nullopt;
 }
 
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the commands of mimecraft-cli share: one way to tell files from
-// options, the same messages for every command's mistakes and errors, and the
-// reading of a gesture and the writing of an output file behind them.
+// What the commands of mimecraft-cli share: the exit statuses, one way to
+// tell files from options, the same messages for every command's mistakes and
+// errors, and the reading of a gesture and the writing of an output file
+// behind them.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,18 @@
 #include <string_view>
 #include <vector>
 
+#include "gesture/build.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
+#include "gesture/gesture_file.h"
 
 namespace mimecraft::cli {
+
+enum ExitStatus : int {
+    ExitSuccess = 0,
+    ExitFailure = 1, // a check or a file failed
+    ExitUsage = 2,   // the command line itself is wrong
+};
 
 // Walks a command's arguments in order. "--" ends the options: what follows
 // it are files, as are "-" alone and anything not starting with '-'.
@@ -74,6 +83,25 @@ std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &er
 // there unless `replace`; a failure is reported on `err` and gives false.
 bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> bytes, bool replace,
                      std::ostream &err);
+
+// A message of the core (line breaks as CR LF) as terminal text.
+std::string terminalText(const std::string &messageText);
+
+// Prints the outcome of a build of `output` as the build command does; the
+// result is the exit status.
+int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ostream &out,
+                std::ostream &err);
+
+// One gesture file read into memory, and the view of it.
+struct LoadedGesture {
+    Bytes image;
+    GestureView gesture; // points into image
+};
+
+// Reads and parses one gesture file; reports a failure on `err` ("Not a
+// gesture file." after `prefix`) and returns nullopt.
+std::optional<LoadedGesture> loadGesture(const std::string &path, const std::string &prefix,
+                                         std::ostream &err);
 
 // A whole number from `low` to `high` written as decimal digits alone.
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high);
