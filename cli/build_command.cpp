@@ -27,7 +27,9 @@ std::string buildHelp()
            "  --tag TEXT               the tag line (1 to "
            + std::to_string(MaxTagLineCharacters)
            + " characters)\n"
-             "  --width N                width of one animation frame in pixels\n"
+             "  --width N                width of one animation frame in pixels, "
+           + std::to_string(MinFrameWidth) + " to " + std::to_string(MaxFrameWidth)
+           + "\n"
              "  --animation FILE         the animation GIF (a film strip, at most "
            + mostBytes
            + " bytes)\n"
@@ -43,13 +45,14 @@ std::string buildHelp()
              "  --one-time               the sound starts one time only\n"
              "  --red N, --green N, --blue N\n"
              "                           the transparent colour's components, 0 to 255\n"
-             "  --loop-to N              frame to loop back to (from 0)\n"
-             "  --sound-frame N          frame on which the sound starts (from 0)\n"
+             "  --loop-to N              frame to loop back to (from 0), 0 to 255\n"
+             "  --sound-frame N          frame on which the sound starts (from 0), 0 to 255\n"
              "  --force                  replace OUT if it already exists; without it OUT is\n"
              "                           only created where nothing (not even a link) stands\n"
              "  --help                   show this help\n"
              "Options taking a value also accept --name=VALUE. A value not given counts as\n"
-             "an empty box.\n"
+             "an empty box. A number is a whole decimal number in its range, or a usage\n"
+             "error.\n"
              "\n"
              "Exit status: 0 success, 1 a check or a file failed, 2 a usage error.\n";
 }
@@ -99,6 +102,8 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
             const std::optional<std::string> value = scan.takeValue();
             if (!value)
                 return usage(name + " needs a value");
+            if (const std::optional<std::string> problem = settingNumberProblem(name, *value))
+                return usage(*problem);
             *box->second = *value;
         } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
             if (scan.hasValue())

@@ -6,6 +6,7 @@
 
 #include "gesture/check.h"
 #include "gesture/gesture_file.h"
+#include "gesture/gesture_limits.h"
 #include "gesture_pieces.h"
 
 namespace mimecraft::cli {
@@ -177,6 +178,33 @@ std::optional<int> parseWholeNumber(std::string_view text, int low, int high)
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<std::string> settingNumberProblem(std::string_view name, const std::string &value)
+{
+    struct Range {
+        std::string_view name;
+        int low, high;
+    };
+    // A byte of the gesture holds each of the settings but the frame width.
+    constexpr int ByteMost = 255;
+    constexpr Range ranges[] = {
+        {"--width", MinFrameWidth, MaxFrameWidth},
+        {"--red", 0, ByteMost},
+        {"--green", 0, ByteMost},
+        {"--blue", 0, ByteMost},
+        {"--loop-to", 0, ByteMost},
+        {"--sound-frame", 0, ByteMost},
+    };
+    for (const Range &range : ranges) {
+        if (range.name != name)
+            continue;
+        if (value.empty() || parseWholeNumber(value, range.low, range.high))
+            return std::nullopt;
+        return std::string(name) + " takes a whole number from " + std::to_string(range.low)
+               + " to " + std::to_string(range.high) + ", not '" + printableText(value) + "'";
+    }
+    return std::nullopt;
 }
 
 } // namespace mimecraft::cli

@@ -106,4 +106,11 @@ std::optional<LoadedGesture> loadGesture(const std::string &path, const std::str
 // A whole number from `low` to `high` written as decimal digits alone.
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high);
 
+// The mistake, if any, in the value of a setting that build and make take as
+// a number (--width, --red, --green, --blue, --loop-to, --sound-frame): it
+// must be a whole decimal number in the setting's range. An empty value is
+// an empty box, which the build's own checks judge. nullopt for another
+// option.
+std::optional<std::string> settingNumberProblem(std::string_view name, const std::string &value);
+
 } // namespace mimecraft::cli

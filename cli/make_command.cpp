@@ -18,7 +18,6 @@
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
-#include "gesture/number.h"
 #include "gesture_pieces.h"
 #include "media/gesture_button.h"
 #include "media/gif_strip.h"
@@ -102,18 +101,6 @@ bool parseFrames(const std::string &text, StripOptions &options)
     options.firstFrame = *first;
     options.lastFrame = last;
     return true;
-}
-
-// The settings given as numbers must be what a gesture's byte can hold, read
-// as the build reads them; otherwise the option is named.
-std::optional<std::string> byteOptionProblem(std::string_view name, const std::string &value)
-{
-    try {
-        byteFieldValue(value);
-        return std::nullopt;
-    } catch (const MimeError &) {
-        return std::string(name) + " takes a number from 0 to 255, not '" + value + "'";
-    }
 }
 
 // The settings that the strip's frames bound, named by their options, as
@@ -249,7 +236,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
                                       {"--blue", &inputs.blue},
                                       {"--loop-to", &inputs.loopTo},
                                       {"--sound-frame", &inputs.soundFrame}}) {
-        if (const std::optional<std::string> problem = byteOptionProblem(name, *value))
+        if (const std::optional<std::string> problem = settingNumberProblem(name, *value))
             return usage(*problem);
     }
 

@@ -365,8 +365,6 @@ private slots:
             << with({"--button", "."}) << QByteArray("Button file not found or invalid.\n");
         QTest::newRow("button 21 wide") << with({"--button", "wide.gif"})
                                         << QByteArray("the Button GIF must be 20 x 20 pixels.\n");
-        QTest::newRow("red 300") << with({"--red", "300"})
-                                 << QByteArray("Error number: 5\nError description: ");
         QTest::newRow("tag outside Windows-1252")
             << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
             << QByteArray("Error number: 5\nError description: ");
@@ -409,7 +407,7 @@ private slots:
         // and an output name after "--" that starts with a dash.
         QStringList args{"build",         "--tag=Hi",   "--width=32", "--animation=anim.gif",
                          "--button",      "button.gif", "--loop-to",  "3",
-                         "--sound-frame", " 2.5",       "--one-time", "--",
+                         "--sound-frame", "2",          "--one-time", "--",
                          "-dash.vpa"};
         const Run r = run(args);
         QCOMPARE(r.exitCode, 0);
@@ -417,7 +415,7 @@ private slots:
         const QByteArray built = readFile("-dash.vpa");
         QCOMPARE(int(static_cast<unsigned char>(built[14])), 0x10); // one time only, no sound bit
         QCOMPARE(int(built[20]), 3);                                // LoopTo
-        QCOMPARE(int(built[21]), 2); // SoundFrame: 2.5 rounds to even
+        QCOMPARE(int(built[21]), 2);                                // SoundFrame
         QVERIFY(built.endsWith(QByteArray(2, '\0')) && built.size() == 481);
     }
 
@@ -440,6 +438,67 @@ private slots:
         QTest::newRow("build switch with value") << QStringList{"build", "a.vpa", "--loop=1"};
         QTest::newRow("build tag over 140")
             << QStringList{"build", "a.vpa", "--tag", QString(141, 'x')};
+    }
+
+    // A number is a whole decimal number in its range, or a usage error that
+    // names the option and the text; nothing is built. (The good arguments
+    // hold --red 255 and --blue 0, the range's ends, and build.)
+    void buildNumbersAreStrict_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("width not a number") << "--width"
+                                            << "abc"
+                                            << "1 to 255";
+        QTest::newRow("width with a unit") << "--width"
+                                           << "32px"
+                                           << "1 to 255";
+        QTest::newRow("width 0") << "--width"
+                                 << "0"
+                                 << "1 to 255";
+        QTest::newRow("width 256") << "--width"
+                                   << "256"
+                                   << "1 to 255";
+        QTest::newRow("width with a sign") << "--width"
+                                           << "+32"
+                                           << "1 to 255";
+        QTest::newRow("width with a space") << "--width"
+                                            << " 32"
+                                            << "1 to 255";
+        QTest::newRow("red with a tail") << "--red"
+                                         << "12abc"
+                                         << "0 to 255";
+        QTest::newRow("red 256") << "--red"
+                                 << "256"
+                                 << "0 to 255";
+        QTest::newRow("green -1") << "--green"
+                                  << "-1"
+                                  << "0 to 255";
+        QTest::newRow("blue in hexadecimal") << "--blue"
+                                             << "0x10"
+                                             << "0 to 255";
+        QTest::newRow("loop-to a fraction") << "--loop-to"
+                                            << "1.5"
+                                            << "0 to 255";
+        QTest::newRow("sound frame 256") << "--sound-frame"
+                                         << "256"
+                                         << "0 to 255";
+    }
+
+    void buildNumbersAreStrict()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, range);
+        const Run r = run(buildArgs("out.vpa", false) << option << value);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("mimecraft-cli: build: %1 takes a whole number from %2, not '%3'\n"
+                                "Try 'mimecraft-cli build --help' for more information.\n")
+                     .arg(option, range, value));
+        QVERIFY(!QFile::exists(path("out.vpa")));
     }
 
     void usageErrors()

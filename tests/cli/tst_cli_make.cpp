@@ -118,11 +118,13 @@ private slots:
         const QStringList strip = base + QStringList{"--from", "strip.gif"};
         QTest::newRow("a colour past a byte")
             << strip + QStringList{"--transparent", "--red", "256"} << 2
-            << QByteArray("mimecraft-cli: make: --red takes a number from 0 to 255, not '256'\n");
+            << QByteArray(
+                   "mimecraft-cli: make: --red takes a whole number from 0 to 255, not '256'\n");
         QTest::newRow("a sound frame past a byte")
             << strip + QStringList{"--sound-frame", "-1"} << 2
-            << QByteArray("mimecraft-cli: make: --sound-frame takes a number from 0 to 255, not "
-                          "'-1'\n");
+            << QByteArray(
+                   "mimecraft-cli: make: --sound-frame takes a whole number from 0 to 255, not "
+                   "'-1'\n");
         QTest::newRow("a loop past the last frame")
             << strip + QStringList{"--loop", "--loop-to", "1"} << 1
             << QByteArray("mimecraft-cli: make: --loop-to: it loops back to frame 1, past the "
