@@ -49,10 +49,13 @@ std::string buildHelp()
              "  --sound-frame N          frame on which the sound starts (from 0), 0 to 255\n"
              "  --force                  replace OUT if it already exists; without it OUT is\n"
              "                           only created where nothing (not even a link) stands\n"
+             "  -q, --quiet              print nothing but errors\n"
              "  --help                   show this help\n"
              "Options taking a value also accept --name=VALUE. A value not given counts as\n"
              "an empty box. A number is a whole decimal number in its range, or a usage\n"
              "error.\n"
+             "\n"
+             "OUT may be - for standard output (never a terminal).\n"
              "\n"
              "Exit status: 0 success, 1 a check or a file failed, 2 a usage error.\n";
 }
@@ -82,7 +85,7 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         {"--transparent", &inputs.transparent},
         {"--one-time", &inputs.oneTimeOnly},
     };
-    bool force = false;
+    bool force = false, quiet = false;
     std::optional<std::string> output;
 
     for (ArgumentScanner scan(args); scan.next();) {
@@ -109,10 +112,10 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
             if (scan.hasValue())
                 return usage(name + " takes no value");
             *check->second = 1;
-        } else if (name == "--force") {
+        } else if (name == "--force" || name == "--quiet" || name == "-q") {
             if (scan.hasValue())
-                return usage("--force takes no value");
-            force = true;
+                return usage(name + " takes no value");
+            (name == "--force" ? force : quiet) = true;
         } else {
             return usage("unknown option '" + scan.argument() + "'");
         }
@@ -125,11 +128,7 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         return usage("the tag line holds at most " + std::to_string(MaxTagLineCharacters)
                      + " characters");
 
-    inputs.outputPath = *output;
-
-    // The overwrite question: --force answers Yes, otherwise No.
-    const BuildOutcome outcome = runBuild(inputs, [force](const Message &) { return force; });
-    return reportBuild(outcome, *output, out, err);
+    return buildGesture(inputs, *output, force, out, reportStream(quiet, *output, out, err), err);
 }
 
 } // namespace mimecraft::cli

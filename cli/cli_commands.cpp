@@ -35,7 +35,8 @@ int writeCompletion(const std::vector<std::string> &args, std::ostream &out, std
         return ExitSuccess;
     }
     const auto bytes = reinterpret_cast<const std::uint8_t *>(script.data());
-    return writeOutputFile(args[2], {bytes, script.size()}, true, err) ? ExitSuccess : ExitFailure;
+    return writeOutputFile(args[2], {bytes, script.size()}, true, out, err) ? ExitSuccess
+                                                                            : ExitFailure;
 }
 
 } // namespace

@@ -2,7 +2,14 @@
 // What the commands of mimecraft-cli share.
 #include "command_kit.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include <unistd.h>
 
 #include "gesture/check.h"
 #include "gesture/gesture_file.h"
@@ -69,12 +76,18 @@ std::string fileCountProblem(const std::vector<std::string> &files, const std::s
     return {};
 }
 
+void printProblem(std::ostream &err, const std::string &path, const std::string &text)
+{
+    err << "mimecraft-cli: " << printableText(path) << ": " << terminalText(text) << "\n";
+}
+
 void printError(std::ostream &err, const MimeError &error, const std::string &path)
 {
     const std::string &named = error.path().empty() ? path : error.path();
-    if (!named.empty())
-        err << "mimecraft-cli: " << printableText(named) << ": ";
-    err << terminalText(errorReportText(error)) << "\n";
+    if (named.empty())
+        err << "mimecraft-cli: " << terminalText(error.description()) << "\n";
+    else
+        printProblem(err, named, error.description());
 }
 
 void printOutOfMemory(std::ostream &err, const std::string &path)
@@ -82,27 +95,93 @@ void printOutOfMemory(std::ostream &err, const std::string &path)
     printError(err, MimeError(ErrOutOfMemory, errorDescription(ErrOutOfMemory), path));
 }
 
+bool isStream(const std::string &path)
+{
+    return path == "-";
+}
+
+Bytes readInput(const std::string &path, std::size_t limit)
+{
+    if (!isStream(path))
+        return readFileAtMost(path, limit);
+    Bytes data;
+    const std::size_t most = limit + 1;
+    std::size_t used = 0;
+    while (used < most) {
+        // Memory follows what is read: the buffer grows as the bytes come.
+        data.resize(std::min(most, std::max<std::size_t>(used * 2, 65536)));
+        const ssize_t got = ::read(STDIN_FILENO, data.data() + used, data.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFromErrno(errno, path);
+        }
+        if (got == 0)
+            break;
+        used += std::size_t(got);
+    }
+    data.resize(used);
+    return data;
+}
+
+std::optional<Bytes> readGestureInput(const std::string &path)
+{
+    if (!isStream(path))
+        return readGestureImage(path);
+    Bytes bytes = readInput(path, MaxGestureFileLength);
+    if (bytes.size() > MaxGestureFileLength)
+        throw GestureTooBigError(path);
+    if (!ParseGestureView(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::ostream &reportStream(bool quiet, const std::string &output, std::ostream &out,
+                           std::ostream &err)
+{
+    // A stream without a buffer takes every write and keeps none of it.
+    static std::ostream nowhere(nullptr);
+    if (quiet)
+        return nowhere;
+    return isStream(output) ? err : out;
+}
+
 std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err)
 {
     std::optional<Bytes> bytes;
     try {
-        bytes = readGestureImage(path);
+        bytes = readGestureInput(path);
     } catch (const MimeError &error) {
         printError(err, error);
         return std::nullopt;
     }
     if (!bytes)
-        err << printableText(path) << ": " << checkGesture({}).front().text << "\n";
+        printProblem(err, path, checkGesture({}).front().text);
     return bytes;
 }
 
 bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> bytes, bool replace,
-                     std::ostream &err)
+                     std::ostream &out, std::ostream &err)
 {
+    if (isStream(path)) {
+        if (&out == &std::cout && ::isatty(STDOUT_FILENO) == 1) {
+            err << "mimecraft-cli: -: standard output is a terminal; redirect it or give a "
+                   "file name\n";
+            return false;
+        }
+        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        errno = 0;
+        out.flush();
+        if (!out) {
+            err << "mimecraft-cli: -: " << (errno ? std::strerror(errno) : "write error") << "\n";
+            return false;
+        }
+        return true;
+    }
     try {
         writeFileAtomically(path, bytes, replace ? ExistingFile::Replace : ExistingFile::Keep);
     } catch (const FileExistsError &) {
-        err << printableText(path) << " already exists; add --force to replace it.\n";
+        printProblem(err, path, "already exists; add --force to replace it");
         return false;
     } catch (const MimeError &error) {
         printError(err, error);
@@ -117,9 +196,11 @@ std::string terminalText(const std::string &messageText)
     text.reserve(messageText.size());
     for (std::size_t i = 0; i < messageText.size(); ++i) {
         if (messageText[i] == '\r' && i + 1 < messageText.size() && messageText[i + 1] == '\n')
-            continue; // CR LF becomes a plain line feed
-        text += messageText[i];
+            continue; // CR LF is a line break as LF is
+        text += messageText[i] == '\n' ? ' ' : messageText[i];
     }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 
@@ -131,42 +212,134 @@ int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ost
         out << printableText(output) << " has been created.\n";
         return ExitSuccess;
     case BuildOutcome::Kind::Declined:
-        err << printableText(output) << " already exists; add --force to replace it.\n";
+        printProblem(err, output, "already exists; add --force to replace it");
         return ExitFailure;
     case BuildOutcome::Kind::CheckFailed:
-        err << terminalText(outcome.message.text) << "\n";
+        // The window's words, about the gesture being built.
+        printProblem(err, output, outcome.message.text);
         return ExitFailure;
-    case BuildOutcome::Kind::Error:
-        if (!outcome.errorPath.empty())
-            err << "mimecraft-cli: " << printableText(outcome.errorPath) << ": ";
-        err << terminalText(outcome.message.text) << "\n";
+    case BuildOutcome::Kind::Error: {
+        // The window's error report ends in a labelled line with the error's
+        // description: that says what is wrong.
+        const std::string &report = outcome.message.text;
+        const std::size_t lastBreak = report.rfind('\n');
+        const std::size_t label = report.find(": ", lastBreak == std::string::npos ? 0 : lastBreak);
+        printProblem(err, outcome.errorPath.empty() ? output : outcome.errorPath,
+                     label == std::string::npos ? report : report.substr(label + 2));
         return ExitFailure;
+    }
     }
     return ExitFailure;
 }
 
-std::optional<LoadedGesture> loadGesture(const std::string &path, const std::string &prefix,
-                                         std::ostream &err)
+int buildGesture(BuildInputs inputs, const std::string &output, bool replace, std::ostream &out,
+                 std::ostream &report, std::ostream &err)
+{
+    inputs.outputPath = output;
+    // The overwrite question: --force answers Yes, otherwise No.
+    if (!isStream(output))
+        return reportBuild(runBuild(inputs, [replace](const Message &) { return replace; }), output,
+                           report, err);
+    Bytes image;
+    const BuildOutcome outcome = composeBuild(
+        inputs, [](const Message &) { return true; }, image);
+    if (outcome.kind != BuildOutcome::Kind::Built)
+        return reportBuild(outcome, output, report, err);
+    return writeOutputFile(output, image, true, out, err) ? ExitSuccess : ExitFailure;
+}
+
+std::optional<LoadedGesture> loadGesture(const std::string &path, std::ostream &err)
 {
     try {
-        std::optional<Bytes> image = readGestureImage(path);
+        std::optional<Bytes> image = readGestureInput(path);
         std::optional<GestureView> gesture;
         if (image)
             gesture = ParseGestureView(*image);
         if (!gesture) {
-            err << prefix << "Not a gesture file.\n";
+            printProblem(err, path, checkGesture({}).front().text);
             return std::nullopt;
         }
         LoadedGesture loaded{std::move(*image), {}};
         loaded.gesture = *ParseGestureView(loaded.image);
         return loaded;
     } catch (const GestureTooBigError &) {
-        err << "mimecraft-cli: " << printableText(path) << ": Gesture file is too big (more than "
-            << MaxGestureFileLength << " bytes).\n";
+        printProblem(err, path,
+                     "Gesture file is too big (more than " + std::to_string(MaxGestureFileLength)
+                         + " bytes).");
     } catch (const MimeError &error) {
         printError(err, MimeError(error.number(), error.description(), path));
     }
     return std::nullopt;
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    auto escapeUnit = [&out](unsigned unit) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\u%04x", unit);
+        out += hex;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            escapeUnit(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // A whole, shortest-form UTF-8 sequence passes; any other byte is
+        // escaped on its own.
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            codePoint = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            codePoint = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            codePoint = c & 0x07;
+        }
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        if (whole
+            && ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
+                || (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF))))
+            whole = false;
+        if (!whole) {
+            escapeUnit(0xDC00 + c);
+            ++i;
+            continue;
+        }
+        if (isLayoutControl(codePoint)) {
+            // Escaped as text mode escapes it: a terminal or a viewer of the
+            // JSON would otherwise act on it.
+            escapeUnit(unsigned(codePoint));
+            i += length;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    out += '"';
+    return out;
 }
 
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high)

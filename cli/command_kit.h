@@ -20,6 +20,10 @@
 
 namespace mimecraft::cli {
 
+// The largest animation read, and the largest sound read from standard
+// input; larger ones are refused.
+inline constexpr std::size_t MaxSourceBytes = std::size_t(64) << 20;
+
 enum ExitStatus : int {
     ExitSuccess = 0,
     ExitFailure = 1, // a check or a file failed
@@ -67,24 +71,49 @@ int usageFailure(std::ostream &err, std::string_view command, const std::string 
 // are just two.
 std::string fileCountProblem(const std::vector<std::string> &files, const std::string &what);
 
-// An error report; one about a file names it first: the error's own file,
-// or else `path` when given.
+// What is wrong with the file at `path`, in the one form of the tool's
+// messages: "mimecraft-cli: FILE: what is wrong", on one line.
+void printProblem(std::ostream &err, const std::string &path, const std::string &text);
+
+// An error report in that form: the error's own file, or else `path` when
+// given, and the error's description.
 void printError(std::ostream &err, const MimeError &error, const std::string &path = {});
 
 // Prints that there wasn't memory enough to work on the file at `path`, the
 // way printError prints an error of that file.
 void printOutOfMemory(std::ostream &err, const std::string &path);
 
+// "-" as a file: standard input where a command reads one file, standard
+// output where it writes one. A file really named "-" is reached as "./-".
+bool isStream(const std::string &path);
+
+// Reads the file at `path`, or standard input for "-", never more than
+// `limit` + 1 bytes: a longer result tells the caller it is too big. Throws
+// MimeError naming `path`.
+Bytes readInput(const std::string &path, std::size_t limit);
+
+// Reads a gesture file, or standard input for "-", with memory bounded by
+// the largest gesture: nullopt when it doesn't begin as a gesture does.
+// Throws GestureTooBigError or MimeError.
+std::optional<Bytes> readGestureInput(const std::string &path);
+
+// Where a command's reports go: standard output, or standard error when
+// standard output carries the data the command makes, or nowhere when
+// `quiet`.
+std::ostream &reportStream(bool quiet, const std::string &output, std::ostream &out,
+                           std::ostream &err);
+
 // Reads the gesture file `path` for a command that draws it; a file that
 // can't be read or isn't a gesture is reported on `err` and gives nullopt.
 std::optional<Bytes> readGestureToDraw(const std::string &path, std::ostream &err);
 
 // Writes a command's output file with the safe write, keeping a file already
-// there unless `replace`; a failure is reported on `err` and gives false.
+// there unless `replace`; "-" writes the bytes to `out`, which is refused
+// when `out` is a terminal. A failure is reported on `err` and gives false.
 bool writeOutputFile(const std::string &path, std::span<const std::uint8_t> bytes, bool replace,
-                     std::ostream &err);
+                     std::ostream &out, std::ostream &err);
 
-// A message of the core (line breaks as CR LF) as terminal text.
+// A message of the core (line breaks as CR LF) on one line.
 std::string terminalText(const std::string &messageText);
 
 // Prints the outcome of a build of `output` as the build command does; the
@@ -92,16 +121,25 @@ std::string terminalText(const std::string &messageText);
 int reportBuild(const BuildOutcome &outcome, const std::string &output, std::ostream &out,
                 std::ostream &err);
 
+// Builds `inputs` into `output` with the build's checks and messages,
+// replacing a file there only when `replace`; "-" writes the gesture to
+// `out`. Success is told on `report`; the result is the exit status.
+int buildGesture(BuildInputs inputs, const std::string &output, bool replace, std::ostream &out,
+                 std::ostream &report, std::ostream &err);
+
 // One gesture file read into memory, and the view of it.
 struct LoadedGesture {
     Bytes image;
     GestureView gesture; // points into image
 };
 
-// Reads and parses one gesture file; reports a failure on `err` ("Not a
-// gesture file." after `prefix`) and returns nullopt.
-std::optional<LoadedGesture> loadGesture(const std::string &path, const std::string &prefix,
-                                         std::ostream &err);
+// Reads and parses one gesture file ("-": standard input); reports a
+// failure on `err` and returns nullopt.
+std::optional<LoadedGesture> loadGesture(const std::string &path, std::ostream &err);
+
+// Text as a JSON string, quotes included. Bytes that aren't UTF-8 become
+// \udc80 to \udcff, as Python's "surrogateescape" reads them.
+std::string jsonString(std::string_view text);
 
 // A whole number from `low` to `high` written as decimal digits alone.
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high);

@@ -33,6 +33,7 @@ const std::vector<CommandOption> &settingOptions()
         {"--red", {}, "N", K::Text},         {"--green", {}, "N", K::Text},
         {"--blue", {}, "N", K::Text},        {"--loop-to", {}, "N", K::Text},
         {"--sound-frame", {}, "N", K::Text}, {"--force", {}, {}, K::Text},
+        {"--quiet", "-q", {}, K::Text},
     };
     return options;
 }
@@ -47,12 +48,14 @@ std::vector<Command> makeTable()
 {
     const std::string button = std::to_string(ButtonSide) + " x " + std::to_string(ButtonSide);
     const CommandOption force{"--force", {}, {}, K::Text};
+    const CommandOption quiet{"--quiet", "-q", {}, K::Text};
+    const CommandOption json{"--json", {}, {}, K::Text};
     return {
         {"info",
          commandInfo,
-         "FILE...",
+         "[--json] FILE...",
          "show each gesture's tag line, settings and pieces",
-         {},
+         {json},
          {K::Gesture},
          true},
         {"extract",
@@ -77,14 +80,14 @@ std::vector<Command> makeTable()
          commandCheck,
          "[--json] PATH...",
          "check gesture files and folders of them",
-         {{"--json", {}, {}, K::Text}, {"--jobs", "-j", "N", K::Text}},
+         {json, {"--jobs", "-j", "N", K::Text}},
          {K::AnyFile},
          true},
         {"animate",
          commandAnimate,
          "IN.vpa OUT.gif",
          "write the gesture as a GIF that plays as its preview",
-         {force},
+         {force, quiet},
          {K::Gesture, K::Gif},
          false},
         {"thumbnail",
@@ -102,14 +105,15 @@ std::vector<Command> makeTable()
           {"--length", {}, "TIME", K::Text},
           {"--duration", {}, "TIME", K::Text},
           {"--max-bytes", {}, "N", K::Text},
-          force},
+          force,
+          quiet},
          {K::AnyFile, K::Wav},
          false},
         {"button",
          commandButton,
          "IN OUT.gif",
          "make a gesture's " + button + " button from a GIF or PNG",
-         {force},
+         {force, quiet},
          {K::Picture, K::Gif},
          false},
         {"strip",
@@ -124,7 +128,9 @@ std::vector<Command> makeTable()
           {"--start", {}, "TIME", K::Text},
           {"--duration", {}, "TIME", K::Text},
           {"--timed", {}, {}, K::Text},
-          force},
+          json,
+          force,
+          quiet},
          {K::Clip, K::Gif},
          false},
         {"make",

@@ -25,6 +25,8 @@ constexpr const char *ExtractHelp =
     "Files or links of those names in DIR are replaced without asking (a link is\n"
     "replaced, never written through).\n"
     "\n"
+    "FILE may be - for a gesture on standard input.\n"
+    "\n"
     "Exit status: 0 success, 1 the gesture can't be read or a file failed, 2 a\n"
     "usage error.\n";
 
@@ -62,7 +64,7 @@ int commandExtract(const std::vector<std::string> &args, std::ostream &out, std:
     if (dir.empty())
         return usage("-C needs a folder");
 
-    const std::optional<LoadedGesture> loaded = loadGesture(*file, std::string(), err);
+    const std::optional<LoadedGesture> loaded = loadGesture(*file, err);
     if (!loaded)
         return ExitFailure;
 

@@ -62,6 +62,7 @@ std::string makeHelp()
              "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
              "                           the settings, as for 'build'\n"
              "  --force                  replace OUT.vpa if it already exists\n"
+             "  -q, --quiet              print nothing but errors\n"
              "  --help                   show this help\n"
              "\n"
              "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
@@ -70,12 +71,12 @@ std::string makeHelp()
              "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
              "made from the first frame taken.\n"
              "\n"
+             "OUT.vpa may be - for standard output (never a terminal); what is told then\n"
+             "goes to standard error. Without --force an existing OUT.vpa is kept.\n"
+             "\n"
              "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
              "2 a usage error.\n";
 }
-
-// The largest animation file read.
-constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
 
 // "A-B", "A-" or "A": frame numbers from 1.
 bool parseFrames(const std::string &text, StripOptions &options)
@@ -142,7 +143,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     };
     StripOptions stripOptions;
     SoundOptions soundOptions;
-    bool force = false;
+    bool force = false, quiet = false;
     bool noSound = false;
     ClipChoice choice;
     bool colourGiven = false;
@@ -169,10 +170,14 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             colourGiven = colourGiven || name == "--transparent";
             continue;
         }
-        if (name == "--force" || name == "--timed" || name == "--no-sound") {
+        if (name == "--force" || name == "--timed" || name == "--no-sound" || name == "--quiet"
+            || name == "-q") {
             if (scan.hasValue())
                 return usage(name + " takes no value");
-            (name == "--force" ? force : name == "--timed" ? choice.timed : noSound) = true;
+            (name == "--force"      ? force
+             : name == "--timed"    ? choice.timed
+             : name == "--no-sound" ? noSound
+                                    : quiet) = true;
             continue;
         }
         const auto box = valueOptions.find(name);
@@ -240,25 +245,26 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             return usage(*problem);
     }
 
+    std::ostream &report = reportStream(quiet, *output, out, err);
     // The pieces are made in memory and built from there: nothing is written
     // but the gesture.
     try {
         // The strip: a clip sampled at the host's pace, or a GIF as it is.
         std::optional<ClipStrip> clip;
         if (asClip) {
-            clip = stripFromClip(from, stripOptions, choice, "mimecraft-cli: ", out, err);
+            clip = stripFromClip(from, stripOptions, choice, report, err);
             if (!clip)
                 return ExitFailure;
         }
         Bytes animation;
         if (!clip) {
             try {
-                animation = readFileAtMost(from, MaxAnimationSourceBytes);
+                animation = readFileAtMost(from, MaxSourceBytes);
             } catch (const MimeError &error) {
                 printError(err, error, from);
                 return ExitFailure;
             }
-            if (animation.size() > MaxAnimationSourceBytes) {
+            if (animation.size() > MaxSourceBytes) {
                 err << "mimecraft-cli: " << printableText(from)
                     << ": The animation file is too big.\n";
                 return ExitFailure;
@@ -267,16 +273,16 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const StripResult strip =
             clip ? std::move(clip->strip) : makeStrip(animation, stripOptions);
         if (!strip.gif) {
-            err << "mimecraft-cli: " << printableText(from) << ": " << strip.problem << "\n";
+            printProblem(err, from, strip.problem);
             return ExitFailure;
         }
         for (const std::string &step : strip.steps)
-            out << step << "\n";
-        out << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
-            << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
-            << strip.gif->size() << " bytes.\n";
+            report << step << "\n";
+        report << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
+               << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
+               << strip.gif->size() << " bytes.\n";
         if (!clip)
-            reportGifPace(animation, stripOptions, strip, out);
+            reportGifPace(animation, stripOptions, strip, report);
         inputs.animationPath = from;
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
@@ -285,8 +291,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             inputs.red = std::to_string(strip.transparentColour->red);
             inputs.green = std::to_string(strip.transparentColour->green);
             inputs.blue = std::to_string(strip.transparentColour->blue);
-            out << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
-                << inputs.blue << " (the strip's transparent pixels).\n";
+            report << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
+                   << inputs.blue << " (the strip's transparent pixels).\n";
         }
 
         // The button: from its own picture, or the animation's first frame.
@@ -320,8 +326,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const std::optional<Bytes> button = makeButtonGif(picture, buttonFrom, summary, err);
         if (!button)
             return ExitFailure;
-        out << "Button" << (buttonSource.empty() ? " (from the first frame)" : "") << ": "
-            << summary;
+        report << "Button" << (buttonSource.empty() ? " (from the first frame)" : "") << ": "
+               << summary;
         inputs.buttonPath = buttonFrom;
         inputs.buttonBytes = &*button;
 
@@ -333,21 +339,23 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             sound = makeSoundWav(soundFrom, soundOptions, summary, err);
             if (!sound)
                 return ExitFailure;
-            out << (clipSound ? "Sound (the clip's): " : "Sound: ") << summary;
+            report << (clipSound ? "Sound (the clip's): " : "Sound: ") << summary;
             inputs.soundPath = soundFrom;
             inputs.soundBytes = &*sound;
         }
 
         inputs.outputPath = *output;
-        const OverwriteQuestion replace = [force](const Message &) { return force; };
         Bytes image;
-        if (composeBuild(inputs, replace, image).kind == BuildOutcome::Kind::Built) {
+        if (composeBuild(
+                inputs, [](const Message &) { return true; }, image)
+                .kind
+            == BuildOutcome::Kind::Built) {
             if (const std::optional<std::string> problem = frameOptionProblem(image)) {
                 err << "mimecraft-cli: make: " << *problem << "\n";
                 return ExitFailure;
             }
         }
-        return reportBuild(runBuild(inputs, replace), *output, out, err);
+        return buildGesture(inputs, *output, force, out, report, err);
     } catch (const MimeError &error) {
         printError(err, error, {});
         return ExitFailure;

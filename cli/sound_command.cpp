@@ -39,10 +39,15 @@ std::string soundHelp()
            + ",\n"
              "                    the size the host plays without a warning)\n"
              "  --force           replace OUT.wav if it already exists\n"
+             "  -q, --quiet       print nothing but errors\n"
              "  --help            show this help\n"
              "\n"
              "A sound too long for the bound is refused with the length that fits; cut a\n"
              "piece with --start and --length.\n"
+             "\n"
+             "IN may be - for a sound file (not a video) on standard input, up to 64 MiB.\n"
+             "OUT.wav may be - for standard output (never a terminal); what is told then\n"
+             "goes to standard error. Without --force an existing OUT.wav is kept.\n"
              "\n"
              "Exit status: 0 success, 1 the sound can't be read or doesn't fit, or a file\n"
              "failed, 2 a usage error.\n";
@@ -66,12 +71,22 @@ std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &opt
 {
     GestureSound sound;
     try {
-        SoundReader reader = SoundReader::openFile(in);
+        Bytes streamed;
+        if (isStream(in)) {
+            streamed = readInput(in, MaxSourceBytes);
+            if (streamed.size() > MaxSourceBytes) {
+                err << "mimecraft-cli: -: the sound is larger than " << (MaxSourceBytes >> 20)
+                    << " MiB\n";
+                return std::nullopt;
+            }
+        }
+        SoundReader reader =
+            isStream(in) ? SoundReader::openImage(streamed) : SoundReader::openFile(in);
         sound = makeGestureSound(reader, options);
     } catch (const SoundFitError &error) {
-        err << printableText(in) << ": " << error.description() << "\n";
-        if (error.tooLong())
-            err << "Cut a piece with --start and --length.\n";
+        printProblem(err, in,
+                     error.description()
+                         + (error.tooLong() ? " Cut a piece with --start and --length." : ""));
         return std::nullopt;
     } catch (const SoundFormatError &error) {
         err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
@@ -105,13 +120,13 @@ std::optional<Bytes> makeSoundWav(const std::string &in, const SoundOptions &opt
 }
 
 int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err)
+                 bool replace, std::ostream &out, std::ostream &report, std::ostream &err)
 {
     std::string summary;
     const std::optional<Bytes> wav = makeSoundWav(in, options, summary, err);
-    if (!wav || !writeOutputFile(wavPath, *wav, replace, err))
+    if (!wav || !writeOutputFile(wavPath, *wav, replace, out, err))
         return ExitFailure;
-    out << summary;
+    report << summary;
     return ExitSuccess;
 }
 
@@ -120,7 +135,7 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
     const auto usage = [&err](const std::string &text) { return usageFailure(err, "sound", text); };
     std::vector<std::string> files;
     SoundOptions options;
-    bool force = false;
+    bool force = false, quiet = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile()) {
             files.push_back(scan.argument());
@@ -131,10 +146,10 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
             return ExitSuccess;
         }
         const std::string name = scan.name();
-        if (name == "--force") {
+        if (name == "--force" || name == "--quiet" || name == "-q") {
             if (scan.hasValue())
-                return usage("--force takes no value");
-            force = true;
+                return usage(name + " takes no value");
+            (name == "--force" ? force : quiet) = true;
             continue;
         }
         if (name != "--start" && name != "--length" && name != "--duration"
@@ -170,9 +185,11 @@ int commandSound(const std::vector<std::string> &args, std::ostream &out, std::o
         return usage(fileCountProblem(files, "sound file"));
     if (files[1].empty())
         return usage("the output file name is empty");
-    if (convertSound(files[0], files[1], options, force, out, err) != ExitSuccess)
+    std::ostream &report = reportStream(quiet, files[1], out, err);
+    if (convertSound(files[0], files[1], options, force, out, report, err) != ExitSuccess)
         return ExitFailure;
-    out << printableText(files[1]) << " has been created.\n";
+    if (!isStream(files[1]))
+        report << printableText(files[1]) << " has been created.\n";
     return ExitSuccess;
 }
 

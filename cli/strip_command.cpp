@@ -18,9 +18,6 @@ namespace mimecraft::cli {
 
 namespace {
 
-// The largest animation read; larger files are refused unread.
-constexpr std::size_t MaxAnimationInputBytes = std::size_t(64) << 20;
-
 std::string stripHelp()
 {
     return "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
@@ -54,6 +51,10 @@ std::string stripHelp()
              "                    the most a gesture's animation may hold)\n"
              "  --no-fit          refuse a strip that is too large instead of fitting it\n"
              "  --force           replace OUT.gif if it already exists\n"
+             "  --json            print what was made as one JSON object instead of text:\n"
+             "                    file, frameWidth, frameHeight, frames, colours,\n"
+             "                    exactColours, bytes, transparentColour and steps\n"
+             "  -q, --quiet       print nothing but errors\n"
              "  --help            show this help\n"
              "\n"
              "A strip must fit the size bound and the preview's frame scroll bar (the\n"
@@ -67,6 +68,10 @@ std::string stripHelp()
              "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
              "whose images hold more than 67108864 pixels together, is refused. --frames\n"
              "and --every count a clip's frames as sampled.\n"
+             "\n"
+             "IN may be - for an animated GIF (not a clip) on standard input. OUT.gif may\n"
+             "be - for standard output (never a terminal); what is told, or the JSON, then\n"
+             "goes to standard error. Without --force an existing OUT.gif is kept.\n"
              "\n"
              "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
              "file failed, 2 a usage error.\n";
@@ -140,8 +145,8 @@ bool readsAsClip(const std::string &in, const ClipChoice &choice)
 }
 
 std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions &options,
-                                       const ClipChoice &choice, const std::string &prefix,
-                                       std::ostream &out, std::ostream &err)
+                                       const ClipChoice &choice, std::ostream &out,
+                                       std::ostream &err)
 {
     ClipStrip made;
     SampledClip clip;
@@ -149,9 +154,10 @@ std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions
         ClipReader reader = ClipReader::open(in);
         clip = sampleClip(reader, choice.range, options.height);
     } catch (const ClipError &error) {
-        err << prefix << printableText(in) << ": " << error.description() << "\n";
-        if (error.tooLong())
-            err << "Take a shorter part with --start and --duration.\n";
+        printProblem(
+            err, in,
+            error.description()
+                + (error.tooLong() ? " Take a shorter part with --start and --duration." : ""));
         return std::nullopt;
     } catch (const MimeError &error) {
         printError(err, error, in);
@@ -180,7 +186,7 @@ std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions
     sampled.height = 0; // the frames are sampled at that height already
     made.strip = makeStripFromFrames(std::move(clip.frames), sampled);
     if (!made.strip.gif) {
-        err << prefix << printableText(in) << ": " << made.strip.problem << "\n";
+        printProblem(err, in, made.strip.problem);
         return std::nullopt;
     }
     return made;
@@ -210,26 +216,60 @@ void reportGifPace(std::span<const std::uint8_t> gif, const StripOptions &option
         << int(std::lround(ClipSampleSeconds * 1000)) << " ms of the GIF's own time instead.\n";
 }
 
-int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err, int *frameWidth,
-                 const ClipChoice &choice)
+namespace {
+
+// What was made, for scripts: one JSON object.
+std::string stripJson(const std::string &gifPath, const StripResult &strip)
 {
+    std::string json =
+        "{\"file\": " + jsonString(gifPath)
+        + ", \"frameWidth\": " + std::to_string(strip.frameWidth) + ", \"frameHeight\": "
+        + std::to_string(strip.frameHeight) + ", \"frames\": " + std::to_string(strip.frameCount)
+        + ", \"colours\": " + std::to_string(strip.colours)
+        + ", \"exactColours\": " + (strip.exactColours ? "true" : "false")
+        + ", \"bytes\": " + std::to_string(strip.gif->size()) + ", \"transparentColour\": ";
+    if (const std::optional<Rgb> &c = strip.transparentColour)
+        json += "{\"red\": " + std::to_string(c->red) + ", \"green\": " + std::to_string(c->green)
+                + ", \"blue\": " + std::to_string(c->blue) + "}";
+    else
+        json += "null";
+    json += ", \"steps\": [";
+    for (std::size_t i = 0; i < strip.steps.size(); ++i)
+        json += (i ? ", " : "") + jsonString(strip.steps[i]);
+    return json + "]}\n";
+}
+
+// Makes the strip of the animation or clip at `in` ("-": an animation GIF
+// from standard input) and writes it to `gifPath` ("-": to `out`), replacing
+// a file there only when `replace`; what was done goes to `report`, as text
+// or as JSON.
+int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
+                 const ClipChoice &choice, bool replace, bool json, std::ostream &out,
+                 std::ostream &report, std::ostream &err)
+{
+    // The lines that tell what was done as it is done; JSON tells it at the end.
+    std::ostream &text = json ? reportStream(true, gifPath, out, err) : report;
     StripResult strip;
-    if (readsAsClip(in, choice)) {
-        std::optional<ClipStrip> clip = stripFromClip(in, options, choice, {}, out, err);
+    if (!isStream(in) && readsAsClip(in, choice)) {
+        std::optional<ClipStrip> clip = stripFromClip(in, options, choice, text, err);
         if (!clip)
             return ExitFailure;
         strip = std::move(clip->strip);
     } else
         try {
-            const Bytes animation = readFileAtMost(in, MaxAnimationInputBytes);
-            if (animation.size() > MaxAnimationInputBytes) {
-                err << printableText(in) << ": the animation is larger than 64 MiB.\n";
+            const Bytes animation = readInput(in, MaxSourceBytes);
+            if (animation.size() > MaxSourceBytes) {
+                printProblem(err, in, "the animation is larger than 64 MiB.");
+                return ExitFailure;
+            }
+            if (isStream(in) && (clipTypeOf(animation) != ClipType::Gif || choice.timed)) {
+                err << "mimecraft-cli: -: a clip, or a GIF taken by its time, is read from a "
+                       "file, not from standard input\n";
                 return ExitFailure;
             }
             strip = makeStrip(animation, options);
             if (strip.gif)
-                reportGifPace(animation, options, strip, out);
+                reportGifPace(animation, options, strip, text);
         } catch (const MimeError &error) {
             printError(err, error);
             return ExitFailure;
@@ -238,25 +278,30 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
             return ExitFailure;
         }
     if (!strip.gif) {
-        err << printableText(in) << ": " << strip.problem << "\n";
+        printProblem(err, in, strip.problem);
         return ExitFailure;
     }
 
-    if (!writeOutputFile(gifPath, *strip.gif, replace, err))
+    if (!writeOutputFile(gifPath, *strip.gif, replace, out, err))
         return ExitFailure;
 
+    if (json) {
+        report << stripJson(gifPath, strip);
+        return ExitSuccess;
+    }
     for (const std::string &step : strip.steps)
-        out << step << "\n";
-    out << stripSummary(strip) << "\n";
+        report << step << "\n";
+    report << stripSummary(strip) << "\n";
     if (strip.transparentColour)
-        out << "Its transparent pixels have the colour " << colourText(*strip.transparentColour)
-            << " (red, green, blue), which no other pixel has.\n";
-    out << "Frame width: " << strip.frameWidth << "\n";
-    out << printableText(gifPath) << " has been created.\n";
-    if (frameWidth)
-        *frameWidth = strip.frameWidth;
+        report << "Its transparent pixels have the colour " << colourText(*strip.transparentColour)
+               << " (red, green, blue), which no other pixel has.\n";
+    report << "Frame width: " << strip.frameWidth << "\n";
+    if (!isStream(gifPath))
+        report << printableText(gifPath) << " has been created.\n";
     return ExitSuccess;
 }
+
+} // namespace
 
 int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -264,7 +309,7 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
     std::vector<std::string> files;
     StripOptions options;
     ClipChoice choice;
-    bool force = false;
+    bool force = false, quiet = false, json = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile()) {
             files.push_back(scan.argument());
@@ -275,15 +320,20 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
             return ExitSuccess;
         }
         const std::string name = scan.name();
-        if (name == "--force" || name == "--no-fit" || name == "--timed") {
+        if (name == "--force" || name == "--no-fit" || name == "--timed" || name == "--quiet"
+            || name == "-q" || name == "--json") {
             if (scan.hasValue())
                 return usage(name + " takes no value");
             if (name == "--force")
                 force = true;
             else if (name == "--timed")
                 choice.timed = true;
-            else
+            else if (name == "--json")
+                json = true;
+            else if (name == "--no-fit")
                 options.fit = false;
+            else
+                quiet = true;
             continue;
         }
         if (name != "--frames" && name != "--every" && name != "--height" && name != "--max-bytes"
@@ -325,7 +375,8 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
     // A part of a GIF is a part of its time: it is sampled as with --timed.
     if (choice.range.start > 0 || choice.range.duration)
         choice.timed = true;
-    return convertStrip(files[0], files[1], options, force, out, err, nullptr, choice);
+    return convertStrip(files[0], files[1], options, choice, force, json, out,
+                        reportStream(quiet, files[1], out, err), err);
 }
 
 } // namespace mimecraft::cli

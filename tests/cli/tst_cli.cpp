@@ -190,13 +190,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("not a gesture")
-            << QByteArray("VPAG0101 and more") << QByteArray("Not a gesture file.\n");
+        QTest::newRow("not a gesture") << QByteArray("VPAG0101 and more")
+                                       << QByteArray("mimecraft-cli: bad.vpa: not a gesture file "
+                                                     "(it doesn't begin with \"VPAG0100\")\n");
         QTest::newRow("shorter than the magic")
-            << QByteArray("VPAG") << QByteArray("Not a gesture file.\n");
+            << QByteArray("VPAG")
+            << QByteArray("mimecraft-cli: bad.vpa: not a gesture file (it doesn't begin with "
+                          "\"VPAG0100\")\n");
         QTest::newRow("cut inside the fixed fields")
             << expectedGesture(false).left(30)
-            << QByteArray("mimecraft-cli: bad.vpa: Error number: 5\n");
+            << QByteArray("mimecraft-cli: bad.vpa: Invalid procedure call or argument\n");
     }
 
     void extractFailures()
@@ -313,9 +316,11 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.startsWith("a.vpa:\nTag line: \"Hi\"\n"), r.out.constData());
         QVERIFY(!r.out.contains("not.vpa"));
-        QVERIFY2(r.err.startsWith("not.vpa: Not a gesture file.\n"
-                                  "mimecraft-cli: missing.vpa: Error number: 53\n"),
-                 r.err.constData());
+        QVERIFY2(
+            r.err.startsWith(
+                "mimecraft-cli: not.vpa: not a gesture file (it doesn't begin with \"VPAG0100\")\n"
+                "mimecraft-cli: missing.vpa: No such file or directory\n"),
+            r.err.constData());
     }
 
     void infoNotAGestureAlone()
@@ -324,7 +329,8 @@ private slots:
         const Run r = run({"info", "not.vpa"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, QByteArray("Not a gesture file.\n"));
+        QCOMPARE(r.err, QByteArray("mimecraft-cli: not.vpa: not a gesture file (it doesn't begin "
+                                   "with \"VPAG0100\")\n"));
     }
 
     void buildUtf8TagLine()
@@ -340,8 +346,8 @@ private slots:
         QVERIFY(r.out.startsWith("Tag line: \"Caf\xC3\xA9 \xE2\x82\xAC\"\n"));
     }
 
-    // The window's checks, with their messages on stderr (line breaks as
-    // plain newlines), exit status 1, and no file written.
+    // The window's checks, with their messages on stderr after the program
+    // and the gesture's name, exit status 1, and no file written.
     void buildCheckFailures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -367,7 +373,7 @@ private slots:
                                         << QByteArray("the Button GIF must be 20 x 20 pixels.\n");
         QTest::newRow("tag outside Windows-1252")
             << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
-            << QByteArray("Error number: 5\nError description: ");
+            << QByteArray("Invalid procedure call or argument\n");
     }
 
     void buildCheckFailures()
@@ -380,8 +386,7 @@ private slots:
         const Run r = run(args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QVERIFY2(r.err.startsWith(message), r.err.constData());
-        QVERIFY(!r.err.contains('\r'));
+        QCOMPARE(r.err, "mimecraft-cli: out.vpa: " + message);
         QVERIFY(!QFile::exists(path("out.vpa")));
     }
 
@@ -392,7 +397,8 @@ private slots:
         const Run r = run(buildArgs("out.vpa", false));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, QByteArray("out.vpa already exists; add --force to replace it.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: out.vpa: already exists; add --force to replace it\n"));
         QCOMPARE(readFile("out.vpa"), old);
 
         // --force replaces the longer old file whole.

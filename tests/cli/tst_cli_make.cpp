@@ -87,7 +87,7 @@ private slots:
             << QByteArray("mimecraft-cli: notes.txt: Not a sound that can be read");
         QTest::newRow("the build's own check")
             << QStringList{"make", "g.vpa", "--tag", "", "--from", "strip.gif"} << 1
-            << QByteArray("Tag Line not entered.\n");
+            << QByteArray("mimecraft-cli: g.vpa: Tag Line not entered.\n");
         QTest::newRow("no animation")
             << base << 2 << QByteArray("mimecraft-cli: make: no animation given");
         QTest::newRow("no tag line") << QStringList{"make", "g.vpa", "--from", "strip.gif"} << 2
@@ -214,7 +214,8 @@ private slots:
         const QStringList args{"make", "g.vpa", "--tag", "hi", "--from", "strip.gif"};
         const Run r = run(args);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.endsWith("g.vpa already exists; add --force to replace it.\n"));
+        QVERIFY(
+            r.err.endsWith("mimecraft-cli: g.vpa: already exists; add --force to replace it\n"));
         QCOMPARE(mimecraft::testing::readFile(path("g.vpa")), QByteArray("mine"));
         QCOMPARE(run(args + QStringList{"--force"}).exitCode, 0);
     }
