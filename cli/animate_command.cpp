@@ -70,7 +70,7 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return ExitFailure;
     std::optional<GestureFile> gesture;
     try {
-        gesture = ParseGesture(*bytes);
+        gesture = parseGesture(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
         printProblem(err, in, "the file is cut short in its settings");

@@ -79,11 +79,11 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         {"--loop-to", &inputs.loopTo},
         {"--sound-frame", &inputs.soundFrame},
     };
-    const std::map<std::string_view, int *> checkBoxes = {
-        {"--loop", &inputs.loop},
-        {"--reverse", &inputs.reverse},
-        {"--transparent", &inputs.transparent},
-        {"--one-time", &inputs.oneTimeOnly},
+    const std::map<std::string_view, GestureFlag> checkBoxes = {
+        {"--loop", FlagLoop},
+        {"--reverse", FlagReverse},
+        {"--transparent", FlagTrans},
+        {"--one-time", FlagOneTimeOnly},
     };
     bool force = false, quiet = false;
     std::optional<std::string> output;
@@ -111,7 +111,7 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
             if (scan.hasValue())
                 return usage(name + " takes no value");
-            *check->second = 1;
+            inputs.options.set(check->second);
         } else if (name == "--force" || name == "--quiet" || name == "-q") {
             if (scan.hasValue())
                 return usage(name + " takes no value");

@@ -131,7 +131,7 @@ std::optional<Bytes> readGestureInput(const std::string &path)
     Bytes bytes = readInput(path, MaxGestureFileLength);
     if (bytes.size() > MaxGestureFileLength)
         throw GestureTooBigError(path);
-    if (!ParseGestureView(bytes))
+    if (!parseGestureView(bytes))
         return std::nullopt;
     return bytes;
 }
@@ -254,13 +254,13 @@ std::optional<LoadedGesture> loadGesture(const std::string &path, std::ostream &
         std::optional<Bytes> image = readGestureInput(path);
         std::optional<GestureView> gesture;
         if (image)
-            gesture = ParseGestureView(*image);
+            gesture = parseGestureView(*image);
         if (!gesture) {
             printProblem(err, path, checkGesture({}).front().text);
             return std::nullopt;
         }
         LoadedGesture loaded{std::move(*image), {}};
-        loaded.gesture = *ParseGestureView(loaded.image);
+        loaded.gesture = *parseGestureView(loaded.image);
         return loaded;
     } catch (const GestureTooBigError &) {
         printProblem(err, path,

@@ -33,10 +33,10 @@ constexpr const char *InfoHelp =
 // The frames the strip holds at the gesture's frame width, when it decodes.
 std::optional<int> stripFrames(const GestureView &g)
 {
-    const std::optional<GifInfo> gif = inspectGif(g.AnimationGif);
-    if (!gif || g.AnWidth == 0)
+    const std::optional<GifInfo> gif = inspectGif(g.animationGif);
+    if (!gif || g.anWidth == 0)
         return std::nullopt;
-    return gif->width / g.AnWidth;
+    return gif->width / g.anWidth;
 }
 
 std::string gestureJson(const std::string &file, const GestureView &g)
@@ -44,25 +44,25 @@ std::string gestureJson(const std::string &file, const GestureView &g)
     const auto member = [](const char *name, const std::string &value) {
         return std::string(", \"") + name + "\": " + value;
     };
-    const auto flag = [&](const char *name, std::uint8_t bit) {
-        return member(name, (g.Flags & bit) ? "true" : "false");
+    const auto flag = [&](const char *name, GestureFlag bit) {
+        return member(name, g.flags.has(bit) ? "true" : "false");
     };
     const std::optional<int> frames = stripFrames(g);
     std::string json = "{\"file\": " + jsonString(file);
-    json += member("tagLine", jsonString(g.TagLine));
-    json += member("flags", std::to_string(g.Flags));
+    json += member("tagLine", jsonString(g.tagLine));
+    json += member("flags", std::to_string(g.flags.byte()));
     json += flag("loop", FlagLoop) + flag("reverse", FlagReverse) + flag("transparent", FlagTrans)
             + flag("sound", FlagSound) + flag("oneTimeOnly", FlagOneTimeOnly);
-    json += member("frameWidth", std::to_string(g.AnWidth));
-    json += member("red", std::to_string(g.Red));
-    json += member("green", std::to_string(g.Green));
-    json += member("blue", std::to_string(g.Blue));
-    json += member("loopTo", std::to_string(g.LoopTo));
-    json += member("soundFrame", std::to_string(g.SoundFrame));
-    json += member("buttonBytes", std::to_string(g.ButtonGif.size()));
-    json += member("animationBytes", std::to_string(g.AnimationGif.size()));
+    json += member("frameWidth", std::to_string(g.anWidth));
+    json += member("red", std::to_string(g.red));
+    json += member("green", std::to_string(g.green));
+    json += member("blue", std::to_string(g.blue));
+    json += member("loopTo", std::to_string(g.loopTo));
+    json += member("soundFrame", std::to_string(g.soundFrame));
+    json += member("buttonBytes", std::to_string(g.buttonGif.size()));
+    json += member("animationBytes", std::to_string(g.animationGif.size()));
     json += member("soundBytes",
-                   (g.Flags & FlagSound) ? std::to_string(g.Wav.size()) : std::string("null"));
+                   g.flags.has(FlagSound) ? std::to_string(g.wav.size()) : std::string("null"));
     json += member("frames", frames ? std::to_string(*frames) : std::string("null"));
     return json + "}";
 }

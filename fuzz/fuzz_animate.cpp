@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     std::optional<GestureFile> gesture;
     try {
-        gesture = ParseGesture(bytes);
+        gesture = parseGesture(bytes);
     } catch (const MimeError &) {
         return 0;
     }
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const GestureAnimation animation = animateGesture(*gesture);
         const GifReadResult read = indexGif(animation.gif);
-        const std::optional<GifInfo> strip = inspectGif(gesture->AnimationGif);
-        if (!read.stream || !strip || read.stream->screenWidth != gesture->AnWidth
+        const std::optional<GifInfo> strip = inspectGif(gesture->animationGif);
+        if (!read.stream || !strip || read.stream->screenWidth != gesture->anWidth
             || read.stream->screenHeight != strip->height
             || read.stream->images.size() > MaxAnimationImages)
             std::abort();

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace mimecraft;
     std::optional<GestureFile> gesture;
     try {
-        gesture = ParseGesture(std::span<const std::uint8_t>(data, size));
+        gesture = parseGesture(std::span<const std::uint8_t>(data, size));
     } catch (const MimeError &) {
         return 0;
     }
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fs::remove(entry.path());
 
     const auto written = cli::writePieceFiles(viewOf(*gesture), scratchDir);
-    const bool withSound = (gesture->Flags & FlagSound) != 0;
+    const bool withSound = gesture->flags.has(FlagSound);
     if (written.size() != (withSound ? 3u : 2u))
         std::abort();
 
@@ -76,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     const auto dir = fs::path(scratchDir);
-    if (readWholeFile((dir / cli::ButtonFileName).string()) != gesture->ButtonGif
-        || readWholeFile((dir / cli::AnimationFileName).string()) != gesture->AnimationGif
-        || (withSound && readWholeFile((dir / cli::SoundFileName).string()) != gesture->Wav))
+    if (readWholeFile((dir / cli::ButtonFileName).string()) != gesture->buttonGif
+        || readWholeFile((dir / cli::AnimationFileName).string()) != gesture->animationGif
+        || (withSound && readWholeFile((dir / cli::SoundFileName).string()) != gesture->wav))
         std::abort();
-    if (gesture->ButtonGif.size() + gesture->AnimationGif.size() + gesture->Wav.size() > size)
+    if (gesture->buttonGif.size() + gesture->animationGif.size() + gesture->wav.size() > size)
         std::abort(); // pieces come from the file's own bytes
 
     // The description of the same record: no raw control character reaches

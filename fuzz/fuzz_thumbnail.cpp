@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     std::optional<GestureView> gesture;
     try {
-        gesture = ParseGestureView(bytes);
+        gesture = parseGestureView(bytes);
     } catch (const MimeError &) {
         return 0;
     }

@@ -141,9 +141,9 @@ private:
             line.size = image->size();
             line.problems = checkGesture(*image);
             try {
-                if (const std::optional<GestureView> view = ParseGestureView(*image)) {
-                    line.tagLine = view->TagLine;
-                    line.button.assign(view->ButtonGif.begin(), view->ButtonGif.end());
+                if (const std::optional<GestureView> view = parseGestureView(*image)) {
+                    line.tagLine = view->tagLine;
+                    line.button.assign(view->buttonGif.begin(), view->buttonGif.end());
                 }
             } catch (const MimeError &) {
                 // Cut short before its tag line or button: the problems say so.

@@ -13,8 +13,6 @@ namespace mimecraft {
 
 namespace {
 
-constexpr std::uint8_t KnownFlagsLimit = 0x20;
-
 Message notice(const char *text, MsgIcon icon)
 {
     Message m;
@@ -63,7 +61,7 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         // a gesture larger than any real one is refused before it is read.
         const std::optional<Bytes> image = readGestureImage(path);
         const std::optional<GestureView> parsed =
-            image ? ParseGestureView(*image) : std::optional<GestureView>();
+            image ? parseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
             outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
@@ -74,11 +72,10 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         // Flags beyond the known bits come from a newer or damaged file: the
         // check boxes keep their states and no sound is taken out.
         bool withSound = false;
-        if (g.Flags < KnownFlagsLimit) {
-            outcome.options =
-                OpenedOptions{(g.Flags & FlagLoop) != 0, (g.Flags & FlagReverse) != 0,
-                              (g.Flags & FlagTrans) != 0, (g.Flags & FlagOneTimeOnly) != 0};
-            withSound = (g.Flags & FlagSound) != 0;
+        if (g.flags.onlyKnown()) {
+            outcome.options = OpenedOptions{g.flags.has(FlagLoop), g.flags.has(FlagReverse),
+                                            g.flags.has(FlagTrans), g.flags.has(FlagOneTimeOnly)};
+            withSound = g.flags.has(FlagSound);
         } else {
             outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
         }
@@ -87,30 +84,30 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         // never mix the pieces of two gestures. A gesture without sound
         // leaves an older sound file as it is.
         FolderWrite write(pieces.folder);
-        write.add(ButtonTempName, g.ButtonGif);
-        write.add(AnimationTempName, g.AnimationGif);
+        write.add(ButtonTempName, g.buttonGif);
+        write.add(AnimationTempName, g.animationGif);
         if (withSound)
-            write.add(SoundTempName, g.Wav);
+            write.add(SoundTempName, g.wav);
         write.commit();
 
         using K = OpenedField::Kind;
         auto &f = outcome.fields;
-        f.push_back({K::AnimationFile, pieces.animation, g.AnimationGif.size()});
+        f.push_back({K::AnimationFile, pieces.animation, g.animationGif.size()});
         f.push_back({K::SizeTotal, {}, 0});
-        f.push_back({K::ButtonFile, pieces.button, g.ButtonGif.size()});
+        f.push_back({K::ButtonFile, pieces.button, g.buttonGif.size()});
         if (withSound)
-            f.push_back({K::SoundFile, pieces.sound, g.Wav.size()});
+            f.push_back({K::SoundFile, pieces.sound, g.wav.size()});
         else
             f.push_back({K::SoundFile, {}, 0});
-        f.push_back({K::FrameWidth, std::to_string(g.AnWidth), 0});
+        f.push_back({K::FrameWidth, std::to_string(g.anWidth), 0});
         f.push_back({K::ButtonFace, {}, 0});
         f.push_back({K::AnimationStrip, {}, 0});
-        f.push_back({K::LoopTo, std::to_string(g.LoopTo), 0});
-        f.push_back({K::SoundFrame, std::to_string(g.SoundFrame), 0});
-        f.push_back({K::Red, std::to_string(g.Red), 0});
-        f.push_back({K::Green, std::to_string(g.Green), 0});
-        f.push_back({K::Blue, std::to_string(g.Blue), 0});
-        f.push_back({K::TagLine, g.TagLine, 0});
+        f.push_back({K::LoopTo, std::to_string(g.loopTo), 0});
+        f.push_back({K::SoundFrame, std::to_string(g.soundFrame), 0});
+        f.push_back({K::Red, std::to_string(g.red), 0});
+        f.push_back({K::Green, std::to_string(g.green), 0});
+        f.push_back({K::Blue, std::to_string(g.blue), 0});
+        f.push_back({K::TagLine, g.tagLine, 0});
         outcome.kind = OpenOutcome::Kind::Opened;
         return outcome;
     } catch (const MimeError &e) {

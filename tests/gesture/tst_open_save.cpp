@@ -45,20 +45,20 @@ void put(const QString &path, const QByteArray &content)
 
 // A gesture with every field different from the others, so that a value
 // landing in the wrong box shows.
-GestureFile sampleGesture(std::uint8_t flags)
+GestureFile sampleGesture(GestureFlags flags)
 {
     GestureFile g;
-    g.TagLine = "wave \xc3\xa9"; // "wave é"
-    g.Flags = flags;
-    g.AnWidth = 32;
-    g.Red = 11;
-    g.Blue = 33;
-    g.Green = 22;
-    g.LoopTo = 4;
-    g.SoundFrame = 5;
-    g.ButtonGif = bytes(testing::makeGif(20, 20));
-    g.AnimationGif = bytes(testing::makeGif(128, 32, 32));
-    g.Wav = bytes(testing::makeWav(300));
+    g.tagLine = "wave \xc3\xa9"; // "wave é"
+    g.flags = flags;
+    g.anWidth = 32;
+    g.red = 11;
+    g.blue = 33;
+    g.green = 22;
+    g.loopTo = 4;
+    g.soundFrame = 5;
+    g.buttonGif = bytes(testing::makeGif(20, 20));
+    g.animationGif = bytes(testing::makeGif(128, 32, 32));
+    g.wav = bytes(testing::makeWav(300));
     return g;
 }
 
@@ -153,7 +153,7 @@ void TestOpenSave::openFillsFieldsInOrder()
 {
     Folder f;
     const GestureFile g = sampleGesture(FlagLoop | FlagTrans | FlagSound);
-    const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces());
+    const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces());
 
     QCOMPARE(out.kind, OpenKind::Opened);
     QVERIFY(out.namesFile());
@@ -162,10 +162,10 @@ void TestOpenSave::openFillsFieldsInOrder()
     const TemporaryPieces p = f.pieces();
     // The colours come back as they were built: red, green, blue.
     const std::vector<OpenedField> expected = {
-        {FieldKind::AnimationFile, p.animation, g.AnimationGif.size()},
+        {FieldKind::AnimationFile, p.animation, g.animationGif.size()},
         {FieldKind::SizeTotal, "", 0},
-        {FieldKind::ButtonFile, p.button, g.ButtonGif.size()},
-        {FieldKind::SoundFile, p.sound, g.Wav.size()},
+        {FieldKind::ButtonFile, p.button, g.buttonGif.size()},
+        {FieldKind::SoundFile, p.sound, g.wav.size()},
         {FieldKind::FrameWidth, "32", 0},
         {FieldKind::ButtonFace, "", 0},
         {FieldKind::AnimationStrip, "", 0},
@@ -178,9 +178,9 @@ void TestOpenSave::openFillsFieldsInOrder()
     };
     QVERIFY(out.fields == expected);
 
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.ButtonGif));
-    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.AnimationGif));
-    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(g.Wav));
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.buttonGif));
+    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif));
+    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(g.wav));
     // Nothing else is left in the folder.
     QCOMPARE(testing::everythingIn(f.dir.path()),
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "WAVTemp.wav", "g.vpa"}));
@@ -212,8 +212,8 @@ void TestOpenSave::openFlags()
 
     Folder f;
     // The sound bytes follow the animation whatever the flags say.
-    GestureFile g = sampleGesture(std::uint8_t(flags | FlagSound));
-    Bytes image = SerializeGesture(g);
+    GestureFile g = sampleGesture(GestureFlags::fromByte(std::uint8_t(flags)) | FlagSound);
+    Bytes image = serializeGesture(g);
     image[12 + 6] = std::uint8_t(flags); // the flags byte after the 6-byte tag line
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
 
@@ -231,10 +231,10 @@ void TestOpenSave::openFlags()
         QVERIFY(!out.options);
     } else {
         QVERIFY(out.options);
-        QCOMPARE(out.options->loop, bool(options & FlagLoop));
-        QCOMPARE(out.options->reverse, bool(options & FlagReverse));
-        QCOMPARE(out.options->transparent, bool(options & FlagTrans));
-        QCOMPARE(out.options->oneTimeOnly, bool(options & FlagOneTimeOnly));
+        QCOMPARE(out.options->loop, bool(options & FlagLoop.bit));
+        QCOMPARE(out.options->reverse, bool(options & FlagReverse.bit));
+        QCOMPARE(out.options->transparent, bool(options & FlagTrans.bit));
+        QCOMPARE(out.options->oneTimeOnly, bool(options & FlagOneTimeOnly.bit));
     }
     QCOMPARE(QFile::exists(f.path("WAVTemp.wav")), sound);
     const auto soundField = std::find_if(out.fields.begin(), out.fields.end(), [](const auto &x) {
@@ -249,7 +249,7 @@ void TestOpenSave::openWithoutSoundKeepsOlderSoundFile()
     Folder f;
     put(f.path("WAVTemp.wav"), "older sound");
     const OpenOutcome out = openGestureFile(
-        s(f.gesture("g.vpa", SerializeGesture(sampleGesture(FlagLoop)))), f.pieces());
+        s(f.gesture("g.vpa", serializeGesture(sampleGesture(FlagLoop)))), f.pieces());
     QCOMPARE(out.kind, OpenKind::Opened);
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray("older sound"));
 }
@@ -299,7 +299,7 @@ void TestOpenSave::missingFile()
     QFETCH(QString, name);
     Folder f;
     QDir(f.dir.path()).mkdir("folder.vpa");
-    put(f.path(".hidden.vpa"), qb(SerializeGesture(sampleGesture(0))));
+    put(f.path(".hidden.vpa"), qb(serializeGesture(sampleGesture({}))));
     const OpenOutcome out = openGestureFile(s(f.path(name)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Missing);
     QVERIFY(out.namesFile());
@@ -325,7 +325,7 @@ void TestOpenSave::cutShortInFixedFields()
     QFETCH(int, length);
     Folder f;
     put(f.path("ButtonTemp.gif"), "old button");
-    Bytes image = SerializeGesture(sampleGesture(FlagSound | FlagLoop));
+    Bytes image = serializeGesture(sampleGesture(FlagSound | FlagLoop));
     image.resize(std::size_t(length));
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
@@ -343,12 +343,12 @@ void TestOpenSave::cutShortInsideAnimation()
 {
     Folder f;
     const GestureFile g = sampleGesture(FlagSound);
-    Bytes image = SerializeGesture(g);
-    const std::size_t animationStart = 53 + 6 + g.ButtonGif.size() + 4;
+    Bytes image = serializeGesture(g);
+    const std::size_t animationStart = 53 + 6 + g.buttonGif.size() + 4;
     image.resize(animationStart + 10);
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Opened);
-    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.AnimationGif).left(10));
+    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif).left(10));
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray());
     QCOMPARE(out.fields.front().size, std::uint64_t(10));
 }
@@ -357,7 +357,7 @@ void TestOpenSave::tooBigRefused()
 {
     // A file far larger than any gesture is refused before it is read whole.
     Folder f;
-    Bytes image = SerializeGesture(sampleGesture(FlagSound));
+    Bytes image = serializeGesture(sampleGesture(FlagSound));
     image.resize(MaxGestureFileLength + 1, 0x55);
     const OpenOutcome out = openGestureFile(s(f.gesture("big.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
@@ -369,13 +369,13 @@ void TestOpenSave::piecesReplacedWhole()
 {
     // A second open replaces the pieces of the first, and leaves no stray file.
     Folder f;
-    openGestureFile(s(f.gesture("a.vpa", SerializeGesture(sampleGesture(FlagSound)))), f.pieces());
+    openGestureFile(s(f.gesture("a.vpa", serializeGesture(sampleGesture(FlagSound)))), f.pieces());
     GestureFile b = sampleGesture(FlagSound);
-    b.ButtonGif = bytes(testing::makeGif(20, 20, 4));
-    b.Wav = bytes(testing::makeWav(17));
-    openGestureFile(s(f.gesture("b.vpa", SerializeGesture(b))), f.pieces());
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(b.ButtonGif));
-    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(b.Wav));
+    b.buttonGif = bytes(testing::makeGif(20, 20, 4));
+    b.wav = bytes(testing::makeWav(17));
+    openGestureFile(s(f.gesture("b.vpa", serializeGesture(b))), f.pieces());
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(b.buttonGif));
+    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(b.wav));
     QCOMPARE(testing::everythingIn(f.dir.path()),
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "WAVTemp.wav", "a.vpa", "b.vpa"}));
 }
@@ -387,12 +387,12 @@ void TestOpenSave::linkInPlaceOfPieceIsReplaced()
     Folder f;
     put(f.path("victim"), "keep me");
     QVERIFY(QFile::link(f.path("victim"), f.path("ButtonTemp.gif")));
-    const GestureFile g = sampleGesture(0);
-    QCOMPARE(openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces()).kind,
+    const GestureFile g = sampleGesture({});
+    QCOMPARE(openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces()).kind,
              OpenKind::Opened);
     QCOMPARE(testing::readFile(f.path("victim")), QByteArray("keep me"));
     QVERIFY(!QFileInfo(f.path("ButtonTemp.gif")).isSymLink());
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.ButtonGif));
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.buttonGif));
 }
 
 void TestOpenSave::failedPieceWriteAfterOptions()
@@ -404,7 +404,7 @@ void TestOpenSave::failedPieceWriteAfterOptions()
     put(f.path("ButtonTemp.gif"), "older button");
     QDir(f.dir.path()).mkdir("ANGifTemp.gif");
     const OpenOutcome out = openGestureFile(
-        s(f.gesture("g.vpa", SerializeGesture(sampleGesture(FlagReverse)))), f.pieces());
+        s(f.gesture("g.vpa", serializeGesture(sampleGesture(FlagReverse)))), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
     QVERIFY(!out.namesFile());
     QCOMPARE(out.options, (OpenedOptions{false, true, false, false}));
