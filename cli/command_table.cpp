@@ -362,11 +362,11 @@ std::string zshScript()
         for (const CommandOption &option : command.options)
             for (const std::string_view spelling : spellings(option)) {
                 const bool single = spelling.size() == 2;
-                std::string spec(spelling);
+                std::string zshOption(spelling);
                 if (!option.value.empty())
-                    spec += (single ? "+:" : "=:") + std::string(option.value) + ":"
-                            + zshAction(option.kind);
-                s += "                " + quoted(spec) + " \\\n";
+                    zshOption += (single ? "+:" : "=:") + std::string(option.value) + ":"
+                                 + zshAction(option.kind);
+                s += "                " + quoted(zshOption) + " \\\n";
             }
         for (std::size_t i = 0; i < command.files.size(); ++i) {
             const bool last = i + 1 == command.files.size();

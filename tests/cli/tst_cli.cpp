@@ -530,6 +530,36 @@ private slots:
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, QByteArray("mimecraft-cli " MIMECRAFT_VERSION "\n"));
     }
+
+    // The window program answers --help and --version on the terminal and
+    // ends, with no display to open a window on.
+    void windowProgramAnswersOnTheTerminal_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: mimecraft [FILE.vpa]\n");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: mimecraft [FILE.vpa]\n");
+        QTest::newRow("--version")
+            << "--version" << QByteArray("mimecraft " MIMECRAFT_VERSION "\n");
+        QTest::newRow("-V") << "-V" << QByteArray("mimecraft " MIMECRAFT_VERSION "\n");
+    }
+    void windowProgramAnswersOnTheTerminal()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, starts);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.setProgram(QStringLiteral(MIMECRAFT_PROGRAM_PATH));
+        process.setArguments({option});
+        const Run r = mimecraft::testing::runToEnd(process, 30000);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(starts), r.out.constData());
+        QCOMPARE(r.err, QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -210,6 +210,31 @@ private slots:
         QVERIFY(!QFile::exists(path("o.vpa")) && !QFile::exists(path("o.gif")));
     }
 
+    // Data is never written to a terminal: run on one (script(1) gives the
+    // tool a pseudo-terminal), "-" as the output is refused.
+    void terminalRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("build") << buildArgs("-");
+        QTest::newRow("animate") << QStringList{"animate", "g.vpa", "-"};
+        QTest::newRow("strip") << QStringList{"strip", "anim.gif", "-"};
+    }
+    void terminalRefused()
+    {
+        QFETCH(QStringList, args);
+        QString command = QStringLiteral("'" MIMECRAFT_CLI_PATH "'");
+        for (const QString &arg : args)
+            command += " '" + arg + "'";
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.setProgram("script");
+        process.setArguments({"-qec", command, "/dev/null"});
+        const Run r = mimecraft::testing::runToEnd(process, 60000);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out.trimmed(), QByteArray("mimecraft-cli: -: standard output is a terminal; "
+                                             "redirect it or give a file name"));
+    }
+
     // --quiet and -q: nothing but the file on success.
     void quiet_data()
     {

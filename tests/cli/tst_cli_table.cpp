@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
     }
 
+    // The README's synopsis has a line for every command (with the lines
+    // that go on from it), naming every option.
+    void readmeSynopsis_data() { commands_data(); }
+    void readmeSynopsis()
+    {
+        QFETCH(QString, name);
+        QFile file(QStringLiteral(MIMECRAFT_SOURCE_DIR "/README.md"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString readme = QString::fromUtf8(file.readAll());
+        const qsizetype from = readme.indexOf("\n## mimecraft-cli\n");
+        QVERIFY(from >= 0);
+        QString synopsis;
+        bool inCommand = false;
+        for (const QString &line : readme.mid(from).split('\n')) {
+            if (line.startsWith("mimecraft-cli "))
+                inCommand = line.startsWith("mimecraft-cli " + name + " ");
+            else if (!line.startsWith(' '))
+                inCommand = false;
+            if (inCommand)
+                synopsis += line + '\n';
+            if (line == "```" && !synopsis.isEmpty())
+                break;
+        }
+        QVERIFY2(!synopsis.isEmpty(), qPrintable(name + " has no line"));
+        for (const QString &option : spellings(commandNamed(name))) {
+            const QRegularExpression token("(^|[\\s\\[|])" + QRegularExpression::escape(option)
+                                           + "($|[\\s\\]|=])");
+            QVERIFY2(synopsis.contains(token), qPrintable(name + " " + option));
+        }
+    }
+
     // The manual page has an entry for every command, and the entry (or the
     // command's part of OPTIONS) names every option.
     void manualPage_data() { commands_data(); }
