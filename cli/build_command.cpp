@@ -73,17 +73,6 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         {"--animation", &inputs.animationPath},
         {"--button", &inputs.buttonPath},
         {"--sound", &inputs.soundPath},
-        {"--red", &inputs.red},
-        {"--green", &inputs.green},
-        {"--blue", &inputs.blue},
-        {"--loop-to", &inputs.loopTo},
-        {"--sound-frame", &inputs.soundFrame},
-    };
-    const std::map<std::string_view, GestureFlag> checkBoxes = {
-        {"--loop", FlagLoop},
-        {"--reverse", FlagReverse},
-        {"--transparent", FlagTrans},
-        {"--one-time", FlagOneTimeOnly},
     };
     bool force = false, quiet = false;
     std::optional<std::string> output;
@@ -100,6 +89,11 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
             out << buildHelp();
             return ExitSuccess;
         }
+        if (const std::optional<std::string> setting = takeSetting(scan, inputs)) {
+            if (!setting->empty())
+                return usage(*setting);
+            continue;
+        }
         const std::string name = scan.name();
         if (auto box = valueOptions.find(name); box != valueOptions.end()) {
             const std::optional<std::string> value = scan.takeValue();
@@ -108,10 +102,6 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
             if (const std::optional<std::string> problem = settingNumberProblem(name, *value))
                 return usage(*problem);
             *box->second = *value;
-        } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
-            if (scan.hasValue())
-                return usage(name + " takes no value");
-            inputs.options.set(check->second);
         } else if (name == "--force" || name == "--quiet" || name == "-q") {
             if (scan.hasValue())
                 return usage(name + " takes no value");

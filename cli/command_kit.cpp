@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 #include <unistd.h>
 
@@ -351,6 +352,40 @@ std::optional<int> parseWholeNumber(std::string_view text, int low, int high)
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<std::string> takeSetting(ArgumentScanner &scan, GestureForm &form)
+{
+    const std::string name = scan.name();
+    const std::map<std::string_view, GestureFlag> checkBoxes = {
+        {"--loop", FlagLoop},
+        {"--reverse", FlagReverse},
+        {"--transparent", FlagTrans},
+        {"--one-time", FlagOneTimeOnly},
+    };
+    if (const auto box = checkBoxes.find(name); box != checkBoxes.end()) {
+        if (scan.hasValue())
+            return name + " takes no value";
+        form.options.set(box->second);
+        return std::string();
+    }
+    const std::map<std::string_view, std::string *> numbers = {
+        {"--red", &form.red},
+        {"--green", &form.green},
+        {"--blue", &form.blue},
+        {"--loop-to", &form.loopTo},
+        {"--sound-frame", &form.soundFrame},
+    };
+    const auto number = numbers.find(name);
+    if (number == numbers.end())
+        return std::nullopt;
+    const std::optional<std::string> value = scan.takeValue();
+    if (!value)
+        return name + " needs a value";
+    if (std::optional<std::string> problem = settingNumberProblem(name, *value))
+        return problem;
+    *number->second = *value;
+    return std::string();
 }
 
 std::optional<std::string> settingNumberProblem(std::string_view name, const std::string &value)

@@ -144,6 +144,13 @@ std::string jsonString(std::string_view text);
 // A whole number from `low` to `high` written as decimal digits alone.
 std::optional<int> parseWholeNumber(std::string_view text, int low, int high);
 
+// Takes the option the scanner stands on into `form` when it is one of the
+// settings that build and make share: the check boxes (--loop, --reverse,
+// --transparent, --one-time) and the numbers (--red, --green, --blue,
+// --loop-to, --sound-frame). nullopt for another option; otherwise the
+// mistake, or an empty text when there is none.
+std::optional<std::string> takeSetting(ArgumentScanner &scan, GestureForm &form);
+
 // The mistake, if any, in the value of a setting that build and make take as
 // a number (--width, --red, --green, --blue, --loop-to, --sound-frame): it
 // must be a whole decimal number in the setting's range. An empty value is

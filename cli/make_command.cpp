@@ -129,24 +129,12 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         {"--from", &from},
         {"--button", &buttonSource},
         {"--sound", &soundSource},
-        {"--red", &inputs.red},
-        {"--green", &inputs.green},
-        {"--blue", &inputs.blue},
-        {"--loop-to", &inputs.loopTo},
-        {"--sound-frame", &inputs.soundFrame},
-    };
-    const std::map<std::string_view, GestureFlag> checkBoxes = {
-        {"--loop", FlagLoop},
-        {"--reverse", FlagReverse},
-        {"--transparent", FlagTrans},
-        {"--one-time", FlagOneTimeOnly},
     };
     StripOptions stripOptions;
     SoundOptions soundOptions;
     bool force = false, quiet = false;
     bool noSound = false;
     ClipChoice choice;
-    bool colourGiven = false;
     bool fromGiven = false, tagGiven = false;
     std::optional<std::string> output;
 
@@ -162,14 +150,12 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             out << makeHelp();
             return ExitSuccess;
         }
-        const std::string name = scan.name();
-        if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
-            if (scan.hasValue())
-                return usage(name + " takes no value");
-            inputs.options.set(check->second);
-            colourGiven = colourGiven || name == "--transparent";
+        if (const std::optional<std::string> setting = takeSetting(scan, inputs)) {
+            if (!setting->empty())
+                return usage(*setting);
             continue;
         }
+        const std::string name = scan.name();
         if (name == "--force" || name == "--timed" || name == "--no-sound" || name == "--quiet"
             || name == "-q") {
             if (scan.hasValue())
@@ -192,7 +178,6 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const std::string &value = *given;
         if (box != valueOptions.end()) {
             *box->second = value;
-            colourGiven = colourGiven || name == "--red" || name == "--green" || name == "--blue";
             fromGiven = fromGiven || name == "--from";
             tagGiven = tagGiven || name == "--tag";
         } else if (name == "--frames") {
@@ -236,15 +221,6 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     if (noSound && !soundSource.empty())
         return usage("--no-sound and --sound can't be given together");
 
-    for (const auto &[name, value] : {std::pair{"--red", &inputs.red},
-                                      {"--green", &inputs.green},
-                                      {"--blue", &inputs.blue},
-                                      {"--loop-to", &inputs.loopTo},
-                                      {"--sound-frame", &inputs.soundFrame}}) {
-        if (const std::optional<std::string> problem = settingNumberProblem(name, *value))
-            return usage(*problem);
-    }
-
     std::ostream &report = reportStream(quiet, *output, out, err);
     // The pieces are made in memory and built from there: nothing is written
     // but the gesture.
@@ -286,6 +262,9 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         inputs.animationPath = from;
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
+        // A transparent colour given (checked, or a component typed) is kept.
+        const bool colourGiven = inputs.options.has(FlagTrans) || !inputs.red.empty()
+                                 || !inputs.green.empty() || !inputs.blue.empty();
         if (strip.transparentColour && !colourGiven) {
             inputs.options.set(FlagTrans);
             inputs.red = std::to_string(strip.transparentColour->red);
