@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "gesture/gif_codec.h"
@@ -18,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace mimecraft;
     const std::span<const std::uint8_t> bytes(data, size);
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = parseGesture(bytes);
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture = fuzzing::gestureIn<GestureFile>(bytes);
     if (!gesture)
         return 0; // not a gesture file
     try {

@@ -13,6 +13,7 @@
 
 #include <gif_lib.h>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/check.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
@@ -71,12 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The input as a GIF, and the pieces of the input as a gesture.
     oneRuleForGifs(bytes);
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = parseGesture(bytes);
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture = fuzzing::gestureIn<GestureFile>(bytes);
     if (!gesture)
         return 0;
     oneRuleForGifs(gesture->buttonGif);

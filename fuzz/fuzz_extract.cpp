@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -49,12 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace mimecraft;
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = parseGesture(std::span<const std::uint8_t>(data, size));
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture =
+        fuzzing::gestureIn<GestureFile>(std::span<const std::uint8_t>(data, size));
     if (!gesture)
         return 0;
 

@@ -64,6 +64,11 @@ FileHandle openRegularFile(const std::string &path, EntryStatus &st)
 // files out of the clean-up; the process id lets a later write tell a killed
 // run's leftover from a file still in use.
 constexpr std::string_view OwnMarker = ".mimecraft-";
+// The named entries of the program's own are made in this hidden folder of the
+// folder written to, so that what killed runs left is found by looking up one
+// name and listing a folder of a few entries, never the user's whole folder.
+// It is removed again when the last write using it is done.
+constexpr const char *WorkFolderName = ".mimecraft-work";
 constexpr std::string_view TemporaryEnding = ".tmp";
 constexpr std::string_view IntentEnding = ".intent";
 constexpr std::size_t RandomLength = 12;
@@ -379,32 +384,96 @@ struct FolderWrite::State {
     Durability durability = Durability::Synced;
     std::string intent; // the intent record of the commit under way, while it stands
 
-    // A new, empty file under a temporary name of ours.
-    int createTemporary(unsigned mode, FileHandle &file, std::string &name)
+    FileHandle work;           // the work folder, while it is open
+    bool workIsFolder = false; // no usable work folder: named entries go in the folder
+
+    // Where the named entries of ours are: the work folder, or the folder
+    // itself when something else stands at the work folder's name.
+    const FileHandle &own() const { return work.isOpen() ? work : folder; }
+
+    // Opens the work folder, making it first with `create`. It is used only
+    // when it is a folder of this user's, closed to others, on the folder's
+    // file system (a rename can't leave it); anything else standing at its
+    // name is left alone and the folder itself takes the named entries.
+    // ENOENT: no work folder and `create` not given.
+    int openWork(bool create)
+    {
+        if (work.isOpen() || workIsFolder)
+            return 0;
+        FileHandle sub;
+        const int err = posix::openFolderAt(folder, WorkFolderName, create, sub);
+        if (err == ELOOP || err == ENOTDIR || (err == EEXIST && create)) {
+            workIsFolder = true;
+            return 0;
+        }
+        if (err != 0)
+            return err;
+        EntryStatus subStatus, folderStatus;
+        if (posix::statusOf(sub, subStatus) != 0 || posix::statusOf(folder, folderStatus) != 0
+            || subStatus.type != EntryType::Directory || subStatus.owner != posix::userId()
+            || subStatus.device != folderStatus.device || (subStatus.mode & 0077) != 0) {
+            workIsFolder = true;
+            return 0;
+        }
+        work = std::move(sub);
+        return 0;
+    }
+
+    // Closes the work folder and removes it when nothing is left in it (a
+    // run still using it keeps it).
+    void releaseWork()
+    {
+        if (!work.isOpen())
+            return;
+        work = FileHandle();
+        posix::removeFolderAt(folder, WorkFolderName);
+    }
+
+    // Makes a named entry of ours with `make` (0 or an errno value), trying
+    // new names while one is taken. A work folder removed meanwhile by a run
+    // that finished is made again.
+    template <typename Make>
+    int makeOwnEntry(std::string &name, Make make)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
+            if (const int err = openWork(true))
+                return err;
             std::string candidate = temporaryName();
-            const int err = posix::createNewAt(folder, candidate, mode, file);
+            const int err = make(candidate);
             if (err == 0) {
                 name = std::move(candidate);
                 return 0;
             }
-            if (err != EEXIST && err != EINTR)
+            if (err == ENOENT && work.isOpen())
+                work = FileHandle();
+            else if (err != EEXIST && err != EINTR)
                 return err;
         }
         return EEXIST;
     }
 
+    // A new, empty file under a temporary name of ours.
+    int createTemporary(unsigned mode, FileHandle &file, std::string &name)
+    {
+        return makeOwnEntry(name, [&](const std::string &candidate) {
+            return posix::createNewAt(own(), candidate, mode, file);
+        });
+    }
+
     void syncFolder()
     {
-        if (durability == Durability::Synced)
-            posix::syncFile(folder); // best effort
+        if (durability != Durability::Synced)
+            return;
+        // Best effort: the entries of ours, then the names in the folder.
+        if (work.isOpen())
+            posix::syncFile(work);
+        posix::syncFile(folder);
     }
 
     void removeTemporary(Pending &p)
     {
         if (!p.temporary.empty())
-            posix::removeAt(folder, p.temporary);
+            posix::removeAt(own(), p.temporary);
         p.temporary.clear();
     }
 
@@ -414,17 +483,9 @@ struct FolderWrite::State {
     {
         if (!p.temporary.empty())
             return 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = temporaryName();
-            const int err = posix::linkUnnamed(p.file, folder, candidate);
-            if (err == 0) {
-                p.temporary = std::move(candidate);
-                return 0;
-            }
-            if (err != EEXIST)
-                return err;
-        }
-        return EEXIST;
+        return makeOwnEntry(p.temporary, [&](const std::string &candidate) {
+            return posix::linkUnnamed(p.file, own(), candidate);
+        });
     }
 
     // Puts one file in place. Returns 0, or the errno value it failed with
@@ -434,13 +495,14 @@ struct FolderWrite::State {
         using Placed = Pending::Placed;
         const bool named = !p.temporary.empty();
         if (p.existing == ExistingFile::Keep) {
-            int err = named ? posix::renameAt(folder, p.temporary, p.name, RenameMode::NoReplace)
-                            : posix::linkUnnamed(p.file, folder, p.name);
+            int err =
+                named ? posix::renameAt(own(), p.temporary, folder, p.name, RenameMode::NoReplace)
+                      : posix::linkUnnamed(p.file, folder, p.name);
             if (named && (err == EINVAL || err == ENOSYS)) {
                 // No such rename here: a second name can't replace either.
-                err = posix::linkAt(folder, p.temporary, p.name);
+                err = posix::linkAt(own(), p.temporary, folder, p.name);
                 if (err == 0)
-                    posix::removeAt(folder, p.temporary);
+                    posix::removeAt(own(), p.temporary);
             }
             if (err == 0) {
                 p.temporary.clear();
@@ -462,8 +524,9 @@ struct FolderWrite::State {
         }
         // The new file and the old entry change places, so that the old one
         // can come back if a later file fails.
-        int err =
-            exchange ? posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange) : EINVAL;
+        int err = exchange
+                      ? posix::renameAt(own(), p.temporary, folder, p.name, RenameMode::Exchange)
+                      : EINVAL;
         if (err == 0) {
             p.placed = Placed::Exchanged;
             return 0;
@@ -471,7 +534,7 @@ struct FolderWrite::State {
         if (err == EINVAL || err == ENOSYS || err == ENOENT) {
             // No exchange here, or the entry went meanwhile: a plain rename.
             const bool wasGone = err == ENOENT;
-            err = posix::renameAt(folder, p.temporary, p.name, RenameMode::Replace);
+            err = posix::renameAt(own(), p.temporary, folder, p.name, RenameMode::Replace);
             if (err == 0) {
                 p.temporary.clear();
                 p.placed = wasGone ? Placed::Created : Placed::Replaced;
@@ -488,7 +551,7 @@ struct FolderWrite::State {
         switch (p.placed) {
         case Placed::Created: posix::removeAt(folder, p.name); break;
         case Placed::Exchanged:
-            if (posix::renameAt(folder, p.temporary, p.name, RenameMode::Exchange) == 0)
+            if (posix::renameAt(own(), p.temporary, folder, p.name, RenameMode::Exchange) == 0)
                 removeTemporary(p);
             break;
         case Placed::Replaced: // the old entry is gone: nothing to bring back
@@ -528,11 +591,11 @@ struct FolderWrite::State {
         }
         std::string record = ownName(IntentEnding);
         if (err == 0)
-            err = posix::renameAt(folder, temporary, record, RenameMode::NoReplace);
+            err = posix::renameAt(own(), temporary, own(), record, RenameMode::NoReplace);
         if (err == EINVAL || err == ENOSYS)
-            err = posix::renameAt(folder, temporary, record, RenameMode::Replace);
+            err = posix::renameAt(own(), temporary, own(), record, RenameMode::Replace);
         if (err != 0) {
-            posix::removeAt(folder, temporary);
+            posix::removeAt(own(), temporary);
             return err;
         }
         intent = std::move(record);
@@ -543,7 +606,7 @@ struct FolderWrite::State {
     void removeIntent()
     {
         if (!intent.empty())
-            posix::removeAt(folder, intent);
+            posix::removeAt(own(), intent);
         intent.clear();
     }
 
@@ -554,7 +617,7 @@ struct FolderWrite::State {
     {
         constexpr std::size_t MostRecordBytes = 64 * 1024;
         FileHandle file;
-        if (posix::openForReadingAt(folder, record, file) != 0)
+        if (posix::openForReadingAt(own(), record, file) != 0)
             return;
         std::string text(MostRecordBytes + 1, '\0');
         std::size_t used = 0;
@@ -568,44 +631,49 @@ struct FolderWrite::State {
         for (const IntentLine &line : readIntent(text)) {
             EntryStatus st;
             if (posix::statusAt(folder, line.name, st, false) == 0 && st.inode == line.inode) {
-                posix::removeAt(folder, line.temporary); // the old entry, if still kept
+                posix::removeAt(own(), line.temporary); // the old entry, if still kept
                 continue;
             }
-            if (posix::statusAt(folder, line.temporary, st, false) != 0 || st.inode != line.inode)
+            if (posix::statusAt(own(), line.temporary, st, false) != 0 || st.inode != line.inode)
                 continue; // neither here nor there: someone else's change, left alone
             if (line.keep) {
-                int err = posix::renameAt(folder, line.temporary, line.name, RenameMode::NoReplace);
+                int err = posix::renameAt(own(), line.temporary, folder, line.name,
+                                          RenameMode::NoReplace);
                 if (err == EINVAL || err == ENOSYS) {
-                    err = posix::linkAt(folder, line.temporary, line.name);
+                    err = posix::linkAt(own(), line.temporary, folder, line.name);
                     if (err == 0 || err == EEXIST)
-                        posix::removeAt(folder, line.temporary);
+                        posix::removeAt(own(), line.temporary);
                 } else if (err == EEXIST) {
-                    posix::removeAt(folder, line.temporary);
+                    posix::removeAt(own(), line.temporary);
                 }
             } else {
-                posix::renameAt(folder, line.temporary, line.name, RenameMode::Replace);
+                posix::renameAt(own(), line.temporary, folder, line.name, RenameMode::Replace);
             }
         }
-        posix::removeAt(folder, record);
+        posix::removeAt(own(), record);
         syncFolder();
     }
 
     // Finishes what killed runs of this user left in the folder, then removes
     // their temporaries: only names of the program's own making, owned by
-    // this user, whose process no longer exists.
+    // this user, whose process no longer exists. Without a work folder there
+    // is nothing to look at; with something else at its name, the folder
+    // itself is listed.
     void sweepLeftovers()
     {
+        if (openWork(false) != 0)
+            return;
         std::vector<std::string> names;
-        if (posix::namesIn(folder, names, OwnMarker) != 0)
+        if (posix::namesIn(own(), names, OwnMarker) != 0)
             return;
         const long self = posix::processId();
         const unsigned user = posix::userId();
         const auto leftover = [&](const std::string &entry, OwnEntry::Kind kind) {
-            const OwnEntry own = ownEntry(entry);
-            if (own.kind != kind || own.pid == self || posix::processExists(own.pid))
+            const OwnEntry made = ownEntry(entry);
+            if (made.kind != kind || made.pid == self || posix::processExists(made.pid))
                 return false;
             EntryStatus st;
-            return posix::statusAt(folder, entry, st, false) == 0 && st.type == EntryType::Regular
+            return posix::statusAt(own(), entry, st, false) == 0 && st.type == EntryType::Regular
                    && st.owner == user;
         };
         for (const std::string &entry : names) {
@@ -614,8 +682,9 @@ struct FolderWrite::State {
         }
         for (const std::string &entry : names) {
             if (leftover(entry, OwnEntry::Kind::Temporary))
-                posix::removeAt(folder, entry);
+                posix::removeAt(own(), entry);
         }
+        releaseWork();
     }
 };
 
@@ -638,6 +707,7 @@ FolderWrite::~FolderWrite()
 {
     for (State::Pending &p : state_->pending)
         state_->removeTemporary(p);
+    state_->releaseWork();
 }
 
 std::string FolderWrite::pathOf(const std::string &name) const
@@ -738,6 +808,7 @@ void FolderWrite::commit()
     s.pending.clear();
     s.removeIntent();
     s.syncFolder();
+    s.releaseWork();
 }
 
 void writeFileAtomically(const std::string &path, std::span<const std::uint8_t> bytes,

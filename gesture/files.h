@@ -102,6 +102,9 @@ enum class Durability {
 // removes the named temporaries killed runs left: only names of the
 // program's own making (".mimecraft-PID-RANDOM.tmp" and ".intent"), owned by
 // the same user, whose process is gone. Nobody else's file is ever removed.
+// The named temporaries and records live in the hidden work folder
+// ".mimecraft-work" of the folder, made when needed and removed when empty,
+// so that the next write finds them without listing the folder.
 class FolderWrite {
 public:
     // Opens the folder (a link to a folder is followed). Throws MimeError.

@@ -17,11 +17,7 @@ namespace {
 
 std::string description(int errnoValue, const std::string &path)
 {
-    std::string text = errorFromErrno(errnoValue, path).description();
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z'
-        && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
+    return midSentence(errorFromErrno(errnoValue, path).description());
 }
 
 class Search : public FolderWalk {

@@ -82,8 +82,10 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
 
         // The pieces are put in place together, so that the temporary files
         // never mix the pieces of two gestures. A gesture without sound
-        // leaves an older sound file as it is.
-        FolderWrite write(pieces.folder);
+        // leaves an older sound file as it is. They are scratch copies, made
+        // again from the gesture whenever it is opened: nothing waits for
+        // the disk.
+        FolderWrite write(pieces.folder, Durability::Cache);
         write.add(ButtonTempName, g.buttonGif);
         write.add(AnimationTempName, g.animationGif);
         if (withSound)

@@ -36,13 +36,16 @@ void fill(const struct stat &st, EntryStatus &status)
     status.mode = static_cast<unsigned>(st.st_mode & 07777);
     status.owner = static_cast<unsigned>(st.st_uid);
     status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
 }
 
-int openRetrying(const char *path, int flags, unsigned mode, FileHandle &file)
+// Opens `path` relative to the folder `at` (AT_FDCWD: the working folder),
+// again after an interruption.
+int openRetrying(int at, const char *path, int flags, unsigned mode, FileHandle &file)
 {
     int fd;
     do {
-        fd = ::open(path, flags, static_cast<mode_t>(mode));
+        fd = ::openat(at, path, flags, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return lastError();
@@ -103,7 +106,8 @@ int statusOf(const FileHandle &file, EntryStatus &status)
 
 int openForReading(const std::string &path, FileHandle &file)
 {
-    return openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0, file);
+    return openRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0,
+                        file);
 }
 
 int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std::size_t &got)
@@ -149,7 +153,7 @@ int syncFile(const FileHandle &file)
 
 int openFolder(const std::string &path, FileHandle &folder)
 {
-    return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
+    return openRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
 }
 
 int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
@@ -165,15 +169,8 @@ int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &sta
 
 int openForReadingAt(const FileHandle &folder, const std::string &name, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), name.c_str(),
-                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), name.c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, file);
 }
 
 int writeAccessAt(const FileHandle &folder, const std::string &name)
@@ -184,15 +181,7 @@ int writeAccessAt(const FileHandle &folder, const std::string &name)
 
 int createUnnamedIn(const FileHandle &folder, unsigned mode, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY,
-                      static_cast<mode_t>(mode));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, mode, file);
 }
 
 int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::string &name)
@@ -209,35 +198,47 @@ int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::str
 
 int createNewAt(const FileHandle &folder, const std::string &name, unsigned mode, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
-                      static_cast<mode_t>(mode));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, mode,
+                        file);
 }
 
-int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,
-             RenameMode mode)
+int openFolderAt(const FileHandle &folder, const std::string &name, bool create, FileHandle &sub)
+{
+    constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int err = openRetrying(folder.get(), name.c_str(), Flags, 0, sub);
+    if (err != ENOENT || !create)
+        return err;
+    if (::mkdirat(folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
+        return lastError();
+    return openRetrying(folder.get(), name.c_str(), Flags, 0, sub);
+}
+
+int removeFolderAt(const FileHandle &folder, const std::string &name)
+{
+    return ::unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR) == 0 ? 0 : lastError();
+}
+
+int renameAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+             const std::string &to, RenameMode mode)
 {
     unsigned flags = 0;
     if (mode == RenameMode::NoReplace)
         flags = RENAME_NOREPLACE;
     else if (mode == RenameMode::Exchange)
         flags = RENAME_EXCHANGE;
-    const int rc = flags == 0
-                       ? ::renameat(folder.get(), from.c_str(), folder.get(), to.c_str())
-                       : ::renameat2(folder.get(), from.c_str(), folder.get(), to.c_str(), flags);
+    const int rc =
+        flags == 0 ? ::renameat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str())
+                   : ::renameat2(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str(), flags);
     return rc == 0 ? 0 : lastError();
 }
 
-int linkAt(const FileHandle &folder, const std::string &from, const std::string &to)
+int linkAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+           const std::string &to)
 {
-    return ::linkat(folder.get(), from.c_str(), folder.get(), to.c_str(), 0) == 0 ? 0 : lastError();
+    return ::linkat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str(), 0) == 0
+               ? 0
+               : lastError();
 }
 
 int removeAt(const FileHandle &folder, const std::string &name)

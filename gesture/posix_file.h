@@ -42,9 +42,10 @@ enum class EntryType { Missing, Regular, Directory, Link, Other };
 struct EntryStatus {
     EntryType type = EntryType::Missing;
     std::uint64_t size = 0;
-    unsigned mode = 0;       // permission bits
-    unsigned owner = 0;      // the owning user's id
-    std::uint64_t inode = 0; // which file it is on its file system
+    unsigned mode = 0;        // permission bits
+    unsigned owner = 0;       // the owning user's id
+    std::uint64_t inode = 0;  // which file it is on its file system
+    std::uint64_t device = 0; // the file system it is on
 };
 
 // The status of the entry at path, after following links (a dangling link is
@@ -82,6 +83,15 @@ int openForReadingAt(const FileHandle &folder, const std::string &name, FileHand
 // 0 when the calling user may write to the entry, else an errno value.
 int writeAccessAt(const FileHandle &folder, const std::string &name);
 
+// Opens the folder `name` inside `folder`, never through a link; with
+// `create`, makes it first (only its owner may use it) when nothing stands
+// there.
+int openFolderAt(const FileHandle &folder, const std::string &name, bool create, FileHandle &sub);
+
+// Removes the folder `name` inside `folder` when it is empty (ENOTEMPTY or
+// EEXIST otherwise).
+int removeFolderAt(const FileHandle &folder, const std::string &name);
+
 // A new file without a name in the folder (O_TMPFILE), open for writing; it
 // disappears with its handle unless linked. EOPNOTSUPP, EISDIR or EINVAL when
 // the file system can't make one.
@@ -100,12 +110,15 @@ enum class RenameMode {
     NoReplace, // EEXIST when an entry stands at `to`
     Exchange,  // the two entries change places (both must exist)
 };
-// EINVAL or ENOSYS when the file system can't do NoReplace or Exchange.
-int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,
-             RenameMode mode);
+// Moves the entry `from` of one folder to `to` in another (or the same) folder
+// of the same file system. EINVAL or ENOSYS when the file system can't do
+// NoReplace or Exchange.
+int renameAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+             const std::string &to, RenameMode mode);
 
 // A second name for the entry `from` itself (a link is not followed).
-int linkAt(const FileHandle &folder, const std::string &from, const std::string &to);
+int linkAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
+           const std::string &to);
 
 int removeAt(const FileHandle &folder, const std::string &name);
 

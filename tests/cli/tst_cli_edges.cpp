@@ -607,18 +607,19 @@ private slots:
         const qint64 runMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 200);
 
         // Every other kill aims at the moment the pieces are put in place:
-        // soon after the record of what goes where appears in the folder.
+        // soon after the work folder, where the pieces are named and the
+        // record of what goes where is made, appears in the folder.
         const int watcher = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         QVERIFY(watcher >= 0);
         const auto closeWatcher = qScopeGuard([&] { ::close(watcher); });
-        QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(out).constData(), IN_MOVED_TO) >= 0);
+        QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(out).constData(), IN_CREATE) >= 0);
         const auto recordAppears = [&] {
             alignas(inotify_event) char events[4096];
             for (pollfd ready{watcher, POLLIN, 0}; ::poll(&ready, 1, 2000) > 0;) {
                 const ssize_t got = ::read(watcher, events, sizeof events);
                 for (ssize_t at = 0; at < got;) {
                     const auto *event = reinterpret_cast<const inotify_event *>(events + at);
-                    if (event->len > 0 && QByteArray(event->name).endsWith(".intent"))
+                    if (event->len > 0 && QByteArray(event->name) == ".mimecraft-work")
                         return true;
                     at += ssize_t(sizeof(inotify_event) + event->len);
                 }

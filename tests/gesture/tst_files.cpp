@@ -132,6 +132,8 @@ private slots:
     void folderWriteIsAllOrNothing();
     void leftoversOfKilledRunsAreSwept_data();
     void leftoversOfKilledRunsAreSwept();
+    void workFolderNameTakenByOthers_data();
+    void workFolderNameTakenByOthers();
     void interruptedCommitIsFinished_data();
     void interruptedCommitIsFinished();
 };
@@ -671,13 +673,14 @@ void FilesTest::folderWriteIsAllOrNothing()
     QCOMPARE(testing::everythingIn(dir.path()), (QStringList{"a.gif", "b.gif", "c.wav", "victim"}));
 }
 
-// What a killed run left (its process is gone) is removed by the next write
-// into that folder: only the program's own temporaries, of this user. Files
-// of other programs that look alike, anything of a running process, and
-// anything that isn't a plain file stay.
+// What a killed run left (its process is gone) in the program's work folder
+// is removed by the next write into that folder, and the emptied work folder
+// with it: only the program's own temporaries, of this user. Files of other
+// programs that look alike, anything of a running process, anything that
+// isn't a plain file, and anything outside the work folder stay.
 void FilesTest::leftoversOfKilledRunsAreSwept_data()
 {
-    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("entry"); // in the work folder, unless it names a folder
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("swept");
     QTest::addColumn<bool>("unprivileged"); // run by a user other than process 1's
@@ -685,6 +688,8 @@ void FilesTest::leftoversOfKilledRunsAreSwept_data()
     const QString ours = ".mimecraft-" + dead + "-0123456789ab";
     QTest::newRow("a dead run's temporary") << ours + ".tmp"
                                             << "file" << true << false;
+    QTest::newRow("a dead run's temporary outside the work folder") << "../" + ours + ".tmp"
+                                                                    << "file" << false << false;
     QTest::newRow("a dead run's damaged record") << ours + ".intent"
                                                  << "file" << true << false;
     // process 1 always runs
@@ -709,7 +714,7 @@ void FilesTest::leftoversOfKilledRunsAreSwept_data()
                                           << "folder" << false << false;
     QTest::newRow("another user's temporary") << ours + ".tmp"
                                               << "other user" << false << false;
-    QTest::newRow("a hidden file of the user") << ".out.vpa.keep"
+    QTest::newRow("a hidden file of the user") << "../.out.vpa.keep"
                                                << "file" << false << false;
 }
 
@@ -722,12 +727,15 @@ void FilesTest::leftoversOfKilledRunsAreSwept()
     if (unprivileged)
         MIMECRAFT_RUN_AS_UNPRIVILEGED_USER();
     QTemporaryDir dir;
-    const QString path = dir.path() + "/" + entry;
+    const QString work = dir.path() + "/.mimecraft-work";
+    QVERIFY(QDir(dir.path()).mkdir(".mimecraft-work"));
+    QCOMPARE(::chmod(s(work).c_str(), 0700), 0);
+    const QString path = QDir::cleanPath(work + "/" + entry);
     if (kind == "link") {
         put(dir.path() + "/aim", "aim");
         QVERIFY(QFile::link(dir.path() + "/aim", path));
     } else if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir(entry));
+        QVERIFY(QDir(work).mkdir(entry));
     } else {
         put(path, "left");
     }
@@ -736,14 +744,65 @@ void FilesTest::leftoversOfKilledRunsAreSwept()
             QSKIP("only root can give a file to another user");
         QCOMPARE(::chown(s(path).c_str(), 65534, 65534), 0);
     }
+    const QStringList beforeInWork = testing::everythingIn(work);
     const QStringList before = testing::everythingIn(dir.path());
     writeFileAtomically(s(dir.path() + "/out.vpa"), pattern(10));
-    QStringList expected = before;
+
+    QStringList expectedInWork = beforeInWork;
     if (swept)
-        expected.removeOne(entry);
+        expectedInWork.removeOne(entry);
+    QStringList expected = before;
+    if (expectedInWork.isEmpty())
+        expected.removeOne(".mimecraft-work"); // nothing left in it: it goes too
+    else
+        QCOMPARE(testing::everythingIn(work), expectedInWork);
     expected << "out.vpa";
     expected.sort();
     QCOMPARE(testing::everythingIn(dir.path()), expected);
+}
+
+// Whatever else stands at the work folder's name is left alone, and the
+// named entries go into the folder itself: a link (never followed), a file,
+// a folder others may write to.
+void FilesTest::workFolderNameTakenByOthers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a folder open to everyone") << "open folder";
+}
+
+void FilesTest::workFolderNameTakenByOthers()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir, elsewhere;
+    const QString work = dir.path() + "/.mimecraft-work";
+    if (kind == "link") {
+        QVERIFY(QFile::link(elsewhere.path(), work));
+    } else if (kind == "file") {
+        put(work, "someone's notes");
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir(".mimecraft-work"));
+        QCOMPARE(::chmod(s(work).c_str(), 0777), 0);
+    }
+    put(dir.path() + "/b.gif", "old b");
+    const QMap<QString, QByteArray> before = testing::folderSnapshot(dir.path());
+
+    // Several files together need an intent record and named temporaries.
+    FolderWrite write(s(dir.path()));
+    write.add("a.gif", pattern(100));
+    write.add("b.gif", pattern(200));
+    write.commit();
+
+    QCOMPARE(testing::readFile(dir.path() + "/a.gif"), qb(pattern(100)));
+    QCOMPARE(testing::readFile(dir.path() + "/b.gif"), qb(pattern(200)));
+    QMap<QString, QByteArray> expected = before;
+    expected.insert("a.gif", "file " + qb(pattern(100)));
+    expected.insert("b.gif", "file " + qb(pattern(200)));
+    QCOMPARE(testing::folderSnapshot(dir.path()), expected);
+    QCOMPARE(testing::everythingIn(elsewhere.path()), QStringList());
+    if (kind == "open folder")
+        QCOMPARE(testing::everythingIn(work), QStringList());
 }
 
 // A commit of several files killed at any step is finished by the next write
@@ -768,7 +827,10 @@ void FilesTest::interruptedCommitIsFinished()
     put(at("a.gif"), "old a");
     put(at("c.wav"), "old c");
     put(at("other"), "someone else's");
-    const QString run = ".mimecraft-" + QString::number(deadProcessId()) + "-00000000000";
+    QVERIFY(QDir(dir.path()).mkdir(".mimecraft-work"));
+    QCOMPARE(::chmod(s(at(".mimecraft-work")).c_str(), 0700), 0);
+    const QString run =
+        ".mimecraft-work/.mimecraft-" + QString::number(deadProcessId()) + "-00000000000";
     const QStringList names{"a.gif", "b.gif", "c.wav"};
     QByteArray record = "mimecraft intent 1\n";
     for (int i = 0; i < 3; ++i) {
@@ -776,8 +838,9 @@ void FilesTest::interruptedCommitIsFinished()
         put(at(temporary), qb(pattern(1000 * (i + 1))));
         struct stat st {};
         QCOMPARE(::stat(s(at(temporary)).c_str(), &st), 0);
-        record += "R " + QByteArray::number(qulonglong(st.st_ino)) + " " + temporary.toUtf8() + " "
-                  + QByteArray::number(names[i].size()) + " " + names[i].toUtf8() + "\n";
+        record += "R " + QByteArray::number(qulonglong(st.st_ino)) + " "
+                  + temporary.section('/', 1).toUtf8() + " " + QByteArray::number(names[i].size())
+                  + " " + names[i].toUtf8() + "\n";
     }
     put(at(run + "9.intent"), record);
     for (int i = 0; i < placed; ++i) {

@@ -12,6 +12,7 @@
 #include "gesture/open_gesture.h"
 #include "gesture/save_commands.h"
 #include "tests/support/error_number.h"
+#include "tests/support/file_calls.h"
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
@@ -109,6 +110,7 @@ private slots:
     void pieceExportChecks_data();
     void pieceExportChecks();
     void exportCopiesWhole();
+    void piecesAreScratchButExportsAreSynced();
 };
 
 void TestOpenSave::temporaryNamesInFolder()
@@ -602,6 +604,25 @@ void TestOpenSave::exportCopiesWhole()
                  [&] { exportPiece(s(f.path("src.gif")), s(f.path("nowhere/x.gif"))); }),
              int(ErrPathNotFound));
     QVERIFY(!QFile::exists(f.path("x.gif")));
+}
+
+// The pieces Open writes are scratch copies, made again on every Open: they
+// are written whole without waiting for the disk. A piece the user exports
+// is the user's file and is synced.
+void TestOpenSave::piecesAreScratchButExportsAreSynced()
+{
+    Folder f;
+    const QString gesture = f.gesture("g.vpa", serializeGesture(sampleGesture(FlagSound)));
+    testing::startCountingSyncs();
+    QCOMPARE(openGestureFile(s(gesture), f.pieces()).kind, OpenKind::Opened);
+    const testing::SyncCount opened = testing::syncsCounted();
+    QCOMPARE(opened.files, 0);
+    QCOMPARE(opened.folders, 0);
+    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(sampleGesture(FlagSound).wav));
+
+    testing::startCountingSyncs();
+    exportPiece(s(f.path("WAVTemp.wav")), s(f.path("exported.wav")));
+    QVERIFY(testing::syncsCounted().files >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestOpenSave)
