@@ -117,7 +117,7 @@ private:
 // ".5"), or minutes and seconds ("1:02.5"). Nothing else.
 std::optional<double> parseTimeText(std::string_view text);
 
-// A time as the clip's messages give it: "2.50 s".
+// A time as the messages of clips and sounds give it: "2.50 s".
 std::string secondsText(double seconds);
 
 // The part of a clip to take.

@@ -21,6 +21,7 @@ packages=(
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
   lintian devscripts
   xdg-utils libfile-mimeinfo-perl
+  zsh fish
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
