@@ -28,6 +28,8 @@ struct DraftFile {
     void rename(std::string newPath);
     // A file taken by its command, with its length.
     void take(std::string newPath, std::uint64_t bytes);
+
+    bool operator==(const DraftFile &) const = default;
 };
 
 struct GestureDraft {
@@ -60,6 +62,8 @@ struct GestureDraft {
     // What Make builds: the texts as typed, the settings, and the gesture
     // file as the output (empty without one).
     BuildInputs buildInputs() const;
+
+    bool operator==(const GestureDraft &) const = default;
 };
 
 } // namespace mimecraft
