@@ -100,16 +100,16 @@ struct Tree {
             for (int g = 0; g < GesturesPerFolder; ++g) {
                 const unsigned seed = unsigned(f * GesturesPerFolder + g);
                 mimecraft::GestureFile gesture;
-                gesture.TagLine = "Gesture " + std::to_string(seed);
-                gesture.Flags = mimecraft::FlagLoop;
-                gesture.AnWidth = 32;
-                gesture.ButtonGif = picture(20, 20, seed);
-                gesture.AnimationGif = picture(256, 32, seed + 7);
+                gesture.tagLine = "Gesture " + std::to_string(seed);
+                gesture.flags = mimecraft::FlagLoop;
+                gesture.anWidth = 32;
+                gesture.buttonGif = picture(20, 20, seed);
+                gesture.animationGif = picture(256, 32, seed + 7);
                 if (g % 2 == 0) {
-                    gesture.Flags |= mimecraft::FlagSound;
-                    gesture.Wav = wav(4000);
+                    gesture.flags |= mimecraft::FlagSound;
+                    gesture.wav = wav(4000);
                 }
-                const Bytes image = mimecraft::SerializeGesture(gesture);
+                const Bytes image = mimecraft::serializeGesture(gesture);
                 bytes += image.size();
                 mimecraft::writeWholeFile((folder / ("g" + std::to_string(g) + ".vpa")).string(),
                                           image);

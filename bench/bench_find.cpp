@@ -52,11 +52,11 @@ struct Tree {
         if (const char *made = ::mkdtemp(name))
             root = made;
         mimecraft::GestureFile gesture;
-        gesture.TagLine = "Hello there";
-        gesture.AnWidth = 32;
-        gesture.ButtonGif = picture(20, 20);
-        gesture.AnimationGif = picture(256, 32);
-        const Bytes image = mimecraft::SerializeGesture(gesture);
+        gesture.tagLine = "Hello there";
+        gesture.anWidth = 32;
+        gesture.buttonGif = picture(20, 20);
+        gesture.animationGif = picture(256, 32);
+        const Bytes image = mimecraft::serializeGesture(gesture);
         const Bytes other(3000, 'x');
         for (int f = 0; f < Folders; ++f) {
             const fs::path folder = root / ("folder-" + std::to_string(f));

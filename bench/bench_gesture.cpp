@@ -33,17 +33,17 @@ const GestureFile &largestGesture()
 {
     static const GestureFile g = [] {
         GestureFile g;
-        g.TagLine = std::string(MaxTagLineCharacters, 'T');
-        g.Flags = mimecraft::FlagLoop | mimecraft::FlagTrans | mimecraft::FlagSound;
-        g.AnWidth = 32;
-        g.Red = 255;
-        g.Green = 128;
-        g.ButtonGif = pattern(MaxPieceLength, 1);
-        g.AnimationGif = pattern(MaxMediaBytes, 2);
-        g.Wav = pattern(MaxMediaBytes, 3);
+        g.tagLine = std::string(MaxTagLineCharacters, 'T');
+        g.flags = mimecraft::FlagLoop | mimecraft::FlagTrans | mimecraft::FlagSound;
+        g.anWidth = 32;
+        g.red = 255;
+        g.green = 128;
+        g.buttonGif = pattern(MaxPieceLength, 1);
+        g.animationGif = pattern(MaxMediaBytes, 2);
+        g.wav = pattern(MaxMediaBytes, 3);
         const std::uint8_t riff[8] = {'R',  'I',  'F',  'F',
                                       0xE1, 0xFD, 0x00, 0x00}; // MaxMediaBytes - 8
-        std::memcpy(g.Wav.data(), riff, sizeof riff);
+        std::memcpy(g.wav.data(), riff, sizeof riff);
         return g;
     }();
     return g;
@@ -51,7 +51,7 @@ const GestureFile &largestGesture()
 
 const Bytes &largestImage()
 {
-    static const Bytes image = mimecraft::SerializeGesture(largestGesture());
+    static const Bytes image = mimecraft::serializeGesture(largestGesture());
     return image;
 }
 
@@ -59,7 +59,7 @@ void BM_SerializeGesture(benchmark::State &state)
 {
     const GestureFile &g = largestGesture();
     for (auto _ : state) {
-        Bytes image = mimecraft::SerializeGesture(g);
+        Bytes image = mimecraft::serializeGesture(g);
         benchmark::DoNotOptimize(image.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(largestImage().size()));
@@ -70,7 +70,7 @@ void BM_ParseGesture(benchmark::State &state)
 {
     const Bytes &image = largestImage();
     for (auto _ : state) {
-        auto g = mimecraft::ParseGesture(image);
+        auto g = mimecraft::parseGesture(image);
         benchmark::DoNotOptimize(g);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));

@@ -46,15 +46,15 @@ Bytes padded(QByteArray bytes, qsizetype size)
 GestureFile largestGesture()
 {
     GestureFile g;
-    g.TagLine = std::string(MaxTagLineCharacters, 'T');
-    g.Flags = FlagLoop | FlagTrans | FlagSound;
-    g.AnWidth = 40;
-    g.Red = 255;
-    g.Green = 128;
+    g.tagLine = std::string(MaxTagLineCharacters, 'T');
+    g.flags = FlagLoop | FlagTrans | FlagSound;
+    g.anWidth = 40;
+    g.red = 255;
+    g.green = 128;
     // 50 frames: as long a strip as the frame slider can step through.
-    g.AnimationGif = padded(testing::makeGif(40 * 50, 40, 40), qsizetype(MaxMediaBytes));
-    g.ButtonGif = padded(testing::makeGif(ButtonSide, ButtonSide, 5), qsizetype(MaxPieceLength));
-    g.Wav = padded(testing::makeWav(int(MaxMediaBytes) - 44), qsizetype(MaxMediaBytes));
+    g.animationGif = padded(testing::makeGif(40 * 50, 40, 40), qsizetype(MaxMediaBytes));
+    g.buttonGif = padded(testing::makeGif(ButtonSide, ButtonSide, 5), qsizetype(MaxPieceLength));
+    g.wav = padded(testing::makeWav(int(MaxMediaBytes) - 44), qsizetype(MaxMediaBytes));
     return g;
 }
 
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("largest.vpa"));
-    const Bytes image = SerializeGesture(largestGesture());
+    const Bytes image = serializeGesture(largestGesture());
     if (!testing::writeFile(file, QByteArray(reinterpret_cast<const char *>(image.data()),
                                              qsizetype(image.size())))) {
         std::fprintf(stderr, "cannot write the gesture\n");
@@ -98,8 +98,8 @@ int main(int argc, char **argv)
         rounds, [] {},
         [&] {
             const std::optional<Bytes> bytes = readGestureImage(path);
-            const std::optional<GestureView> g = ParseGestureView(*bytes);
-            if (!g || g->Wav.empty())
+            const std::optional<GestureView> g = parseGestureView(*bytes);
+            if (!g || g->wav.empty())
                 std::abort();
         });
 

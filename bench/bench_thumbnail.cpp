@@ -79,21 +79,21 @@ Bytes largestStrip(int &frames)
 GestureFile largestGesture(int &frames)
 {
     GestureFile g;
-    g.TagLine = std::string(MaxTagLineCharacters, 'T');
-    g.Flags = FlagLoop | FlagSound;
-    g.AnWidth = FrameWidth;
-    g.AnimationGif = largestStrip(frames);
+    g.tagLine = std::string(MaxTagLineCharacters, 'T');
+    g.flags = FlagLoop | FlagSound;
+    g.anWidth = FrameWidth;
+    g.animationGif = largestStrip(frames);
     std::vector<Rgb> palette{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
     std::vector<std::uint8_t> face(20 * 20);
     for (std::size_t i = 0; i < face.size(); ++i)
         face[i] = std::uint8_t((i / 20 + i % 20) % 4);
     const std::vector<std::vector<std::uint8_t>> faces{face};
     const GifAnimationStep step{0, 0};
-    g.ButtonGif = encodeGifAnimation(20, 20, palette, std::nullopt, faces, std::span(&step, 1));
-    g.ButtonGif.resize(65535, 0);
-    g.Wav.assign(MaxPiece, 0);
+    g.buttonGif = encodeGifAnimation(20, 20, palette, std::nullopt, faces, std::span(&step, 1));
+    g.buttonGif.resize(65535, 0);
+    g.wav.assign(MaxPiece, 0);
     const char header[] = "RIFF\xf1\xfd\x00\x00WAVE";
-    std::copy(header, header + 12, g.Wav.begin());
+    std::copy(header, header + 12, g.wav.begin());
     return g;
 }
 
@@ -161,11 +161,11 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(dir);
     int frames = 0;
     const GestureFile gesture = largestGesture(frames);
-    const Bytes image = SerializeGesture(gesture);
+    const Bytes image = serializeGesture(gesture);
     const std::string vpa = (dir / "largest.vpa").string();
     const std::string strip = (dir / "strip.gif").string();
     writeFileAtomically(vpa, image);
-    writeFileAtomically(strip, gesture.AnimationGif);
+    writeFileAtomically(strip, gesture.animationGif);
 
     const std::string ours = (dir / "ours.png").string();
     const std::string theirs = (dir / "convert.png").string();

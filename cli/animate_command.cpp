@@ -64,7 +64,7 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return ExitFailure;
     std::optional<GestureFile> gesture;
     try {
-        gesture = ParseGesture(*bytes);
+        gesture = parseGesture(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
         err << printableText(in) << ": the file is cut short in its settings\n";

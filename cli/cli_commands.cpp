@@ -120,13 +120,13 @@ std::optional<LoadedGesture> loadGesture(const std::string &path, const std::str
         std::optional<Bytes> image = readGestureImage(path);
         std::optional<GestureView> gesture;
         if (image)
-            gesture = ParseGestureView(*image);
+            gesture = parseGestureView(*image);
         if (!gesture) {
             err << prefix << "Not a gesture file.\n";
             return std::nullopt;
         }
         LoadedGesture loaded{std::move(*image), {}};
-        loaded.gesture = *ParseGestureView(loaded.image);
+        loaded.gesture = *parseGestureView(loaded.image);
         return loaded;
     } catch (const GestureTooBigError &) {
         err << "mimecraft-cli: " << printableText(path) << ": Gesture file is too big (more than "
@@ -241,11 +241,11 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         {"--loop-to", &inputs.loopTo},
         {"--sound-frame", &inputs.soundFrame},
     };
-    const std::map<std::string_view, int *> checkBoxes = {
-        {"--loop", &inputs.loop},
-        {"--reverse", &inputs.reverse},
-        {"--transparent", &inputs.transparent},
-        {"--one-time", &inputs.oneTimeOnly},
+    const std::map<std::string_view, GestureFlag> checkBoxes = {
+        {"--loop", FlagLoop},
+        {"--reverse", FlagReverse},
+        {"--transparent", FlagTrans},
+        {"--one-time", FlagOneTimeOnly},
     };
     bool force = false;
     std::optional<std::string> output;
@@ -269,7 +269,7 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
         } else if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
             if (scan.hasValue())
                 throw UsageError("build: " + name + " takes no value");
-            *check->second = 1;
+            inputs.options.set(check->second);
         } else if (name == "--force") {
             if (scan.hasValue())
                 throw UsageError("build: --force takes no value");

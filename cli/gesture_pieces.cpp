@@ -10,10 +10,10 @@ namespace mimecraft::cli {
 std::vector<PieceFile> pieceFiles(const GestureView &gesture)
 {
     std::vector<PieceFile> files;
-    files.push_back({ButtonFileName, gesture.ButtonGif});
-    files.push_back({AnimationFileName, gesture.AnimationGif});
-    if (gesture.Flags & FlagSound)
-        files.push_back({SoundFileName, gesture.Wav});
+    files.push_back({ButtonFileName, gesture.buttonGif});
+    files.push_back({AnimationFileName, gesture.animationGif});
+    if (gesture.flags.has(FlagSound))
+        files.push_back({SoundFileName, gesture.wav});
     return files;
 }
 
@@ -30,12 +30,12 @@ std::vector<std::string> writePieceFiles(const GestureView &gesture, const std::
     return written;
 }
 
-std::string flagNames(std::uint8_t flags)
+std::string flagNames(GestureFlags flags)
 {
     static constexpr struct {
-        std::uint8_t bit;
+        GestureFlag flag;
         const char *name;
-    } known[] = {
+    } names[] = {
         {FlagLoop, "Loop"},   {FlagReverse, "Reverse"},         {FlagTrans, "Transparent"},
         {FlagSound, "Sound"}, {FlagOneTimeOnly, "OneTimeOnly"},
     };
@@ -45,16 +45,13 @@ std::string flagNames(std::uint8_t flags)
             text += ", ";
         text += part;
     };
-    std::uint8_t rest = flags;
-    for (const auto &flag : known) {
-        if (flags & flag.bit) {
-            add(flag.name);
-            rest = static_cast<std::uint8_t>(rest & ~flag.bit);
-        }
+    for (const auto &known : names) {
+        if (flags.has(known.flag))
+            add(known.name);
     }
-    if (rest != 0) {
+    if (const unsigned rest = flags.unknownBits(); rest != 0) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(rest));
+        std::snprintf(hex, sizeof hex, "0x%02X", rest);
         add(hex);
     }
     return text.empty() ? std::string("none") : text;
@@ -114,7 +111,7 @@ std::string printableText(std::string_view utf8)
 std::string describeGesture(const GestureView &g)
 {
     char flagsHex[8];
-    std::snprintf(flagsHex, sizeof flagsHex, "0x%02X", static_cast<unsigned>(g.Flags));
+    std::snprintf(flagsHex, sizeof flagsHex, "0x%02X", static_cast<unsigned>(g.flags.byte()));
     auto line = [](const char *name, const std::string &value) {
         return std::string(name) + ": " + value + "\n";
     };
@@ -123,7 +120,7 @@ std::string describeGesture(const GestureView &g)
     // The tag line stands between double quotes so that blanks at either end,
     // and an empty tag line, can be seen; a quote inside it is shown as \".
     std::string tag = "\"";
-    for (const char c : printableText(g.TagLine)) {
+    for (const char c : printableText(g.tagLine)) {
         if (c == '"')
             tag += '\\';
         tag += c;
@@ -132,16 +129,16 @@ std::string describeGesture(const GestureView &g)
 
     std::string text;
     text += line("Tag line", tag);
-    text += line("Flags", std::string(flagsHex) + " (" + flagNames(g.Flags) + ")");
-    text += line("AnWidth", std::to_string(g.AnWidth));
-    text += line("Red", std::to_string(g.Red));
-    text += line("Green", std::to_string(g.Green));
-    text += line("Blue", std::to_string(g.Blue));
-    text += line("LoopTo", std::to_string(g.LoopTo));
-    text += line("SoundFrame", std::to_string(g.SoundFrame));
-    text += line("Button", bytes(g.ButtonGif.size()));
-    text += line("Animation", bytes(g.AnimationGif.size()));
-    text += line("Sound", (g.Flags & FlagSound) ? bytes(g.Wav.size()) : std::string("none"));
+    text += line("Flags", std::string(flagsHex) + " (" + flagNames(g.flags) + ")");
+    text += line("AnWidth", std::to_string(g.anWidth));
+    text += line("Red", std::to_string(g.red));
+    text += line("Green", std::to_string(g.green));
+    text += line("Blue", std::to_string(g.blue));
+    text += line("LoopTo", std::to_string(g.loopTo));
+    text += line("SoundFrame", std::to_string(g.soundFrame));
+    text += line("Button", bytes(g.buttonGif.size()));
+    text += line("Animation", bytes(g.animationGif.size()));
+    text += line("Sound", (g.flags.has(FlagSound)) ? bytes(g.wav.size()) : std::string("none"));
     return text;
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> writePieceFiles(const GestureView &gesture, const std::
 
 // "Loop, Reverse, Transparent, Sound, OneTimeOnly" for the bits that are set,
 // and any other bits as one hexadecimal value ("0xE0"); "none" for 0.
-std::string flagNames(std::uint8_t flags);
+std::string flagNames(GestureFlags flags);
 
 // True for a character that changes how a terminal shows the text around
 // it instead of showing itself: the controls C0, DEL and C1, the marks,

@@ -140,11 +140,11 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         {"--loop-to", &inputs.loopTo},
         {"--sound-frame", &inputs.soundFrame},
     };
-    const std::map<std::string_view, int *> checkBoxes = {
-        {"--loop", &inputs.loop},
-        {"--reverse", &inputs.reverse},
-        {"--transparent", &inputs.transparent},
-        {"--one-time", &inputs.oneTimeOnly},
+    const std::map<std::string_view, GestureFlag> checkBoxes = {
+        {"--loop", FlagLoop},
+        {"--reverse", FlagReverse},
+        {"--transparent", FlagTrans},
+        {"--one-time", FlagOneTimeOnly},
     };
     StripOptions stripOptions;
     SoundOptions soundOptions;
@@ -171,7 +171,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
             if (scan.hasValue())
                 return usage(name + " takes no value");
-            *check->second = 1;
+            inputs.options.set(check->second);
             colourGiven = colourGiven || name == "--transparent";
             continue;
         }
@@ -287,7 +287,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
         if (strip.transparentColour && !colourGiven) {
-            inputs.transparent = 1;
+            inputs.options.set(FlagTrans);
             inputs.red = std::to_string(strip.transparentColour->red);
             inputs.green = std::to_string(strip.transparentColour->green);
             inputs.blue = std::to_string(strip.transparentColour->blue);

@@ -89,7 +89,7 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
         return ExitFailure;
     std::optional<GestureView> gesture;
     try {
-        gesture = ParseGestureView(*bytes);
+        gesture = parseGestureView(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
         err << printableText(in) << ": the file is cut short in its settings\n";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "gesture/gif_codec.h"
@@ -18,19 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace mimecraft;
     const std::span<const std::uint8_t> bytes(data, size);
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = ParseGesture(bytes);
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture = fuzzing::gestureIn<GestureFile>(bytes);
     if (!gesture)
         return 0; // not a gesture file
     try {
         const GestureAnimation animation = animateGesture(*gesture);
         const GifReadResult read = indexGif(animation.gif);
-        const std::optional<GifInfo> strip = inspectGif(gesture->AnimationGif);
-        if (!read.stream || !strip || read.stream->screenWidth != gesture->AnWidth
+        const std::optional<GifInfo> strip = inspectGif(gesture->animationGif);
+        if (!read.stream || !strip || read.stream->screenWidth != gesture->anWidth
             || read.stream->screenHeight != strip->height
             || read.stream->images.size() > MaxAnimationImages)
             std::abort();

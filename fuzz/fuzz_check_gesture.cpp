@@ -13,6 +13,7 @@
 
 #include <gif_lib.h>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/check.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
@@ -71,22 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The input as a GIF, and the pieces of the input as a gesture.
     oneRuleForGifs(bytes);
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = ParseGesture(bytes);
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture = fuzzing::gestureIn<GestureFile>(bytes);
     if (!gesture)
         return 0;
-    oneRuleForGifs(gesture->ButtonGif);
-    oneRuleForGifs(gesture->AnimationGif);
+    oneRuleForGifs(gesture->buttonGif);
+    oneRuleForGifs(gesture->animationGif);
 
     // Small strips of few frames only, to keep each run short (a looping
     // strip of N frames gives about N x N images).
-    const std::optional<GifInfo> strip = inspectGif(gesture->AnimationGif);
+    const std::optional<GifInfo> strip = inspectGif(gesture->animationGif);
     if (!strip || std::uint64_t(strip->width) * std::uint64_t(strip->height) > (1u << 16)
-        || gesture->AnWidth == 0 || strip->width / gesture->AnWidth > 32)
+        || gesture->anWidth == 0 || strip->width / gesture->anWidth > 32)
         return 0;
     try {
         const Bytes gif = animateGesture(*gesture).gif;

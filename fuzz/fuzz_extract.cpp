@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -49,12 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace mimecraft;
-    std::optional<GestureFile> gesture;
-    try {
-        gesture = ParseGesture(std::span<const std::uint8_t>(data, size));
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureFile> gesture =
+        fuzzing::gestureIn<GestureFile>(std::span<const std::uint8_t>(data, size));
     if (!gesture)
         return 0;
 
@@ -62,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fs::remove(entry.path());
 
     const auto written = cli::writePieceFiles(viewOf(*gesture), scratchDir);
-    const bool withSound = (gesture->Flags & FlagSound) != 0;
+    const bool withSound = gesture->flags.has(FlagSound);
     if (written.size() != (withSound ? 3u : 2u))
         std::abort();
 
@@ -76,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     const auto dir = fs::path(scratchDir);
-    if (readWholeFile((dir / cli::ButtonFileName).string()) != gesture->ButtonGif
-        || readWholeFile((dir / cli::AnimationFileName).string()) != gesture->AnimationGif
-        || (withSound && readWholeFile((dir / cli::SoundFileName).string()) != gesture->Wav))
+    if (readWholeFile((dir / cli::ButtonFileName).string()) != gesture->buttonGif
+        || readWholeFile((dir / cli::AnimationFileName).string()) != gesture->animationGif
+        || (withSound && readWholeFile((dir / cli::SoundFileName).string()) != gesture->wav))
         std::abort();
-    if (gesture->ButtonGif.size() + gesture->AnimationGif.size() + gesture->Wav.size() > size)
+    if (gesture->buttonGif.size() + gesture->animationGif.size() + gesture->wav.size() > size)
         std::abort(); // pieces come from the file's own bytes
 
     // The description of the same record: no raw control character reaches

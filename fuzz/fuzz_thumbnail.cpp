@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "fuzz/fuzz_input.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "media/gesture_thumbnail.h"
@@ -16,12 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace mimecraft;
     const std::span<const std::uint8_t> bytes(data, size);
-    std::optional<GestureView> gesture;
-    try {
-        gesture = ParseGestureView(bytes);
-    } catch (const MimeError &) {
-        return 0;
-    }
+    const std::optional<GestureView> gesture = fuzzing::gestureIn<GestureView>(bytes);
     if (!gesture)
         return 0; // not a gesture file
     // The sizes file managers ask for, and the largest.

@@ -143,46 +143,36 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     // Inputs are read with a bound: a file that grew since its size was
     // checked is judged by the bytes actually read, and a huge one never
     // fills memory.
-    g.ButtonGif = button.read(MaxPieceLength);
-    if (g.ButtonGif.size() < 10 || g.ButtonGif.size() > MaxPieceLength)
+    g.buttonGif = button.read(MaxPieceLength);
+    if (g.buttonGif.size() < 10 || g.buttonGif.size() > MaxPieceLength)
         throw invalidInput(in.buttonPath);
-    if (readLe16(g.ButtonGif, 6) != ButtonSide || readLe16(g.ButtonGif, 8) != ButtonSide)
+    if (readLe16(g.buttonGif, 6) != ButtonSide || readLe16(g.buttonGif, 8) != ButtonSide)
         return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation,
                            outputPath);
 
-    std::uint8_t flags = 0;
-    if (in.loop == 1)
-        flags |= FlagLoop;
-    if (in.reverse == 1)
-        flags |= FlagReverse;
-    if (in.transparent == 1)
-        flags |= FlagTrans;
-    if (withSound)
-        flags |= FlagSound;
-    if (in.oneTimeOnly == 1)
-        flags |= FlagOneTimeOnly;
-    g.Flags = flags;
+    g.flags = in.options;
+    g.flags.set(FlagSound, withSound);
 
-    g.AnimationGif = animation.read(MaxMediaBytes);
-    if (g.AnimationGif.size() > MaxMediaBytes)
+    g.animationGif = animation.read(MaxMediaBytes);
+    if (g.animationGif.size() > MaxMediaBytes)
         return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
     if (withSound) {
-        g.Wav = sound.read(MaxMediaBytes);
-        if (g.Wav.size() > MaxMediaBytes)
+        g.wav = sound.read(MaxMediaBytes);
+        if (g.wav.size() > MaxMediaBytes)
             return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
     }
 
-    g.TagLine = in.tagLine;
-    g.AnWidth = byteValue(frameWidthFromText(in.anWidth));
-    g.Red = byteFieldValue(in.red);
-    g.Blue = byteFieldValue(in.blue);
-    g.Green = byteFieldValue(in.green);
-    g.LoopTo = byteFieldValue(in.loopTo);
-    g.SoundFrame = byteFieldValue(in.soundFrame);
+    g.tagLine = in.tagLine;
+    g.anWidth = byteValue(frameWidthFromText(in.anWidth));
+    g.red = byteFieldValue(in.red);
+    g.blue = byteFieldValue(in.blue);
+    g.green = byteFieldValue(in.green);
+    g.loopTo = byteFieldValue(in.loopTo);
+    g.soundFrame = byteFieldValue(in.soundFrame);
 
-    if (withSound && g.Wav.size() < 6)
+    if (withSound && g.wav.size() < 6)
         throw invalidInput(in.soundPath); // too short to carry its header
-    image = SerializeGestureRuns(g);
+    image = serializeGestureRuns(g);
 
     BuildOutcome out;
     out.kind = Kind::Built;

@@ -12,19 +12,30 @@
 
 namespace mimecraft {
 
-// The values a build is made from, as the user gave them (texts in UTF-8):
-// the numbers are still the typed texts, read by the build itself.
-struct BuildInputs {
+// The tag line and the settings as the form gives them (texts in UTF-8): the
+// numbers are still the typed texts, read by the build itself, and the options
+// are the ones the user chose (the build adds FlagSound when there is a sound).
+struct GestureForm {
     std::string tagLine;
-    std::string anWidth; // the frame width in pixels
-    std::string animationPath;
-    std::string soundPath; // empty: no sound
-    std::string buttonPath;
+    std::string anWidth;          // the frame width in pixels
     std::string red, green, blue; // the transparent colour
     std::string loopTo;           // the frame the loop goes back to
     std::string soundFrame;       // the frame the sound starts on
-    // The settings: 1 is on, anything else (a greyed box, 2) counts as off.
-    int loop = 0, reverse = 0, transparent = 0, oneTimeOnly = 0;
+    GestureFlags options;         // FlagLoop, FlagReverse, FlagTrans, FlagOneTimeOnly
+
+    // An option from its check box's value: 1 (checked) sets it; 0 and the
+    // greyed 2 clear it.
+    void setOption(GestureFlag option, int checkBoxValue)
+    {
+        options.set(option, checkBoxValue == 1);
+    }
+};
+
+// The values a build is made from: the form and the files it names.
+struct BuildInputs : GestureForm {
+    std::string animationPath;
+    std::string soundPath; // empty: no sound
+    std::string buttonPath;
     std::string outputPath; // the gesture file to write; empty: none chosen
     // Pieces already in memory (a gesture made in one step from its sources):
     // when set, the piece is these bytes, checked as its file would be, and

@@ -19,9 +19,6 @@ namespace mimecraft {
 
 namespace {
 
-constexpr std::uint8_t KnownFlags =
-    FlagLoop | FlagReverse | FlagTrans | FlagSound | FlagOneTimeOnly;
-
 std::string number(std::uint64_t value)
 {
     return std::to_string(value);
@@ -93,7 +90,7 @@ std::optional<int> checkAnimation(std::span<const std::uint8_t> animation, Probl
     return gif->width;
 }
 
-void checkFrames(int stripWidth, std::uint8_t flags, std::uint8_t frameWidth, std::uint8_t loopTo,
+void checkFrames(int stripWidth, GestureFlags flags, std::uint8_t frameWidth, std::uint8_t loopTo,
                  std::uint8_t soundFrame, Problems &problems)
 {
     if (frameWidth == 0) {
@@ -112,11 +109,11 @@ void checkFrames(int stripWidth, std::uint8_t flags, std::uint8_t frameWidth, st
                          + " pixels wide) is not a whole number of " + number(frameWidth)
                          + "-pixel frames");
     const unsigned lastFrame = unsigned(stripWidth / frameWidth) - 1;
-    if ((flags & FlagLoop) && loopTo > lastFrame)
+    if (flags.has(FlagLoop) && loopTo > lastFrame)
         problems.add(ProblemKind::LoopToPastEnd, "it loops back to frame " + number(loopTo)
                                                      + ", past the last frame (" + number(lastFrame)
                                                      + ", counting from 0)");
-    if ((flags & FlagSound) && soundFrame > lastFrame)
+    if (flags.has(FlagSound) && soundFrame > lastFrame)
         problems.add(ProblemKind::SoundFrameTooLate,
                      "the sound starts on frame " + number(soundFrame) + ", past the last frame ("
                          + number(lastFrame) + ", counting from 0)");
@@ -248,10 +245,10 @@ std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes)
         problems.add(ProblemKind::TagLineTooLong, "the tag line has " + number(n)
                                                       + " characters, more than "
                                                       + number(MaxTagLineCharacters));
-    const std::uint8_t flags = bytes[settings + vpa::Flags];
-    if (flags & ~KnownFlags)
+    const GestureFlags flags = GestureFlags::fromByte(bytes[settings + vpa::Flags]);
+    if (!flags.onlyKnown())
         problems.add(ProblemKind::UnknownFlags,
-                     "unknown flag bits are set (" + hex(unsigned(flags & ~KnownFlags), 2) + ")");
+                     "unknown flag bits are set (" + hex(flags.unknownBits(), 2) + ")");
     const std::uint8_t frameWidth = bytes[settings + vpa::AnWidth];
     const std::uint8_t loopTo = bytes[settings + vpa::LoopTo];
     const std::uint8_t soundFrame = bytes[settings + vpa::SoundFrame];
@@ -282,7 +279,7 @@ std::vector<GestureProblem> checkGesture(std::span<const std::uint8_t> bytes)
     const std::size_t end = animationEnd + vpa::SoundLength;
     if (size < end)
         return cutShort("after the animation");
-    if (flags & FlagSound) {
+    if (flags.has(FlagSound)) {
         if (size < animationEnd + vpa::Sound)
             return cutShort("before the sound");
         checkSound(bytes.subspan(animationEnd + vpa::Sound),

@@ -30,18 +30,11 @@ struct Candidate {
     bool named = false; // named by the caller rather than found in a folder
 };
 
-std::string lowerFirst(std::string text)
-{
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z'
-        && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
-
 GestureProblem unreadable(const std::string &what, int errnoValue, const std::string &path)
 {
     return {ProblemKind::Unreadable,
-            what + " can't be read: " + lowerFirst(errorFromErrno(errnoValue, path).description())};
+            what
+                + " can't be read: " + midSentence(errorFromErrno(errnoValue, path).description())};
 }
 
 // The walk: folders in name order, depth first, one thread.
@@ -119,7 +112,7 @@ std::optional<CheckedEntry> checkFile(Candidate &file, Bytes &buffer)
         problems.push_back(tooBigProblem());
     } catch (const MimeError &error) {
         problems.push_back(
-            {ProblemKind::Unreadable, "it can't be read: " + lowerFirst(error.description())});
+            {ProblemKind::Unreadable, "it can't be read: " + midSentence(error.description())});
     }
     // The path is no longer needed where it was found.
     return CheckedEntry{std::move(file.path), std::move(problems)};

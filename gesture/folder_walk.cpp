@@ -16,6 +16,14 @@ bool endsWithVpa(const std::string &name)
     return tail == ".vpa";
 }
 
+std::string midSentence(std::string description)
+{
+    if (!description.empty() && description[0] >= 'A' && description[0] <= 'Z'
+        && !(description.size() > 1 && description[1] >= 'A' && description[1] <= 'Z'))
+        description[0] = static_cast<char>(description[0] - 'A' + 'a');
+    return description;
+}
+
 std::string joinPath(const std::string &folder, const std::string &name)
 {
     if (!folder.empty() && folder.back() == '/')

@@ -18,6 +18,10 @@ namespace mimecraft {
 // Whether a name ends in ".vpa", in any letter case.
 bool endsWithVpa(const std::string &name);
 
+// An error's description as it reads after "can't be read: ": its first
+// letter lower-cased, unless the first word is an abbreviation ("I/O").
+std::string midSentence(std::string description);
+
 // `name` in `folder`, with one '/' between them.
 std::string joinPath(const std::string &folder, const std::string &name);
 

@@ -49,10 +49,10 @@ BuildInputs GestureDraft::buildInputs() const
     in.blue = blue;
     in.loopTo = loopTo;
     in.soundFrame = soundFrame;
-    in.loop = loop ? 1 : 0;
-    in.reverse = reverse ? 1 : 0;
-    in.transparent = transparent ? 1 : 0;
-    in.oneTimeOnly = oneTimeOnly ? 1 : 0;
+    in.options.set(FlagLoop, loop);
+    in.options.set(FlagReverse, reverse);
+    in.options.set(FlagTrans, transparent);
+    in.options.set(FlagOneTimeOnly, oneTimeOnly);
     in.outputPath = gestureFile.value_or(std::string());
     return in;
 }

@@ -73,7 +73,7 @@ private:
 
 } // namespace
 
-std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
+std::uint16_t soundLengthField(std::span<const std::uint8_t> wav)
 {
     if (wav.size() < RiffLengthOffset + 2)
         throw MimeError(ErrInvalidArgument);
@@ -81,15 +81,15 @@ std::uint16_t SoundLengthField(std::span<const std::uint8_t> wav)
     return static_cast<std::uint16_t>((chunkLow16 + 8u) & 0xFFFFu);
 }
 
-GestureRuns SerializeGestureRuns(const GestureFile &gesture)
+GestureRuns serializeGestureRuns(const GestureFile &gesture)
 {
-    const std::optional<std::string> tag = utf8ToCp1252(gesture.TagLine);
+    const std::optional<std::string> tag = utf8ToCp1252(gesture.tagLine);
     if (!tag || tag->size() > MaxStoredTagLineCharacters)
         throw MimeError(ErrInvalidArgument);
-    if (gesture.ButtonGif.size() > MaxPieceLength || gesture.AnimationGif.size() > MaxPieceLength)
+    if (gesture.buttonGif.size() > MaxPieceLength || gesture.animationGif.size() > MaxPieceLength)
         throw MimeError(ErrInvalidArgument);
-    const bool withSound = (gesture.Flags & FlagSound) != 0;
-    if (withSound && gesture.Wav.size() < 6)
+    const bool withSound = gesture.flags.has(FlagSound);
+    if (withSound && gesture.wav.size() < 6)
         throw MimeError(ErrInvalidArgument);
 
     const std::size_t n = tag->size();
@@ -103,30 +103,30 @@ GestureRuns SerializeGestureRuns(const GestureFile &gesture)
     out.push_back(static_cast<std::uint8_t>(n));
     out.insert(out.end(), tag->begin(), tag->end());
     putZeros(out, vpa::Flags);
-    out.push_back(gesture.Flags);
+    out.push_back(gesture.flags.byte());
     putZeros(out, vpa::AnWidth - vpa::Flags - 1);
-    out.push_back(gesture.AnWidth);
-    out.push_back(gesture.Red);
-    out.push_back(gesture.Blue);
-    out.push_back(gesture.Green);
-    out.push_back(gesture.LoopTo);
-    out.push_back(gesture.SoundFrame);
+    out.push_back(gesture.anWidth);
+    out.push_back(gesture.red);
+    out.push_back(gesture.blue);
+    out.push_back(gesture.green);
+    out.push_back(gesture.loopTo);
+    out.push_back(gesture.soundFrame);
     putZeros(out, vpa::ButtonLength - vpa::SoundFrame - 1);
-    putLength(out, gesture.ButtonGif.size());
+    putLength(out, gesture.buttonGif.size());
     const std::size_t head = out.size();
     putZeros(out, vpa::AnimationLength);
-    putLength(out, gesture.AnimationGif.size());
+    putLength(out, gesture.animationGif.size());
     const std::size_t middle = out.size();
     putZeros(out, vpa::SoundLength);
     if (withSound)
-        putLength(out, SoundLengthField(gesture.Wav));
+        putLength(out, soundLengthField(gesture.wav));
     const std::size_t tail = out.size();
 
     const std::span<const std::uint8_t> fields(out);
-    image.runs = {fields.first(head), gesture.ButtonGif, fields.subspan(head, middle - head),
-                  gesture.AnimationGif, fields.subspan(middle, tail - middle)};
+    image.runs = {fields.first(head), gesture.buttonGif, fields.subspan(head, middle - head),
+                  gesture.animationGif, fields.subspan(middle, tail - middle)};
     if (withSound)
-        image.runs.push_back(gesture.Wav);
+        image.runs.push_back(gesture.wav);
     return image;
 }
 
@@ -142,9 +142,9 @@ std::optional<std::span<const std::uint8_t>> readGestureImage(const std::string 
     return std::span<const std::uint8_t>(buffer.data(), *length);
 }
 
-Bytes SerializeGesture(const GestureFile &gesture)
+Bytes serializeGesture(const GestureFile &gesture)
 {
-    const GestureRuns image = SerializeGestureRuns(gesture);
+    const GestureRuns image = serializeGestureRuns(gesture);
     Bytes out;
     std::size_t total = 0;
     for (const auto &run : image.runs)
@@ -155,7 +155,7 @@ Bytes SerializeGesture(const GestureFile &gesture)
     return out;
 }
 
-std::optional<GestureView> ParseGestureView(std::span<const std::uint8_t> bytes)
+std::optional<GestureView> parseGestureView(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < MagicLength || std::memcmp(bytes.data(), GestureMagic, MagicLength) != 0)
         return std::nullopt;
@@ -164,62 +164,48 @@ std::optional<GestureView> ParseGestureView(std::span<const std::uint8_t> bytes)
     GestureView g;
     const std::size_t n = r.byteAt(vpa::TagLength);
     const auto tag = r.piece(vpa::TagLine, n);
-    g.TagLine =
+    g.tagLine =
         cp1252ToUtf8(std::string_view(reinterpret_cast<const char *>(tag.data()), tag.size()));
     const std::size_t settings = vpa::TagLine + n;
-    g.Flags = r.byteAt(settings + vpa::Flags);
-    g.AnWidth = r.byteAt(settings + vpa::AnWidth);
-    g.Red = r.byteAt(settings + vpa::Red);
-    g.Blue = r.byteAt(settings + vpa::Blue);
-    g.Green = r.byteAt(settings + vpa::Green);
-    g.LoopTo = r.byteAt(settings + vpa::LoopTo);
-    g.SoundFrame = r.byteAt(settings + vpa::SoundFrame);
+    g.flags = GestureFlags::fromByte(r.byteAt(settings + vpa::Flags));
+    g.anWidth = r.byteAt(settings + vpa::AnWidth);
+    g.red = r.byteAt(settings + vpa::Red);
+    g.blue = r.byteAt(settings + vpa::Blue);
+    g.green = r.byteAt(settings + vpa::Green);
+    g.loopTo = r.byteAt(settings + vpa::LoopTo);
+    g.soundFrame = r.byteAt(settings + vpa::SoundFrame);
 
     const std::size_t buttonLength = r.lengthAt(settings + vpa::ButtonLength);
-    g.ButtonGif = r.piece(settings + vpa::Button, buttonLength);
+    g.buttonGif = r.piece(settings + vpa::Button, buttonLength);
     const std::size_t buttonEnd = settings + vpa::Button + buttonLength;
     const std::size_t animationLength = r.lengthAt(buttonEnd + vpa::AnimationLength);
-    g.AnimationGif = r.piece(buttonEnd + vpa::Animation, animationLength);
+    g.animationGif = r.piece(buttonEnd + vpa::Animation, animationLength);
     const std::size_t animationEnd = buttonEnd + vpa::Animation + animationLength;
-    if (g.Flags & FlagSound)
-        g.Wav = r.rest(animationEnd + vpa::Sound);
+    if (g.flags.has(FlagSound))
+        g.wav = r.rest(animationEnd + vpa::Sound);
     return g;
 }
 
-std::optional<GestureFile> ParseGesture(std::span<const std::uint8_t> bytes)
+std::optional<GestureFile> parseGesture(std::span<const std::uint8_t> bytes)
 {
-    const std::optional<GestureView> v = ParseGestureView(bytes);
+    const std::optional<GestureView> v = parseGestureView(bytes);
     if (!v)
         return std::nullopt;
     GestureFile g;
-    g.TagLine = v->TagLine;
-    g.Flags = v->Flags;
-    g.AnWidth = v->AnWidth;
-    g.Red = v->Red;
-    g.Blue = v->Blue;
-    g.Green = v->Green;
-    g.LoopTo = v->LoopTo;
-    g.SoundFrame = v->SoundFrame;
-    g.ButtonGif.assign(v->ButtonGif.begin(), v->ButtonGif.end());
-    g.AnimationGif.assign(v->AnimationGif.begin(), v->AnimationGif.end());
-    g.Wav.assign(v->Wav.begin(), v->Wav.end());
+    static_cast<GestureSettings &>(g) = *v;
+    g.buttonGif.assign(v->buttonGif.begin(), v->buttonGif.end());
+    g.animationGif.assign(v->animationGif.begin(), v->animationGif.end());
+    g.wav.assign(v->wav.begin(), v->wav.end());
     return g;
 }
 
 GestureView viewOf(const GestureFile &gesture)
 {
     GestureView v;
-    v.TagLine = gesture.TagLine;
-    v.Flags = gesture.Flags;
-    v.AnWidth = gesture.AnWidth;
-    v.Red = gesture.Red;
-    v.Blue = gesture.Blue;
-    v.Green = gesture.Green;
-    v.LoopTo = gesture.LoopTo;
-    v.SoundFrame = gesture.SoundFrame;
-    v.ButtonGif = gesture.ButtonGif;
-    v.AnimationGif = gesture.AnimationGif;
-    v.Wav = gesture.Wav;
+    static_cast<GestureSettings &>(v) = gesture;
+    v.buttonGif = gesture.buttonGif;
+    v.animationGif = gesture.animationGif;
+    v.wav = gesture.wav;
     return v;
 }
 

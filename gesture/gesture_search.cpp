@@ -17,11 +17,7 @@ namespace {
 
 std::string description(int errnoValue, const std::string &path)
 {
-    std::string text = errorFromErrno(errnoValue, path).description();
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z'
-        && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
+    return midSentence(errorFromErrno(errnoValue, path).description());
 }
 
 class Search : public FolderWalk {
@@ -141,9 +137,9 @@ private:
             line.size = image->size();
             line.problems = checkGesture(*image);
             try {
-                if (const std::optional<GestureView> view = ParseGestureView(*image)) {
-                    line.tagLine = view->TagLine;
-                    line.button.assign(view->ButtonGif.begin(), view->ButtonGif.end());
+                if (const std::optional<GestureView> view = parseGestureView(*image)) {
+                    line.tagLine = view->tagLine;
+                    line.button.assign(view->buttonGif.begin(), view->buttonGif.end());
                 }
             } catch (const MimeError &) {
                 // Cut short before its tag line or button: the problems say so.

@@ -11,8 +11,6 @@ namespace mimecraft {
 
 namespace {
 
-constexpr std::uint8_t KnownFlagsLimit = 0x20;
-
 Message notice(const char *text, MsgIcon icon)
 {
     Message m;
@@ -62,7 +60,7 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         // a gesture larger than any real one is refused before it is read.
         const std::optional<Bytes> image = readGestureImage(path);
         const std::optional<GestureView> parsed =
-            image ? ParseGestureView(*image) : std::optional<GestureView>();
+            image ? parseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
             outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
@@ -75,16 +73,15 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         bool withSound = false;
         // The options are the draft's even when the open then fails.
         GestureDraft &d = outcome.draft;
-        if (g.Flags < KnownFlagsLimit) {
-            const OpenedOptions options{(g.Flags & FlagLoop) != 0, (g.Flags & FlagReverse) != 0,
-                                        (g.Flags & FlagTrans) != 0,
-                                        (g.Flags & FlagOneTimeOnly) != 0};
+        if (g.flags.onlyKnown()) {
+            const OpenedOptions options{g.flags.has(FlagLoop), g.flags.has(FlagReverse),
+                                        g.flags.has(FlagTrans), g.flags.has(FlagOneTimeOnly)};
             outcome.options = options;
             d.loop = options.loop;
             d.reverse = options.reverse;
             d.transparent = options.transparent;
             d.oneTimeOnly = options.oneTimeOnly;
-            withSound = (g.Flags & FlagSound) != 0;
+            withSound = g.flags.has(FlagSound);
         } else {
             outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
         }
@@ -93,27 +90,27 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
         // never mix the pieces of two gestures. A gesture without sound
         // leaves an older sound file as it is.
         FolderWrite write(pieces.folder);
-        write.add(ButtonTempName, g.ButtonGif);
-        write.add(AnimationTempName, g.AnimationGif);
+        write.add(ButtonTempName, g.buttonGif);
+        write.add(AnimationTempName, g.animationGif);
         if (withSound)
-            write.add(SoundTempName, g.Wav);
+            write.add(SoundTempName, g.wav);
         write.commit();
 
         // The rest only once all of it is known.
         GestureDraft opened = d;
-        opened.animation.take(pieces.animation, g.AnimationGif.size());
-        opened.button.take(pieces.button, g.ButtonGif.size());
+        opened.animation.take(pieces.animation, g.animationGif.size());
+        opened.button.take(pieces.button, g.buttonGif.size());
         if (withSound)
-            opened.sound.take(pieces.sound, g.Wav.size());
+            opened.sound.take(pieces.sound, g.wav.size());
         else
             opened.sound.rename({});
-        opened.frameWidth = std::to_string(g.AnWidth);
-        opened.loopTo = std::to_string(g.LoopTo);
-        opened.soundFrame = std::to_string(g.SoundFrame);
-        opened.red = std::to_string(g.Red);
-        opened.green = std::to_string(g.Green);
-        opened.blue = std::to_string(g.Blue);
-        opened.tagLine = g.TagLine;
+        opened.frameWidth = std::to_string(g.anWidth);
+        opened.loopTo = std::to_string(g.loopTo);
+        opened.soundFrame = std::to_string(g.soundFrame);
+        opened.red = std::to_string(g.red);
+        opened.green = std::to_string(g.green);
+        opened.blue = std::to_string(g.blue);
+        opened.tagLine = g.tagLine;
         d = std::move(opened);
         outcome.kind = OpenOutcome::Kind::Opened;
     });

@@ -38,11 +38,13 @@ void fill(const struct stat &st, EntryStatus &status)
     status.inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
-int openRetrying(const char *path, int flags, unsigned mode, FileHandle &file)
+// Opens `path` relative to the folder `at` (AT_FDCWD: the working folder),
+// again after an interruption.
+int openRetrying(int at, const char *path, int flags, unsigned mode, FileHandle &file)
 {
     int fd;
     do {
-        fd = ::open(path, flags, static_cast<mode_t>(mode));
+        fd = ::openat(at, path, flags, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return lastError();
@@ -103,7 +105,8 @@ int statusOf(const FileHandle &file, EntryStatus &status)
 
 int openForReading(const std::string &path, FileHandle &file)
 {
-    return openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0, file);
+    return openRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0,
+                        file);
 }
 
 int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std::size_t &got)
@@ -149,7 +152,7 @@ int syncFile(const FileHandle &file)
 
 int openFolder(const std::string &path, FileHandle &folder)
 {
-    return openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
+    return openRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
 }
 
 int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &status,
@@ -165,15 +168,8 @@ int statusAt(const FileHandle &folder, const std::string &name, EntryStatus &sta
 
 int openForReadingAt(const FileHandle &folder, const std::string &name, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), name.c_str(),
-                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), name.c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, file);
 }
 
 int writeAccessAt(const FileHandle &folder, const std::string &name)
@@ -184,15 +180,7 @@ int writeAccessAt(const FileHandle &folder, const std::string &name)
 
 int createUnnamedIn(const FileHandle &folder, unsigned mode, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY,
-                      static_cast<mode_t>(mode));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, mode, file);
 }
 
 int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::string &name)
@@ -209,16 +197,9 @@ int linkUnnamed(const FileHandle &file, const FileHandle &folder, const std::str
 
 int createNewAt(const FileHandle &folder, const std::string &name, unsigned mode, FileHandle &file)
 {
-    int fd;
-    do {
-        fd = ::openat(folder.get(), name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
-                      static_cast<mode_t>(mode));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    file = FileHandle(fd);
-    return 0;
+    return openRetrying(folder.get(), name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, mode,
+                        file);
 }
 
 int renameAt(const FileHandle &folder, const std::string &from, const std::string &to,

@@ -36,9 +36,12 @@ int identityOf(const std::string &path, EntryIdentity &identity)
     return 0;
 }
 
-int listFolder(const std::string &path, std::vector<std::string> &names)
+namespace {
+
+// Calls `take` with each entry of the folder but "." and "..".
+template <typename Take>
+int forEachEntry(const std::string &path, Take take)
 {
-    names.clear();
     DIR *dir = ::opendir(path.c_str());
     if (!dir)
         return lastError();
@@ -53,41 +56,34 @@ int listFolder(const std::string &path, std::vector<std::string> &names)
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        names.emplace_back(entry->d_name);
+        take(*entry);
     }
     ::closedir(dir);
     return result;
 }
 
+} // namespace
+
+int listFolder(const std::string &path, std::vector<std::string> &names)
+{
+    names.clear();
+    return forEachEntry(path, [&names](const dirent &entry) { names.emplace_back(entry.d_name); });
+}
+
 int listFolder(const std::string &path, std::vector<FolderEntry> &entries)
 {
     entries.clear();
-    DIR *dir = ::opendir(path.c_str());
-    if (!dir)
-        return lastError();
-    int result = 0;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry) {
-            if (errno != 0)
-                result = errno;
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
+    return forEachEntry(path, [&entries](const dirent &entry) {
         EntryType type = EntryType::Missing;
-        switch (entry->d_type) {
+        switch (entry.d_type) {
         case DT_REG: type = EntryType::Regular; break;
         case DT_DIR: type = EntryType::Directory; break;
         case DT_LNK: type = EntryType::Link; break;
         case DT_UNKNOWN: break;
         default: type = EntryType::Other; break;
         }
-        entries.push_back({entry->d_name, type});
-    }
-    ::closedir(dir);
-    return result;
+        entries.push_back({entry.d_name, type});
+    });
 }
 
 } // namespace mimecraft::posix

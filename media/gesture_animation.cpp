@@ -70,11 +70,11 @@ std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::si
 
 GestureAnimation animateGesture(const GestureFile &gesture)
 {
-    const int frameWidth = gesture.AnWidth;
+    const int frameWidth = gesture.anWidth;
     const std::optional<RgbaImage> strip =
-        gifFirstPicture(gesture.AnimationGif, GesturePictureBudget);
+        gifFirstPicture(gesture.animationGif, GesturePictureBudget);
     if (!strip)
-        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));
+        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.animationGif));
     if (frameWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     const int height = strip->height;
@@ -84,10 +84,10 @@ GestureAnimation animateGesture(const GestureFile &gesture)
     PreviewRunInputs inputs;
     inputs.stripWidthPixels = strip->width;
     inputs.frameWidthPixels = frameWidth;
-    inputs.loop = (gesture.Flags & FlagLoop) != 0;
-    inputs.reverse = (gesture.Flags & FlagReverse) != 0;
-    inputs.oneTimeOnly = (gesture.Flags & FlagOneTimeOnly) != 0;
-    inputs.sound = (gesture.Flags & FlagSound) != 0;
+    inputs.loop = gesture.flags.has(FlagLoop);
+    inputs.reverse = gesture.flags.has(FlagReverse);
+    inputs.oneTimeOnly = gesture.flags.has(FlagOneTimeOnly);
+    inputs.sound = gesture.flags.has(FlagSound);
     std::vector<ShownFrame> run;
     try {
         run = previewRun(inputs);
@@ -127,8 +127,8 @@ GestureAnimation animateGesture(const GestureFile &gesture)
         if (std::find(frames.begin(), frames.end(), shown.frame) == frames.end())
             frames.push_back(shown.frame);
 
-    const bool keyed = (gesture.Flags & FlagTrans) != 0;
-    const Rgb transparentColour{gesture.Red, gesture.Green, gesture.Blue};
+    const bool keyed = gesture.flags.has(FlagTrans);
+    const Rgb transparentColour{gesture.red, gesture.green, gesture.blue};
     // A pixel of a frame: its colour, or nothing where it isn't drawn (the
     // strip's own transparency, the gesture's transparent colour, or past the
     // strip's right edge).

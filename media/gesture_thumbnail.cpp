@@ -104,17 +104,17 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
                         "the size must be 1 to " + std::to_string(MaxThumbnailSize) + " pixels");
     // Only the first frame is drawn, so only its columns are composed.
     const std::optional<RgbaImage> strip =
-        gifFirstPicture(gesture.AnimationGif, GesturePictureBudget, gesture.AnWidth);
+        gifFirstPicture(gesture.animationGif, GesturePictureBudget, gesture.anWidth);
     if (!strip)
-        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.AnimationGif));
-    if (gesture.AnWidth == 0)
+        throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.animationGif));
+    if (gesture.anWidth == 0)
         throw MimeError(ErrInvalidArgument, "the frame width is 0, so there is no frame to show");
     if (strip->width == 0 || strip->height == 0)
         throw MimeError(ErrBadPicture, "the animation's picture has no pixels");
     const std::optional<RgbaImage> button =
-        gifFirstPicture(gesture.ButtonGif, GesturePictureBudget);
+        gifFirstPicture(gesture.buttonGif, GesturePictureBudget);
     if (!button)
-        throw MimeError(ErrBadPicture, gesturePictureFault("button", gesture.ButtonGif));
+        throw MimeError(ErrBadPicture, gesturePictureFault("button", gesture.buttonGif));
     if (button->width == 0 || button->height == 0)
         throw MimeError(ErrBadPicture, "the button is not a GIF that can be decoded");
 
@@ -133,8 +133,8 @@ RgbaPicture gestureThumbnail(const GestureView &gesture, int size)
     }
     thumbnail.rgba.assign(std::size_t(thumbnail.width) * std::size_t(thumbnail.height) * 4, 0);
 
-    const bool keyed = (gesture.Flags & FlagTrans) != 0;
-    const Rgba key{gesture.Red, gesture.Green, gesture.Blue, 255};
+    const bool keyed = gesture.flags.has(FlagTrans);
+    const Rgba key{gesture.red, gesture.green, gesture.blue, 255};
     drawScaled(*strip, frameWidth, frameHeight, thumbnail, 0, 0, thumbnail.width, thumbnail.height,
                [&](const Rgba &c) { return keyed && c == key; });
 

@@ -105,8 +105,7 @@ struct Fixture {
         in.blue = "0";
         in.loopTo = "0";
         in.soundFrame = "0";
-        in.loop = 1;
-        in.transparent = 1;
+        in.options = FlagLoop | FlagTrans;
         in.outputPath = s(out());
         return in;
     }
@@ -630,10 +629,10 @@ void BuildTest::flags()
     QFETCH(int, flags);
     Fixture fx;
     BuildInputs in = fx.inputs();
-    in.loop = loop;
-    in.reverse = reverse;
-    in.transparent = trans;
-    in.oneTimeOnly = oneTime;
+    in.setOption(FlagLoop, loop);
+    in.setOption(FlagReverse, reverse);
+    in.setOption(FlagTrans, trans);
+    in.setOption(FlagOneTimeOnly, oneTime);
     in.loopTo = "3"; // carried whatever the loop box says
     if (sound)
         in.soundPath = s(fx.path("sound.wav"));

@@ -61,10 +61,7 @@ private slots:
         QCOMPARE(in.animationPath, std::string("a.gif"));
         QCOMPARE(in.soundPath, std::string("s.wav"));
         QCOMPARE(in.buttonPath, std::string("b.gif"));
-        QCOMPARE(in.loop, 1);
-        QCOMPARE(in.reverse, 0);
-        QCOMPARE(in.transparent, 0);
-        QCOMPARE(in.oneTimeOnly, 1);
+        QCOMPARE(in.options, FlagLoop | FlagOneTimeOnly);
         // Without a gesture file there is no output: Make asks for one.
         QCOMPARE(in.outputPath, std::string());
         draft.gestureFile = "out.vpa";

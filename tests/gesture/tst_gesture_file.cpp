@@ -49,16 +49,16 @@ Bytes bytesOf(const QByteArray &a)
 GestureFile workedExample()
 {
     GestureFile g;
-    g.TagLine = "Hi";
-    g.Flags = FlagLoop | FlagTrans;
-    g.AnWidth = 32;
-    g.Red = 255;
-    g.Green = 128;
-    g.Blue = 0;
-    g.LoopTo = 0;
-    g.SoundFrame = 0;
-    g.ButtonGif = pattern(120, 1);
-    g.AnimationGif = pattern(300, 2);
+    g.tagLine = "Hi";
+    g.flags = FlagLoop | FlagTrans;
+    g.anWidth = 32;
+    g.red = 255;
+    g.green = 128;
+    g.blue = 0;
+    g.loopTo = 0;
+    g.soundFrame = 0;
+    g.buttonGif = pattern(120, 1);
+    g.animationGif = pattern(300, 2);
     return g;
 }
 
@@ -120,7 +120,7 @@ private slots:
 
 void GestureFileTest::workedExampleWithoutSound()
 {
-    const Bytes image = SerializeGesture(workedExample());
+    const Bytes image = serializeGesture(workedExample());
     QCOMPARE(image.size(), std::size_t(481));
     QCOMPARE(qb(image), workedExampleBytes());
 }
@@ -128,15 +128,15 @@ void GestureFileTest::workedExampleWithoutSound()
 void GestureFileTest::workedExampleWithSound()
 {
     GestureFile g = workedExample();
-    g.Flags |= FlagSound;
-    g.Wav = wavOfSize(1000);
-    QCOMPARE(int(g.Wav[4]) | (int(g.Wav[5]) << 8), 992);
+    g.flags |= FlagSound;
+    g.wav = wavOfSize(1000);
+    QCOMPARE(int(g.wav[4]) | (int(g.wav[5]) << 8), 992);
 
     QByteArray expected = workedExampleBytes();
     expected[12 + 2] = char(0x0D);
-    expected += QByteArray::fromHex("03E8") + qb(g.Wav);
+    expected += QByteArray::fromHex("03E8") + qb(g.wav);
 
-    const Bytes image = SerializeGesture(g);
+    const Bytes image = serializeGesture(g);
     QCOMPARE(image.size(), std::size_t(1483));
     QCOMPARE(qb(image), expected);
 }
@@ -162,36 +162,36 @@ void GestureFileTest::soundLengthField()
     QFETCH(QByteArray, field);
 
     GestureFile g = workedExample();
-    g.Flags |= FlagSound;
-    g.Wav = bytesOf(QByteArray("RIFF") + chunkSize + QByteArray("WAVEfmt "));
-    const Bytes image = SerializeGesture(g);
+    g.flags |= FlagSound;
+    g.wav = bytesOf(QByteArray("RIFF") + chunkSize + QByteArray("WAVEfmt "));
+    const Bytes image = serializeGesture(g);
     const std::size_t at = 59 + 2 + 120 + 300;
-    QCOMPARE(image.size(), at + 2 + g.Wav.size());
+    QCOMPARE(image.size(), at + 2 + g.wav.size());
     QCOMPARE(qb(image).mid(qsizetype(at), 2), field);
-    QCOMPARE(int(SoundLengthField(g.Wav)), (uchar(field[0]) << 8) | uchar(field[1]));
+    QCOMPARE(int(mimecraft::soundLengthField(g.wav)), (uchar(field[0]) << 8) | uchar(field[1]));
 }
 
 void GestureFileTest::wavWithTrailingBytes()
 {
     GestureFile g = workedExample();
-    g.Flags |= FlagSound;
-    g.Wav = wavOfSize(1000);
+    g.flags |= FlagSound;
+    g.wav = wavOfSize(1000);
     const Bytes trailer = pattern(37, 9);
-    g.Wav.insert(g.Wav.end(), trailer.begin(), trailer.end());
+    g.wav.insert(g.wav.end(), trailer.begin(), trailer.end());
 
-    const Bytes image = SerializeGesture(g);
+    const Bytes image = serializeGesture(g);
     QCOMPARE(image.size(), std::size_t(1483 + 37));
     QCOMPARE(qb(image).mid(481, 2), QByteArray::fromHex("03E8")); // S follows the header
-    const auto back = ParseGesture(image);
+    const auto back = parseGesture(image);
     QVERIFY(back.has_value());
-    QCOMPARE(back->Wav, g.Wav);
+    QCOMPARE(back->wav, g.wav);
 }
 
 void GestureFileTest::longTagLine()
 {
     GestureFile g = workedExample();
-    g.TagLine = std::string(140, 'x');
-    const Bytes image = SerializeGesture(g);
+    g.tagLine = std::string(140, 'x');
+    const Bytes image = serializeGesture(g);
     QCOMPARE(int(image[8]), 0x8C);
     QCOMPARE(int(image[152]), 0x05);
     QCOMPARE(image.size(), std::size_t(59 + 140 + 120 + 300));
@@ -200,15 +200,15 @@ void GestureFileTest::longTagLine()
 void GestureFileTest::clearedFlagsKeepValues()
 {
     GestureFile g = workedExample();
-    g.Flags = 0;
-    g.AnWidth = 40;
-    g.Red = 1;
-    g.Blue = 2;
-    g.Green = 3;
-    g.LoopTo = 4;
-    g.SoundFrame = 5;
-    g.Wav = wavOfSize(100); // not written: no FlagSound
-    const Bytes image = SerializeGesture(g);
+    g.flags = GestureFlags::fromByte(0);
+    g.anWidth = 40;
+    g.red = 1;
+    g.blue = 2;
+    g.green = 3;
+    g.loopTo = 4;
+    g.soundFrame = 5;
+    g.wav = wavOfSize(100); // not written: no FlagSound
+    const Bytes image = serializeGesture(g);
     QCOMPARE(qb(image).mid(12 + 2, 8), QByteArray::fromHex("0000"
                                                            "28"
                                                            "01"
@@ -223,49 +223,49 @@ void GestureFileTest::serializeRefuses_data()
 {
     QTest::addColumn<GestureFile>("gesture");
     GestureFile g = workedExample();
-    g.TagLine = std::string(256, 'a');
+    g.tagLine = std::string(256, 'a');
     QTest::newRow("tag line of 256") << g;
     g = workedExample();
-    g.TagLine = "\xE4\xB8\x80"; // U+4E00
+    g.tagLine = "\xE4\xB8\x80"; // U+4E00
     QTest::newRow("tag line outside Windows-1252") << g;
     g = workedExample();
-    g.TagLine = "ab\xC3";
+    g.tagLine = "ab\xC3";
     QTest::newRow("malformed UTF-8") << g;
     g = workedExample();
-    g.ButtonGif = pattern(65536, 1);
+    g.buttonGif = pattern(65536, 1);
     QTest::newRow("button of 65536") << g;
     g = workedExample();
-    g.AnimationGif = pattern(65536, 1);
+    g.animationGif = pattern(65536, 1);
     QTest::newRow("animation of 65536") << g;
     g = workedExample();
-    g.Flags |= FlagSound;
+    g.flags |= FlagSound;
     QTest::newRow("sound flag, no WAV") << g;
-    g.Wav = wavOfSize(6);
-    g.Wav.pop_back();
+    g.wav = wavOfSize(6);
+    g.wav.pop_back();
     QTest::newRow("sound flag, WAV of 5") << g;
 }
 
 void GestureFileTest::serializeRefuses()
 {
     QFETCH(GestureFile, gesture);
-    QCOMPARE(errorNumberOf([&] { SerializeGesture(gesture); }), int(ErrInvalidArgument));
+    QCOMPARE(errorNumberOf([&] { serializeGesture(gesture); }), int(ErrInvalidArgument));
 }
 
 void GestureFileTest::serializeAcceptsLimits()
 {
     GestureFile g = workedExample();
-    g.TagLine.clear();
+    g.tagLine.clear();
     for (int i = 0; i < 255; ++i)
-        g.TagLine += "\xE2\x82\xAC"; // 255 characters, 765 UTF-8 bytes
-    g.ButtonGif = pattern(65535, 4);
-    g.AnimationGif = pattern(65535, 5);
-    g.Flags |= FlagSound;
-    g.Wav = pattern(6, 6);
-    const Bytes image = SerializeGesture(g);
+        g.tagLine += "\xE2\x82\xAC"; // 255 characters, 765 UTF-8 bytes
+    g.buttonGif = pattern(65535, 4);
+    g.animationGif = pattern(65535, 5);
+    g.flags |= FlagSound;
+    g.wav = pattern(6, 6);
+    const Bytes image = serializeGesture(g);
     QCOMPARE(image.size(), std::size_t(61 + 255 + 65535 + 65535 + 6));
     QCOMPARE(int(image[8]), 255);
     QCOMPARE(qb(image).mid(51 + 255, 2), QByteArray::fromHex("FFFF"));
-    const auto back = ParseGesture(image);
+    const auto back = parseGesture(image);
     QVERIFY(back.has_value());
     QCOMPARE(*back, g);
 }
@@ -273,13 +273,13 @@ void GestureFileTest::serializeAcceptsLimits()
 void GestureFileTest::tagLineCodePage()
 {
     GestureFile g = workedExample();
-    g.TagLine = "5 \xE2\x82\xAC caf\xC3\xA9"; // "5 € café"
-    const Bytes image = SerializeGesture(g);
+    g.tagLine = "5 \xE2\x82\xAC caf\xC3\xA9"; // "5 € café"
+    const Bytes image = serializeGesture(g);
     QCOMPARE(int(image[8]), 8);
     QCOMPARE(qb(image).mid(9, 8), QByteArray("5 \x80 caf\xE9"));
-    const auto back = ParseGesture(image);
+    const auto back = parseGesture(image);
     QVERIFY(back.has_value());
-    QCOMPARE(back->TagLine, g.TagLine);
+    QCOMPARE(back->tagLine, g.tagLine);
 }
 
 void GestureFileTest::serializeThenParse_data()
@@ -287,35 +287,35 @@ void GestureFileTest::serializeThenParse_data()
     QTest::addColumn<GestureFile>("gesture");
     QTest::newRow("worked example") << workedExample();
     GestureFile g = workedExample();
-    g.Flags = FlagSound | FlagOneTimeOnly | FlagReverse;
-    g.Wav = wavOfSize(1000);
-    g.Red = 10;
-    g.Green = 20;
-    g.Blue = 30;
-    g.LoopTo = 7;
-    g.SoundFrame = 9;
+    g.flags = FlagSound | FlagOneTimeOnly | FlagReverse;
+    g.wav = wavOfSize(1000);
+    g.red = 10;
+    g.green = 20;
+    g.blue = 30;
+    g.loopTo = 7;
+    g.soundFrame = 9;
     QTest::newRow("with sound, distinct colours") << g;
     g = GestureFile{};
     QTest::newRow("all empty") << g;
     g = workedExample();
-    g.Flags = 0xFF;
-    g.Wav = pattern(6, 1);
+    g.flags = GestureFlags::fromByte(0xFF);
+    g.wav = pattern(6, 1);
     QTest::newRow("every flag bit") << g;
     g = workedExample();
-    g.TagLine = std::string("\x00\x01\x7F", 3) + "\xC2\x81\xC5\xB8";
+    g.tagLine = std::string("\x00\x01\x7F", 3) + "\xC2\x81\xC5\xB8";
     QTest::newRow("control and unassigned characters") << g;
 }
 
 void GestureFileTest::serializeThenParse()
 {
     QFETCH(GestureFile, gesture);
-    const auto back = ParseGesture(SerializeGesture(gesture));
+    const auto back = parseGesture(serializeGesture(gesture));
     QVERIFY(back.has_value());
-    QCOMPARE(back->TagLine, gesture.TagLine);
-    QCOMPARE(back->Flags, gesture.Flags);
-    QCOMPARE(back->Red, gesture.Red);
-    QCOMPARE(back->Green, gesture.Green);
-    QCOMPARE(back->Blue, gesture.Blue);
+    QCOMPARE(back->tagLine, gesture.tagLine);
+    QCOMPARE(back->flags, gesture.flags);
+    QCOMPARE(back->red, gesture.red);
+    QCOMPARE(back->green, gesture.green);
+    QCOMPARE(back->blue, gesture.blue);
     QCOMPARE(*back, gesture);
 }
 
@@ -352,9 +352,9 @@ void GestureFileTest::parseThenSerialize_data()
 void GestureFileTest::parseThenSerialize()
 {
     QFETCH(QByteArray, file);
-    const auto g = ParseGesture(bytesOf(file));
+    const auto g = parseGesture(bytesOf(file));
     QVERIFY(g.has_value());
-    QCOMPARE(qb(SerializeGesture(*g)), file);
+    QCOMPARE(qb(serializeGesture(*g)), file);
 }
 
 void GestureFileTest::reservedBytesIgnored()
@@ -364,7 +364,7 @@ void GestureFileTest::reservedBytesIgnored()
         file[at] = char(0xAA);
     file[2 + 53 + 120] = char(0x55);    // after the button
     file[file.size() - 1] = char(0x66); // after the animation
-    const auto g = ParseGesture(bytesOf(file));
+    const auto g = parseGesture(bytesOf(file));
     QVERIFY(g.has_value());
     QCOMPARE(*g, workedExample());
 }
@@ -389,7 +389,7 @@ void GestureFileTest::notAGesture_data()
 void GestureFileTest::notAGesture()
 {
     QFETCH(QByteArray, file);
-    QVERIFY(!ParseGesture(bytesOf(file)).has_value());
+    QVERIFY(!parseGesture(bytesOf(file)).has_value());
 }
 
 // The example with sound (n = 2, B = 120, A = 300, W = 1000) cut after
@@ -444,49 +444,49 @@ void GestureFileTest::truncated()
 
     GestureFile g = workedExample();
     if (withSound) {
-        g.Flags |= FlagSound;
-        g.Wav = wavOfSize(1000);
+        g.flags |= FlagSound;
+        g.wav = wavOfSize(1000);
     }
-    const Bytes whole = SerializeGesture(g);
+    const Bytes whole = serializeGesture(g);
     QVERIFY(std::size_t(length) <= whole.size());
     const Bytes cut(whole.begin(), whole.begin() + length);
 
     if (error != 0) {
-        QCOMPARE(errorNumberOf([&] { ParseGesture(cut); }), error);
+        QCOMPARE(errorNumberOf([&] { parseGesture(cut); }), error);
         return;
     }
-    const auto back = ParseGesture(cut);
+    const auto back = parseGesture(cut);
     QVERIFY(back.has_value());
-    QCOMPARE(back->TagLine, g.TagLine);
-    QCOMPARE(back->Flags, g.Flags);
-    QCOMPARE(int(back->ButtonGif.size()), button);
-    QCOMPARE(int(back->AnimationGif.size()), animation);
-    QCOMPARE(int(back->Wav.size()), wav);
+    QCOMPARE(back->tagLine, g.tagLine);
+    QCOMPARE(back->flags, g.flags);
+    QCOMPARE(int(back->buttonGif.size()), button);
+    QCOMPARE(int(back->animationGif.size()), animation);
+    QCOMPARE(int(back->wav.size()), wav);
     QVERIFY(
-        std::equal(back->AnimationGif.begin(), back->AnimationGif.end(), g.AnimationGif.begin()));
-    QVERIFY(std::equal(back->Wav.begin(), back->Wav.end(), g.Wav.begin()));
+        std::equal(back->animationGif.begin(), back->animationGif.end(), g.animationGif.begin()));
+    QVERIFY(std::equal(back->wav.begin(), back->wav.end(), g.wav.begin()));
 }
 
 void GestureFileTest::lengthsBeyondTheEnd()
 {
     // A button length of 65535 in a short file: the animation length lies
     // past the end.
-    Bytes file = SerializeGesture(workedExample());
+    Bytes file = serializeGesture(workedExample());
     file[53] = 0xFF;
     file[54] = 0xFF;
-    QCOMPARE(errorNumberOf([&] { ParseGesture(file); }), int(ErrInvalidArgument));
+    QCOMPARE(errorNumberOf([&] { parseGesture(file); }), int(ErrInvalidArgument));
 
     // An animation length of 65535: the animation runs to the end.
-    file = SerializeGesture(workedExample());
+    file = serializeGesture(workedExample());
     file[177] = 0xFF;
     file[178] = 0xFF;
-    const auto g = ParseGesture(file);
+    const auto g = parseGesture(file);
     QVERIFY(g.has_value());
-    QCOMPARE(g->AnimationGif.size(), file.size() - 179);
+    QCOMPARE(g->animationGif.size(), file.size() - 179);
 
     // A tag length of 255 over a 30-byte file.
     Bytes shortFile = bytesOf(QByteArray("VPAG0100\xFF") + QByteArray(21, 'x'));
-    QCOMPARE(errorNumberOf([&] { ParseGesture(shortFile); }), int(ErrInvalidArgument));
+    QCOMPARE(errorNumberOf([&] { parseGesture(shortFile); }), int(ErrInvalidArgument));
 }
 
 // Damaged copies of a real image: every prefix, and random byte changes. The
@@ -495,15 +495,15 @@ void GestureFileTest::lengthsBeyondTheEnd()
 void GestureFileTest::damagedInputsNeverCrash()
 {
     GestureFile g = workedExample();
-    g.Flags |= FlagSound;
-    g.Wav = wavOfSize(200);
-    const Bytes whole = SerializeGesture(g);
+    g.flags |= FlagSound;
+    g.wav = wavOfSize(200);
+    const Bytes whole = serializeGesture(g);
 
     auto probe = [](const Bytes &data) {
         try {
-            if (const auto r = ParseGesture(data)) {
-                QVERIFY(r->ButtonGif.size() <= data.size());
-                QVERIFY(r->AnimationGif.size() + r->ButtonGif.size() + r->Wav.size()
+            if (const auto r = parseGesture(data)) {
+                QVERIFY(r->buttonGif.size() <= data.size());
+                QVERIFY(r->animationGif.size() + r->buttonGif.size() + r->wav.size()
                         <= data.size());
             }
         } catch (const MimeError &e) {

@@ -44,20 +44,20 @@ void put(const QString &path, const QByteArray &content)
 
 // A gesture with every field different from the others, so that a value
 // landing in the wrong box shows.
-GestureFile sampleGesture(std::uint8_t flags)
+GestureFile sampleGesture(GestureFlags flags)
 {
     GestureFile g;
-    g.TagLine = "wave \xc3\xa9"; // "wave é"
-    g.Flags = flags;
-    g.AnWidth = 32;
-    g.Red = 11;
-    g.Blue = 33;
-    g.Green = 22;
-    g.LoopTo = 4;
-    g.SoundFrame = 5;
-    g.ButtonGif = bytes(testing::makeGif(20, 20));
-    g.AnimationGif = bytes(testing::makeGif(128, 32, 32));
-    g.Wav = bytes(testing::makeWav(300));
+    g.tagLine = "wave \xc3\xa9"; // "wave é"
+    g.flags = flags;
+    g.anWidth = 32;
+    g.red = 11;
+    g.blue = 33;
+    g.green = 22;
+    g.loopTo = 4;
+    g.soundFrame = 5;
+    g.buttonGif = bytes(testing::makeGif(20, 20));
+    g.animationGif = bytes(testing::makeGif(128, 32, 32));
+    g.wav = bytes(testing::makeWav(300));
     return g;
 }
 
@@ -152,7 +152,7 @@ void TestOpenSave::openFillsDraft()
 {
     Folder f;
     const GestureFile g = sampleGesture(FlagLoop | FlagTrans | FlagSound);
-    const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces());
+    const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces());
 
     QCOMPARE(out.kind, OpenKind::Opened);
     QVERIFY(out.namesFile());
@@ -162,9 +162,9 @@ void TestOpenSave::openFillsDraft()
     // The colours come back as they were built: red, green, blue. The draft
     // opened over keeps only the gesture file it edits.
     GestureDraft expected;
-    expected.animation.take(p.animation, g.AnimationGif.size());
-    expected.button.take(p.button, g.ButtonGif.size());
-    expected.sound.take(p.sound, g.Wav.size());
+    expected.animation.take(p.animation, g.animationGif.size());
+    expected.button.take(p.button, g.buttonGif.size());
+    expected.sound.take(p.sound, g.wav.size());
     expected.frameWidth = "32";
     expected.loopTo = "4";
     expected.soundFrame = "5";
@@ -182,12 +182,12 @@ void TestOpenSave::openFillsDraft()
     over.reverse = true;
     over.oneTimeOnly = true;
     over.gestureFile = "/edited.vpa";
-    QVERIFY(openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces(), over).draft
+    QVERIFY(openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces(), over).draft
             == expected);
 
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.ButtonGif));
-    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.AnimationGif));
-    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(g.Wav));
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.buttonGif));
+    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif));
+    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(g.wav));
     // Nothing else is left in the folder.
     QCOMPARE(testing::everythingIn(f.dir.path()),
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "WAVTemp.wav", "g.vpa"}));
@@ -219,8 +219,8 @@ void TestOpenSave::openFlags()
 
     Folder f;
     // The sound bytes follow the animation whatever the flags say.
-    GestureFile g = sampleGesture(std::uint8_t(flags | FlagSound));
-    Bytes image = SerializeGesture(g);
+    GestureFile g = sampleGesture(GestureFlags::fromByte(std::uint8_t(flags)) | FlagSound);
+    Bytes image = serializeGesture(g);
     image[12 + 6] = std::uint8_t(flags); // the flags byte after the 6-byte tag line
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
 
@@ -238,10 +238,10 @@ void TestOpenSave::openFlags()
         QVERIFY(!out.options);
     } else {
         QVERIFY(out.options);
-        QCOMPARE(out.options->loop, bool(options & FlagLoop));
-        QCOMPARE(out.options->reverse, bool(options & FlagReverse));
-        QCOMPARE(out.options->transparent, bool(options & FlagTrans));
-        QCOMPARE(out.options->oneTimeOnly, bool(options & FlagOneTimeOnly));
+        QCOMPARE(out.options->loop, bool(options & FlagLoop.bit));
+        QCOMPARE(out.options->reverse, bool(options & FlagReverse.bit));
+        QCOMPARE(out.options->transparent, bool(options & FlagTrans.bit));
+        QCOMPARE(out.options->oneTimeOnly, bool(options & FlagOneTimeOnly.bit));
     }
     QCOMPARE(QFile::exists(f.path("WAVTemp.wav")), sound);
     QCOMPARE(out.draft.sound.named(), sound);
@@ -252,7 +252,7 @@ void TestOpenSave::openWithoutSoundKeepsOlderSoundFile()
     Folder f;
     put(f.path("WAVTemp.wav"), "older sound");
     const OpenOutcome out = openGestureFile(
-        s(f.gesture("g.vpa", SerializeGesture(sampleGesture(FlagLoop)))), f.pieces());
+        s(f.gesture("g.vpa", serializeGesture(sampleGesture(FlagLoop)))), f.pieces());
     QCOMPARE(out.kind, OpenKind::Opened);
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray("older sound"));
 }
@@ -302,7 +302,7 @@ void TestOpenSave::missingFile()
     QFETCH(QString, name);
     Folder f;
     QDir(f.dir.path()).mkdir("folder.vpa");
-    put(f.path(".hidden.vpa"), qb(SerializeGesture(sampleGesture(0))));
+    put(f.path(".hidden.vpa"), qb(serializeGesture(sampleGesture({}))));
     const OpenOutcome out = openGestureFile(s(f.path(name)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Missing);
     QVERIFY(out.namesFile());
@@ -328,7 +328,7 @@ void TestOpenSave::cutShortInFixedFields()
     QFETCH(int, length);
     Folder f;
     put(f.path("ButtonTemp.gif"), "old button");
-    Bytes image = SerializeGesture(sampleGesture(FlagSound | FlagLoop));
+    Bytes image = serializeGesture(sampleGesture(FlagSound | FlagLoop));
     image.resize(std::size_t(length));
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
@@ -346,12 +346,12 @@ void TestOpenSave::cutShortInsideAnimation()
 {
     Folder f;
     const GestureFile g = sampleGesture(FlagSound);
-    Bytes image = SerializeGesture(g);
-    const std::size_t animationStart = 53 + 6 + g.ButtonGif.size() + 4;
+    Bytes image = serializeGesture(g);
+    const std::size_t animationStart = 53 + 6 + g.buttonGif.size() + 4;
     image.resize(animationStart + 10);
     const OpenOutcome out = openGestureFile(s(f.gesture("g.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Opened);
-    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.AnimationGif).left(10));
+    QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif).left(10));
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray());
     QCOMPARE(out.draft.animation.size, std::optional<std::uint64_t>(10));
 }
@@ -360,7 +360,7 @@ void TestOpenSave::tooBigRefused()
 {
     // A file far larger than any gesture is refused before it is read whole.
     Folder f;
-    Bytes image = SerializeGesture(sampleGesture(FlagSound));
+    Bytes image = serializeGesture(sampleGesture(FlagSound));
     image.resize(MaxGestureFileLength + 1, 0x55);
     const OpenOutcome out = openGestureFile(s(f.gesture("big.vpa", image)), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
@@ -372,13 +372,13 @@ void TestOpenSave::piecesReplacedWhole()
 {
     // A second open replaces the pieces of the first, and leaves no stray file.
     Folder f;
-    openGestureFile(s(f.gesture("a.vpa", SerializeGesture(sampleGesture(FlagSound)))), f.pieces());
+    openGestureFile(s(f.gesture("a.vpa", serializeGesture(sampleGesture(FlagSound)))), f.pieces());
     GestureFile b = sampleGesture(FlagSound);
-    b.ButtonGif = bytes(testing::makeGif(20, 20, 4));
-    b.Wav = bytes(testing::makeWav(17));
-    openGestureFile(s(f.gesture("b.vpa", SerializeGesture(b))), f.pieces());
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(b.ButtonGif));
-    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(b.Wav));
+    b.buttonGif = bytes(testing::makeGif(20, 20, 4));
+    b.wav = bytes(testing::makeWav(17));
+    openGestureFile(s(f.gesture("b.vpa", serializeGesture(b))), f.pieces());
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(b.buttonGif));
+    QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), qb(b.wav));
     QCOMPARE(testing::everythingIn(f.dir.path()),
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "WAVTemp.wav", "a.vpa", "b.vpa"}));
 }
@@ -390,12 +390,12 @@ void TestOpenSave::linkInPlaceOfPieceIsReplaced()
     Folder f;
     put(f.path("victim"), "keep me");
     QVERIFY(QFile::link(f.path("victim"), f.path("ButtonTemp.gif")));
-    const GestureFile g = sampleGesture(0);
-    QCOMPARE(openGestureFile(s(f.gesture("g.vpa", SerializeGesture(g))), f.pieces()).kind,
+    const GestureFile g = sampleGesture({});
+    QCOMPARE(openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces()).kind,
              OpenKind::Opened);
     QCOMPARE(testing::readFile(f.path("victim")), QByteArray("keep me"));
     QVERIFY(!QFileInfo(f.path("ButtonTemp.gif")).isSymLink());
-    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.ButtonGif));
+    QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.buttonGif));
 }
 
 void TestOpenSave::failedPieceWriteAfterOptions()
@@ -407,7 +407,7 @@ void TestOpenSave::failedPieceWriteAfterOptions()
     put(f.path("ButtonTemp.gif"), "older button");
     QDir(f.dir.path()).mkdir("ANGifTemp.gif");
     const OpenOutcome out = openGestureFile(
-        s(f.gesture("g.vpa", SerializeGesture(sampleGesture(FlagReverse)))), f.pieces());
+        s(f.gesture("g.vpa", serializeGesture(sampleGesture(FlagReverse)))), f.pieces());
     QCOMPARE(out.kind, OpenKind::Failed);
     QVERIFY(!out.namesFile());
     QCOMPARE(out.options, (OpenedOptions{false, true, false, false}));

@@ -42,11 +42,11 @@ Bytes toBytes(const QByteArray &a)
 QByteArray gesture(const std::string &tag = "Wave", int buttonWidth = 20)
 {
     GestureFile g;
-    g.TagLine = tag;
-    g.AnWidth = 20;
-    g.ButtonGif = toBytes(makeGif(buttonWidth, 20, 20));
-    g.AnimationGif = toBytes(makeGif(40, 20, 20));
-    const Bytes bytes = SerializeGesture(g);
+    g.tagLine = tag;
+    g.anWidth = 20;
+    g.buttonGif = toBytes(makeGif(buttonWidth, 20, 20));
+    g.animationGif = toBytes(makeGif(40, 20, 20));
+    const Bytes bytes = serializeGesture(g);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 

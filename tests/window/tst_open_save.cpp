@@ -319,13 +319,13 @@ void TestOpenSaveWindow::openFailures()
         writeFile(bad, goodBytes.left(40));
     } else if (file == QLatin1String("flags 0x20")) {
         QByteArray b = goodBytes;
-        b[12 + n] = char(0x20 | FlagSound);
+        b[12 + n] = char(0x20 | FlagSound.bit);
         b[9] = 'X'; // another tag line, so that the fields visibly change
         writeFile(bad, b);
     } else if (file == QLatin1String("bad button")) {
-        GestureFile g = *ParseGesture(Bytes(goodBytes.begin(), goodBytes.end()));
-        g.ButtonGif = Bytes{'G', 'I', 'F', '8', '9', 'a', 20, 0, 20, 0};
-        const Bytes image = SerializeGesture(g);
+        GestureFile g = *parseGesture(Bytes(goodBytes.begin(), goodBytes.end()));
+        g.buttonGif = Bytes{'G', 'I', 'F', '8', '9', 'a', 20, 0, 20, 0};
+        const Bytes image = serializeGesture(g);
         writeFile(
             bad, QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
     }

@@ -29,11 +29,11 @@ bool writeGesture(const QString &path, const std::string &tag, int stripe, int b
     const QByteArray button = testing::makeGif(buttonWidth, 20, stripe);
     const QByteArray strip = testing::makeGif(160, 40, 40);
     GestureFile g;
-    g.TagLine = tag;
-    g.AnWidth = 40;
-    g.ButtonGif.assign(button.begin(), button.end());
-    g.AnimationGif.assign(strip.begin(), strip.end());
-    const Bytes bytes = SerializeGesture(g);
+    g.tagLine = tag;
+    g.anWidth = 40;
+    g.buttonGif.assign(button.begin(), button.end());
+    g.animationGif.assign(strip.begin(), strip.end());
+    const Bytes bytes = serializeGesture(g);
     QDir().mkpath(QFileInfo(path).path());
     return testing::writeFile(
         path, QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
