@@ -526,10 +526,15 @@ void MainWindow::connectHandlers()
     connect(reverseCheck_, &QCheckBox::toggled, this, [this](bool on) { draft_.reverse = on; });
     connect(oneTimeOnlyCheck_, &QCheckBox::toggled, this,
             [this](bool on) { draft_.oneTimeOnly = on; });
+    // The frame width is read once, here, as it is typed.
+    connect(frameWidthEdit_, &QLineEdit::textChanged, this,
+            [this](const QString &text) { draft_.frameWidth = text.toStdString(); });
     const std::pair<QLineEdit *, std::string GestureDraft::*> numberBoxes[] = {
-        {frameWidthEdit_, &GestureDraft::frameWidth}, {redEdit_, &GestureDraft::red},
-        {greenEdit_, &GestureDraft::green},           {blueEdit_, &GestureDraft::blue},
-        {loopToEdit_, &GestureDraft::loopTo},         {soundFrameEdit_, &GestureDraft::soundFrame},
+        {redEdit_, &GestureDraft::red},
+        {greenEdit_, &GestureDraft::green},
+        {blueEdit_, &GestureDraft::blue},
+        {loopToEdit_, &GestureDraft::loopTo},
+        {soundFrameEdit_, &GestureDraft::soundFrame},
     };
     for (const auto &box : numberBoxes) {
         std::string GestureDraft::*value = box.second;

@@ -322,7 +322,7 @@ void MainWindow::showDraft(const GestureDraft &shown)
     drawText(animationPathEdit_, d.animation.path, shown.animation.path);
     drawText(buttonPathEdit_, d.button.path, shown.button.path);
     drawText(soundPathEdit_, d.sound.path, shown.sound.path);
-    drawText(frameWidthEdit_, d.frameWidth, shown.frameWidth);
+    drawText(frameWidthEdit_, d.frameWidth.text(), shown.frameWidth.text());
     drawText(loopToEdit_, d.loopTo, shown.loopTo);
     drawText(soundFrameEdit_, d.soundFrame, shown.soundFrame);
     drawText(redEdit_, d.red, shown.red);
