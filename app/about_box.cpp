@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/about_music.h"
-#include "app/center_form.h"
 #include "app/picturebox.h"
+#include "app/screen_placement.h"
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
 
@@ -153,14 +153,14 @@ void AboutBox::load()
 {
     const QString folder = platform_.folder.path();
     QDir::setCurrent(folder);
-    CenterForm(this);
+    centerOnScreen(this);
     aboutmusic::start(platform_.media,
                       !findFileIgnoringCase(folder, QLatin1String(aboutmusic::FileName)).isEmpty());
-    DrawAboutText();
+    drawAboutText();
     closeTimer_->start();
 }
 
-void AboutBox::DrawAboutText()
+void AboutBox::drawAboutText()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));

@@ -14,6 +14,7 @@
 
 #include "app/picture_button.h"
 #include "app/picturebox.h"
+#include "gesture/gesture_limits.h"
 
 namespace mimecraft {
 
@@ -24,13 +25,15 @@ void MainWindow::describeControls()
         const char *label; // the label beside it, by id; nullptr for none
         const char *name;
         const char *description;
+        std::size_t number = 0; // the limit the description states as %1, if any
     };
     const Description described[] = {
         {animationPathEdit_, nullptr, "Animation File",
          "The animation: a GIF film strip of frames side by side"},
         {soundPathEdit_, nullptr, "Wav File", "The sound played with the animation (optional)"},
         {buttonPathEdit_, nullptr, "Button File", "The 20 x 20 pixel button picture (a GIF)"},
-        {tagLineEdit_, "Label6", "Tag Line", "The gesture's tag line, up to 140 characters"},
+        {tagLineEdit_, "Label6", "Tag Line", "The gesture's tag line, up to %1 characters",
+         MaxTagLineCharacters},
         {redEdit_, "Label7", "Red", "The transparent colour's red value, 0 to 255"},
         {greenEdit_, "Label9", "Green", "The transparent colour's green value, 0 to 255"},
         {blueEdit_, "Label10", "Blue", "The transparent colour's blue value, 0 to 255"},
@@ -61,7 +64,8 @@ void MainWindow::describeControls()
     };
     for (const Description &d : described) {
         d.control->setAccessibleName(QString::fromLatin1(d.name));
-        d.control->setAccessibleDescription(QString::fromLatin1(d.description));
+        const QString description = QString::fromLatin1(d.description);
+        d.control->setAccessibleDescription(d.number ? description.arg(d.number) : description);
         if (d.label) {
             if (auto *label = client_->findChild<QLabel *>(QLatin1String(d.label)))
                 label->setBuddy(d.control);

@@ -46,7 +46,7 @@ void MainWindow::onTestClicked()
         return;
     }
     if (!a && !s)
-        frameWidthEdit_->setText(QString());
+        changeDraft([](GestureDraft &draft) { draft.frameWidth.clear(); });
     if (!a && !s && !b) {
         showMessage(QStringLiteral("Enter filename(s)."), MsgIcon::Information);
         return;

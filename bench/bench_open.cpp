@@ -22,9 +22,9 @@
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "gesture/gesture_file.h"
 #include "gesture/open_gesture.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
 
@@ -115,19 +115,17 @@ int main(int argc, char **argv)
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     MainWindow form(fake.platform());
     form.show();
-    QAction *open = form.findChild<QAction *>(QStringLiteral("mnuOpen"));
-    auto *tagLine = form.findChild<QLineEdit *>(QStringLiteral("Text4"));
+    auto *tagLine = form.findChild<QLineEdit *>(QString::fromLatin1(ids::TagLine));
     const Figures window = timeRounds(
         rounds,
         [&] {
             // Each round fills a form that shows something else.
             tagLine->clear();
             fake.log.clear();
-            // The file named on the command line: no dialog to answer.
-            startup::CommandLine = file;
         },
         [&] {
-            open->trigger();
+            // The file named, as on the command line: no dialog to answer.
+            form.openGesture(file);
             // A tag line of the most characters brings its "maximum" notice, as
             // typing the last one would; nothing else may be shown.
             if (tagLine->text().size() != qsizetype(MaxTagLineCharacters)

@@ -193,13 +193,10 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
 template <typename Body>
 BuildOutcome guarded(const std::string &outputPath, Body body)
 {
-    try {
-        return body();
-    } catch (const MimeError &e) {
-        return errorOutcome(e.number(), e.description(), e.path(), outputPath);
-    } catch (const std::bad_alloc &) {
-        return errorOutcome(ErrOutOfMemory, errorDescription(ErrOutOfMemory), {}, outputPath);
-    }
+    BuildOutcome outcome;
+    if (const auto e = guardErrors([&] { outcome = body(); }))
+        return errorOutcome(e->number(), e->description(), e->path(), outputPath);
+    return outcome;
 }
 
 BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,

@@ -3,9 +3,12 @@
 // these, and the platform layer shows them exactly.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gesture_limits.h"
 
 // Marks a text the window shows in its translation (Qt's translation tools
 // find it under `context`); the core itself keeps the English text.
@@ -67,6 +70,42 @@ struct Message {
                && systemModal == other.systemModal;
     }
 };
+
+// Whether `text` states `number` in decimal (between non-digits).
+constexpr bool statesNumber(std::string_view text, std::size_t number)
+{
+    char digits[24] = {};
+    std::size_t length = 0;
+    do {
+        digits[length++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    std::string_view::size_type at = 0;
+    while (at + length <= text.size()) {
+        bool match = true;
+        for (std::size_t i = 0; i < length; ++i)
+            match = match && text[at + i] == digits[length - 1 - i];
+        const bool digitBefore = at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+        const bool digitAfter =
+            at + length < text.size() && text[at + length] >= '0' && text[at + length] <= '9';
+        if (match && !digitBefore && !digitAfter)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// The notices that state a limit of the gesture; each text is checked
+// against the number it states.
+inline constexpr const char *TagLineFullText =
+    MIMECRAFT_TEXT("Messages", "Maximum characters allowed is 140.");
+static_assert(statesNumber(TagLineFullText, MaxTagLineCharacters));
+inline constexpr const char *SoundOverSuggestedText =
+    MIMECRAFT_TEXT("Messages", "Your WAV may not work if it is over 63000 bytes.");
+static_assert(statesNumber(SoundOverSuggestedText, SuggestedMediaBytes));
+inline constexpr const char *AnimationOverSuggestedText =
+    MIMECRAFT_TEXT("Messages", "Your animation may not work if it is over 63000 bytes.");
+static_assert(statesNumber(AnimationOverSuggestedText, SuggestedMediaBytes));
 
 // The error report box: system-modal, OK only, no icon, the program's title.
 Message errorReportMessage(int number, const std::string &description);

@@ -92,7 +92,7 @@ QByteArray loadResource(int id, const QString &type)
     return bytes;
 }
 
-void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wait)
+void playResourceSound(SoundService &sound, int id, const QString &type, bool wait)
 {
     try {
         const QByteArray bytes = loadResource(id, type.isEmpty() ? QStringLiteral("SOUND") : type);
@@ -104,7 +104,7 @@ void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wa
     }
 }
 
-void WriteMidiResource(const QString &programFolder, int id, const QString &type)
+void writeMidiResource(const QString &programFolder, int id, const QString &type)
 {
     try {
         const QByteArray bytes = loadResource(id, type);

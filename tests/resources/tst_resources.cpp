@@ -465,7 +465,7 @@ void TestResources::playResourceSound()
     QFETCH(bool, plays);
 
     RecordingSound sound;
-    PlayResourceSound(sound, id, type, wait);
+    mimecraft::playResourceSound(sound, id, type, wait);
     if (!plays) {
         QVERIFY(sound.calls.isEmpty());
         return;
@@ -479,7 +479,8 @@ void TestResources::playResourceSoundSwallowsPlaybackErrors()
 {
     RecordingSound sound;
     sound.failOnPlay = true;
-    PlayResourceSound(sound, SoundMakeError, QStringLiteral("SOUND"), true); // must not throw
+    // It must not throw.
+    mimecraft::playResourceSound(sound, SoundMakeError, QStringLiteral("SOUND"), true);
     QCOMPARE(sound.calls.size(), 1);
 }
 
@@ -495,7 +496,7 @@ void TestResources::writeMidiResourceWritesResource18()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(20000, 'x'));
     }
-    WriteMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
+    mimecraft::writeMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -529,7 +530,7 @@ void TestResources::writeMidiResourceIgnoresFailures()
         QVERIFY(plain.open(QIODevice::WriteOnly));
     }
     const QString target = QDir(dir.path()).filePath(folder);
-    WriteMidiResource(target, id, type); // returns quietly
+    mimecraft::writeMidiResource(target, id, type); // returns quietly
     QVERIFY(!QFileInfo::exists(QDir(target).filePath(QStringLiteral("Ruvazoz.mid"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain-file"});
 }

@@ -53,6 +53,7 @@
 #include "platform/qt_platform.h"
 #include "platform/translation.h"
 #include "scale_option.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -152,7 +153,8 @@ int main(int argc, char *argv[])
 
     SplashWindow splash(fake.platform(), [] {});
     splash.load();
-    control<QTimer>(splash, "Timer1")->stop(); // the pictures are taken without ending the splash
+    control<QTimer>(splash, ids::splash::EndTimer)
+        ->stop(); // the pictures are taken without ending the splash
     splash.show();
     settle();
     ok &= save(splash.grab().toImage(), file(QStringLiteral("splash")));
@@ -170,14 +172,14 @@ int main(int argc, char *argv[])
     const QString set =
         form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
     ok &= save(form.grab().toImage(), file(QStringLiteral("main-window")));
-    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuFile")),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, ids::FileMenu)),
                file(QStringLiteral("menu-file-%1").arg(set)));
-    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuHelp")),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, ids::HelpMenu)),
                file(QStringLiteral("menu-help-%1").arg(set)));
     // Make on the empty window (an exclamation), "Test !" (information).
-    ok &= save(messageBoxOf(control<QToolButton>(form, "Command3")),
+    ok &= save(messageBoxOf(control<QToolButton>(form, ids::Make)),
                file(QStringLiteral("message-box-exclamation")));
-    ok &= save(messageBoxOf(control<QPushButton>(form, "Command5")),
+    ok &= save(messageBoxOf(control<QPushButton>(form, ids::Test)),
                file(QStringLiteral("message-box-information")));
 
     // An animated GIF chosen as the animation: the film strip question.
@@ -192,9 +194,9 @@ int main(int argc, char *argv[])
         const QString gif = folder.filePath(QStringLiteral("dancer.gif"));
         writeFileAtomically(QFile::encodeName(gif).toStdString(),
                             encodeGifAnimation(32, 32, palette, std::nullopt, pictures, steps));
-        control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("32"));
+        control<QLineEdit>(form, ids::FrameWidth)->setText(QStringLiteral("32"));
         fake.fileDialogs.choose(gif);
-        ok &= save(messageBoxOf(control<QPushButton>(form, "Command1")),
+        ok &= save(messageBoxOf(control<QPushButton>(form, ids::AnimationFile)),
                    file(QStringLiteral("message-box-strip-offer")));
     }
 
