@@ -457,34 +457,38 @@ void MainWindow::createMenus()
     menuStyle_->setParent(this);
 
     auto menu = [&](const char *id, const char *title) {
-        auto *m = new PictureMenu(QString::fromLatin1(title), bar);
+        auto *m = new PictureMenu(QCoreApplication::translate("MainWindow", title), bar);
         m->setObjectName(QLatin1String(id));
         m->setStyle(menuStyle_);
         bar->addMenu(m);
         return m;
     };
     auto item = [](QMenu *m, const char *id, const char *caption) {
-        QAction *a = caption ? m->addAction(QString::fromLatin1(caption)) : m->addSeparator();
+        QAction *a = caption ? m->addAction(QCoreApplication::translate("MainWindow", caption))
+                             : m->addSeparator();
         a->setObjectName(QLatin1String(id));
         return a;
     };
 
-    fileMenu_ = menu("mnuFile", "&File");
-    saveAsAction_ = item(fileMenu_, "mnuSaveAs", "&Save as");
-    saveAction_ = item(fileMenu_, "mnuSave", "&Save");
-    openAction_ = item(fileMenu_, "mnuOpen", "&Open");
+    fileMenu_ = menu("mnuFile", QT_TRANSLATE_NOOP("MainWindow", "&File"));
+    saveAsAction_ = item(fileMenu_, "mnuSaveAs", QT_TRANSLATE_NOOP("MainWindow", "&Save as"));
+    saveAction_ = item(fileMenu_, "mnuSave", QT_TRANSLATE_NOOP("MainWindow", "&Save"));
+    openAction_ = item(fileMenu_, "mnuOpen", QT_TRANSLATE_NOOP("MainWindow", "&Open"));
     item(fileMenu_, "mnuSep2", nullptr);
-    saveAnimationAction_ = item(fileMenu_, "mnuSaveAnimation", "Save Animation as");
-    saveSoundAction_ = item(fileMenu_, "mnuSaveWAV", "Save WAV as");
-    saveButtonAction_ = item(fileMenu_, "mnuSaveButton", "Save Button as");
+    saveAnimationAction_ =
+        item(fileMenu_, "mnuSaveAnimation", QT_TRANSLATE_NOOP("MainWindow", "Save Animation as"));
+    saveSoundAction_ =
+        item(fileMenu_, "mnuSaveWAV", QT_TRANSLATE_NOOP("MainWindow", "Save WAV as"));
+    saveButtonAction_ =
+        item(fileMenu_, "mnuSaveButton", QT_TRANSLATE_NOOP("MainWindow", "Save Button as"));
     item(fileMenu_, "mnuSep1", nullptr);
-    exitAction_ = item(fileMenu_, "mnuExit", "E&xit");
+    exitAction_ = item(fileMenu_, "mnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"));
 
-    helpMenu_ = menu("mnuHelp", "&Help");
-    findAction_ = item(helpMenu_, "mnuFind", "&Find");
-    helpAction_ = item(helpMenu_, "mnutheHelp", "&Help");
+    helpMenu_ = menu("mnuHelp", QT_TRANSLATE_NOOP("MainWindow", "&Help"));
+    findAction_ = item(helpMenu_, "mnuFind", QT_TRANSLATE_NOOP("MainWindow", "&Find"));
+    helpAction_ = item(helpMenu_, "mnutheHelp", QT_TRANSLATE_NOOP("MainWindow", "&Help"));
     item(helpMenu_, "mnusep3", nullptr);
-    aboutAction_ = item(helpMenu_, "mnuAbout", "&About");
+    aboutAction_ = item(helpMenu_, "mnuAbout", QT_TRANSLATE_NOOP("MainWindow", "&About"));
 
     // The keys of the items people reach for most: F1 for Help, and the
     // desktop's usual keys for Open, Save, Save as and Exit (which asks its
@@ -676,7 +680,7 @@ void MainWindow::load(QString commandLine)
 
     associationStep(commandLine);
 
-    makeButton_->setText(QStringLiteral("Make\r\nGesture"));
+    makeButton_->setText(QCoreApplication::translate("MainWindow", "Make\r\nGesture"));
 
     // Only the form shows; the preview area below stays out of sight.
     setWindowHeightTwips(LoadedHeightTwips);
@@ -804,8 +808,8 @@ void MainWindow::releaseMenuPictures()
 bool MainWindow::confirmExit()
 {
     Message question;
-    question.text = "Exiting, are you sure ?";
-    question.title = "Bu-Bye";
+    question.text = QT_TRANSLATE_NOOP("Messages", "Exiting, are you sure ?");
+    question.title = QT_TRANSLATE_NOOP("Messages", "Bu-Bye");
     question.buttons = MsgButtons::YesNo;
     question.icon = MsgIcon::None;
     question.defaultButton = MsgResult::No;

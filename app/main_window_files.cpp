@@ -28,7 +28,7 @@ namespace mimecraft {
 
 namespace {
 
-const char *const GestureFilter = "VP Gesture File (*.vpa)|*.vpa|";
+const char *const GestureFilter = QT_TRANSLATE_NOOP("Dialogs", "VP Gesture File (*.vpa)|*.vpa|");
 
 std::string localPath(const QString &path)
 {
@@ -68,7 +68,7 @@ void MainWindow::openGesture(const QString &path)
                 onTestClicked();
             dialog.InitDir = platform_.settings.value(setting::DirsSection, setting::OpenFolderKey,
                                                       platform_.folder.path());
-            dialog.DialogTitle = QStringLiteral("Open");
+            dialog.DialogTitle = QStringLiteral(QT_TRANSLATE_NOOP("Dialogs", "Open"));
             dialog.Filter = QLatin1String(GestureFilter);
             // A typed name of a missing file is taken: a later build makes it.
             dialog.Flags = CommonDialog::FlagOverwritePrompt;
@@ -254,7 +254,7 @@ void MainWindow::onSaveAsTriggered()
     const std::optional<MimeError> error = guardErrors([&] {
         dialog.InitDir = platform_.settings.value(setting::DirsSection, setting::SaveAsFolderKey,
                                                   platform_.folder.path());
-        dialog.DialogTitle = QStringLiteral("Save as");
+        dialog.DialogTitle = QStringLiteral(QT_TRANSLATE_NOOP("Dialogs", "Save as"));
         dialog.Filter = QLatin1String(GestureFilter);
         dialog.Flags = CommonDialog::FlagOverwritePrompt;
         const std::optional<QString> chosen = askForFile(FileDialogRequest::Kind::Save, true);

@@ -39,14 +39,16 @@ namespace {
 // Files above this size may be refused by the chat host.
 constexpr double MediaWarningBytes = double(SuggestedMediaBytes);
 
-const char *const FrameWidthRangeText = "Minimum value is 1, Maximum value is 255.";
-const char *const FrameWidthRangeTitle = "Animation Frame Width";
+const char *const FrameWidthRangeText =
+    QT_TRANSLATE_NOOP("Messages", "Minimum value is 1, Maximum value is 255.");
+const char *const FrameWidthRangeTitle = QT_TRANSLATE_NOOP("Messages", "Animation Frame Width");
 // GIFs first, as always; then every animation and clip a strip can be made
 // from.
-const char *const AnimationFilter =
+const char *const AnimationFilter = QT_TRANSLATE_NOOP(
+    "Dialogs",
     "Gif Files (*.gif)|*.gif|"
     "Animations and clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|"
-    "*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|";
+    "*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|");
 
 std::string localPath(const QString &path)
 {
@@ -56,9 +58,9 @@ std::string localPath(const QString &path)
 // What the user is told of characters the tag line left out.
 QString leftOutText(const QString &characters)
 {
-    return QStringLiteral("The tag line can't hold these characters, so they were "
-                          "left out:\r\n\r\n")
-           + characters;
+    return QCoreApplication::translate("MainWindow", "The tag line can't hold these characters, "
+                                                     "so they were left out:")
+           + QStringLiteral("\r\n\r\n") + characters;
 }
 
 } // namespace
@@ -121,8 +123,9 @@ void MainWindow::onAnimationFileClicked()
     }
 
     runMediaCommand(&GestureDraft::animation, [&] {
-        const auto bytes = takeMediaFile(
-            {" Select Animation GIF file", AnimationFilter, &GestureDraft::animation, true});
+        const auto bytes =
+            takeMediaFile({QT_TRANSLATE_NOOP("Dialogs", " Select Animation GIF file"),
+                           AnimationFilter, &GestureDraft::animation, true});
         if (!bytes)
             return;
         double frameWidth = w;
@@ -142,8 +145,10 @@ void MainWindow::onAnimationFileClicked()
 void MainWindow::onSoundFileClicked()
 {
     runMediaCommand(&GestureDraft::sound, [&] {
-        const auto bytes = takeMediaFile(
-            {" Select WAV file", "Sound Files (*.wav)|*.wav|", &GestureDraft::sound, false});
+        const auto bytes =
+            takeMediaFile({QT_TRANSLATE_NOOP("Dialogs", " Select WAV file"),
+                           QT_TRANSLATE_NOOP("Dialogs", "Sound Files (*.wav)|*.wav|"),
+                           &GestureDraft::sound, false});
         if (!bytes)
             return;
         // Choosing the same sound again also turns its settings back on.
@@ -162,7 +167,8 @@ void MainWindow::onSoundFileClicked()
 void MainWindow::onButtonFileClicked()
 {
     runMediaCommand(&GestureDraft::button, [&] {
-        if (!takeMediaFile({" Select Button GIF file", "Gif Files 20x20 (*.gif)|*.gif|",
+        if (!takeMediaFile({QT_TRANSLATE_NOOP("Dialogs", " Select Button GIF file"),
+                            QT_TRANSLATE_NOOP("Dialogs", "Gif Files 20x20 (*.gif)|*.gif|"),
                             &GestureDraft::button, false}))
             return;
         updateSizeTotal();

@@ -80,39 +80,39 @@
     </message>
     <message>
         <source>Open</source>
-        <translation type="vanished">Öffnen</translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Save as</source>
-        <translation type="vanished">Speichern unter</translation>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source> Select Animation GIF file</source>
-        <translation type="vanished"> Animations-GIF-Datei wählen</translation>
+        <translation> Animations-GIF-Datei wählen</translation>
     </message>
     <message>
         <source> Select WAV file</source>
-        <translation type="vanished"> WAV-Datei wählen</translation>
+        <translation> WAV-Datei wählen</translation>
     </message>
     <message>
         <source> Select Button GIF file</source>
-        <translation type="vanished"> Button-GIF-Datei wählen</translation>
+        <translation> Button-GIF-Datei wählen</translation>
     </message>
     <message>
         <source>VP Gesture File (*.vpa)|*.vpa|</source>
-        <translation type="vanished">VP-Gestendatei (*.vpa)|*.vpa|</translation>
+        <translation>VP-Gestendatei (*.vpa)|*.vpa|</translation>
     </message>
     <message>
         <source>Gif Files (*.gif)|*.gif|Animations and clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|</source>
-        <translation type="vanished">GIF-Dateien (*.gif)|*.gif|Animationen und Clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|</translation>
+        <translation>GIF-Dateien (*.gif)|*.gif|Animationen und Clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|</translation>
     </message>
     <message>
         <source>Sound Files (*.wav)|*.wav|</source>
-        <translation type="vanished">Sounddateien (*.wav)|*.wav|</translation>
+        <translation>Sounddateien (*.wav)|*.wav|</translation>
     </message>
     <message>
         <source>Gif Files 20x20 (*.gif)|*.gif|</source>
-        <translation type="vanished">GIF-Dateien 20x20 (*.gif)|*.gif|</translation>
+        <translation>GIF-Dateien 20x20 (*.gif)|*.gif|</translation>
     </message>
 </context>
 <context>
@@ -281,361 +281,285 @@
     </message>
     <message>
         <source>Choose Files</source>
-        <translation type="vanished">Dateien wählen</translation>
+        <translation>Dateien wählen</translation>
     </message>
     <message>
         <source>Animation File</source>
-        <translation type="vanished">Animation</translation>
+        <translation>Animation</translation>
     </message>
     <message>
         <source>Wav File</source>
-        <translation type="vanished">WAV-Datei</translation>
+        <translation>WAV-Datei</translation>
     </message>
     <message>
         <source>Button File</source>
-        <translation type="vanished">Button</translation>
+        <translation>Button</translation>
     </message>
     <message>
         <source>Tag Line</source>
-        <translation type="vanished">Textzeile</translation>
+        <translation>Textzeile</translation>
     </message>
     <message>
         <source>Size in Bytes:</source>
-        <translation type="vanished">Größe in Bytes:</translation>
+        <translation>Größe in Bytes:</translation>
     </message>
     <message>
         <source>Pictures</source>
-        <translation type="vanished">Bilder</translation>
+        <translation>Bilder</translation>
     </message>
     <message>
         <source>Transparent Color</source>
-        <translation type="vanished">Transparente Farbe</translation>
+        <translation>Transparente Farbe</translation>
     </message>
     <message>
         <source>Red:</source>
-        <translation type="vanished">Rot:</translation>
+        <translation>Rot:</translation>
     </message>
     <message>
         <source>Green:</source>
-        <translation type="vanished">Grün:</translation>
+        <translation>Grün:</translation>
     </message>
     <message>
         <source>Blue:</source>
-        <translation type="vanished">Blau:</translation>
+        <translation>Blau:</translation>
     </message>
     <message>
         <source>Animation Loop</source>
-        <translation type="vanished">Animation wiederholen</translation>
+        <translation>Animation wiederholen</translation>
     </message>
     <message>
         <source>Loop back to Frame #</source>
-        <translation type="vanished">Zurück zu Bild Nr.</translation>
+        <translation>Zurück zu Bild Nr.</translation>
     </message>
     <message>
         <source>&lt;--- First frame is 0</source>
-        <translation type="vanished">&lt;--- Erstes Bild ist 0</translation>
+        <translation>&lt;--- Erstes Bild ist 0</translation>
     </message>
     <message>
         <source>Animation reverse at end </source>
-        <translation type="vanished">Animation am Ende rückwärts </translation>
+        <translation>Animation am Ende rückwärts </translation>
     </message>
     <message>
         <source>Animation Frame Width:</source>
-        <translation type="vanished">Bildbreite der Animation:</translation>
+        <translation>Bildbreite der Animation:</translation>
     </message>
     <message>
         <source>Button</source>
-        <translation type="vanished">Button</translation>
+        <translation>Button</translation>
     </message>
     <message>
         <source>Press to Test !</source>
-        <translation type="vanished">Zum Testen drücken !</translation>
+        <translation>Zum Testen drücken !</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="vanished">Sound</translation>
+        <translation>Sound</translation>
     </message>
     <message>
         <source>Start Sound on Frame #</source>
-        <translation type="vanished">Sound starten bei Bild Nr.</translation>
+        <translation>Sound starten bei Bild Nr.</translation>
     </message>
     <message>
         <source>Start Sound one time Only</source>
-        <translation type="vanished">Sound nur einmal starten</translation>
+        <translation>Sound nur einmal starten</translation>
     </message>
     <message>
         <source>Test !</source>
-        <translation type="vanished">Test !</translation>
+        <translation>Test !</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Use PageUp and PageDown to change frames.</source>
+        <translation>Mit Bild auf und Bild ab die Bilder wechseln.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Save as</source>
+        <translation>Speichern &amp;unter</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Save Animation as</source>
+        <translation>Animation speichern unter</translation>
+    </message>
+    <message>
+        <source>Save WAV as</source>
+        <translation>WAV speichern unter</translation>
+    </message>
+    <message>
+        <source>Save Button as</source>
+        <translation>Button speichern unter</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Animation Frame Width</source>
+        <translation>Bildbreite der Animation</translation>
+    </message>
+    <message>
+        <source>The animation: a GIF film strip of frames side by side</source>
+        <translation>Die Animation: ein GIF-Filmstreifen mit Bildern nebeneinander</translation>
+    </message>
+    <message>
+        <source>The sound played with the animation (optional)</source>
+        <translation>Der Sound zur Animation (freiwillig)</translation>
+    </message>
+    <message>
+        <source>The 20 x 20 pixel button picture (a GIF)</source>
+        <translation>Das Buttonbild mit 20 x 20 Pixeln (ein GIF)</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>The transparent colour&apos;s red value, 0 to 255</source>
+        <translation>Der Rotwert der transparenten Farbe, 0 bis 255</translation>
+    </message>
+    <message>
+        <source>The transparent colour&apos;s green value, 0 to 255</source>
+        <translation>Der Grünwert der transparenten Farbe, 0 bis 255</translation>
+    </message>
+    <message>
+        <source>The transparent colour&apos;s blue value, 0 to 255</source>
+        <translation>Der Blauwert der transparenten Farbe, 0 bis 255</translation>
+    </message>
+    <message>
+        <source>The first frame is 0</source>
+        <translation>Das erste Bild ist 0</translation>
+    </message>
+    <message>
+        <source>The width of one frame of the film strip, in pixels</source>
+        <translation>Die Breite eines Bildes des Filmstreifens, in Pixeln</translation>
+    </message>
+    <message>
+        <source>Choose the animation file</source>
+        <translation>Die Animationsdatei wählen</translation>
+    </message>
+    <message>
+        <source>Choose the sound file</source>
+        <translation>Die Sounddatei wählen</translation>
+    </message>
+    <message>
+        <source>Choose the button file</source>
+        <translation>Die Buttondatei wählen</translation>
+    </message>
+    <message>
+        <source>Whether the colour given by Red, Green and Blue is drawn transparent</source>
+        <translation>Ob die mit Rot, Grün und Blau angegebene Farbe transparent gezeichnet wird</translation>
+    </message>
+    <message>
+        <source>Whether the animation loops</source>
+        <translation>Ob die Animation wiederholt wird</translation>
+    </message>
+    <message>
+        <source>Animation reverse at end</source>
+        <translation>Animation am Ende rückwärts</translation>
+    </message>
+    <message>
+        <source>Whether the animation plays backwards at its end</source>
+        <translation>Ob die Animation an ihrem Ende rückwärts läuft</translation>
+    </message>
+    <message>
+        <source>Whether the sound starts on the first run only</source>
+        <translation>Ob der Sound nur beim ersten Durchlauf startet</translation>
+    </message>
+    <message>
+        <source>Preview the button, the film strip and the animation</source>
+        <translation>Vorschau des Buttons, des Filmstreifens und der Animation</translation>
+    </message>
+    <message>
+        <source>Make Gesture</source>
+        <translation>Geste bauen</translation>
+    </message>
+    <message>
+        <source>Build the gesture file</source>
+        <translation>Die Gestendatei bauen</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>The frame of the animation shown now</source>
+        <translation>Das gerade gezeigte Bild der Animation</translation>
+    </message>
+    <message>
+        <source>Film strip</source>
+        <translation>Filmstreifen</translation>
+    </message>
+    <message>
+        <source>The animation&apos;s film strip</source>
+        <translation>Der Filmstreifen der Animation</translation>
+    </message>
+    <message>
+        <source>Steps through the frames of the animation</source>
+        <translation>Blättert durch die Bilder der Animation</translation>
+    </message>
+    <message>
+        <source>Animation size in bytes</source>
+        <translation>Größe der Animation in Bytes</translation>
+    </message>
+    <message>
+        <source>Sound size in bytes</source>
+        <translation>Größe des Sounds in Bytes</translation>
+    </message>
+    <message>
+        <source>Button size in bytes</source>
+        <translation>Größe des Buttons in Bytes</translation>
+    </message>
+    <message>
+        <source>Total size in bytes</source>
+        <translation>Gesamtgröße in Bytes</translation>
+    </message>
+    <message>
+        <source>The gesture&apos;s tag line, up to %1 characters</source>
+        <translation>Die Textzeile der Geste, bis zu %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>The tag line can&apos;t hold these characters, so they were left out:</source>
+        <translation>Die Textzeile kann diese Zeichen nicht aufnehmen, sie wurden weggelassen:</translation>
     </message>
     <message>
         <source>Make<byte value="xd"/>
 Gesture</source>
-        <translation type="vanished">Geste<byte value="xd"/>
+        <translation>Geste<byte value="xd"/>
 bauen</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation type="vanished">Fertig</translation>
-    </message>
-    <message>
-        <source>Use PageUp and PageDown to change frames.</source>
-        <translation type="vanished">Mit Bild auf und Bild ab die Bilder wechseln.</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation type="vanished">&amp;Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Save as</source>
-        <translation type="vanished">Speichern &amp;unter</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation type="vanished">&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>&amp;Open</source>
-        <translation type="vanished">Ö&amp;ffnen</translation>
-    </message>
-    <message>
-        <source>Save Animation as</source>
-        <translation type="vanished">Animation speichern unter</translation>
-    </message>
-    <message>
-        <source>Save WAV as</source>
-        <translation type="vanished">WAV speichern unter</translation>
-    </message>
-    <message>
-        <source>Save Button as</source>
-        <translation type="vanished">Button speichern unter</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation type="vanished">&amp;Beenden</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation type="vanished">&amp;Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;Find</source>
-        <translation type="vanished">&amp;Suchen</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation type="vanished">Ü&amp;ber</translation>
-    </message>
-    <message>
-        <source>Exiting, are you sure ?</source>
-        <translation type="vanished">Beenden, sind Sie sicher ?</translation>
-    </message>
-    <message>
-        <source>Bu-Bye</source>
-        <translation type="vanished">Tschüss</translation>
-    </message>
-    <message>
-        <source>Minimum value is 1, Maximum value is 255.</source>
-        <translation type="vanished">Kleinster Wert ist 1, größter Wert ist 255.</translation>
-    </message>
-    <message>
-        <source>Animation Frame Width</source>
-        <translation type="vanished">Bildbreite der Animation</translation>
-    </message>
-    <message>
-        <source>Your WAV may not work if it is over 63000 bytes.</source>
-        <translation type="vanished">Ihre WAV-Datei funktioniert über 63000 Bytes eventuell nicht.</translation>
-    </message>
-    <message>
-        <source>Your animation may not work if it is over 63000 bytes.</source>
-        <translation type="vanished">Ihre Animation funktioniert über 63000 Bytes eventuell nicht.</translation>
-    </message>
-    <message>
-        <source>Maximum characters allowed is 140.</source>
-        <translation type="vanished">Höchstens 140 Zeichen sind erlaubt.</translation>
-    </message>
-    <message>
-        <source>The tag line can&apos;t hold these characters, so they were left out:<byte value="xd"/>
-<byte value="xd"/>
-</source>
-        <translation type="vanished">Die Textzeile kann diese Zeichen nicht aufnehmen, sie wurden weggelassen:<byte value="xd"/>
-<byte value="xd"/>
-</translation>
-    </message>
-    <message>
-        <source>The tag line can&apos;t hold these characters, so they were left out:<byte value="xd"/>
-<byte value="xd"/>
-%1</source>
-        <translation type="vanished">Die Textzeile kann diese Zeichen nicht aufnehmen, sie wurden weggelassen:<byte value="xd"/>
-<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Enter filename(s).</source>
-        <translation type="vanished">Dateinamen eingeben.</translation>
-    </message>
-    <message>
-        <source>Fill in the Animation Width first.</source>
-        <translation type="vanished">Zuerst die Bildbreite der Animation eingeben.</translation>
-    </message>
-    <message>
-        <source>Mimecraft - </source>
-        <translation type="vanished">Mimecraft - </translation>
-    </message>
-    <message>
-        <source> Select Animation GIF file</source>
-        <translation type="vanished"> Animations-GIF-Datei wählen</translation>
-    </message>
-    <message>
-        <source> Select WAV file</source>
-        <translation type="vanished"> WAV-Datei wählen</translation>
-    </message>
-    <message>
-        <source> Select Button GIF file</source>
-        <translation type="vanished"> Button-GIF-Datei wählen</translation>
-    </message>
-    <message>
-        <source>VP Gesture File (*.vpa)|*.vpa|</source>
-        <translation type="vanished">VP-Gestendatei (*.vpa)|*.vpa|</translation>
-    </message>
-    <message>
-        <source>Gif Files (*.gif)|*.gif|Animations and clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|</source>
-        <translation type="vanished">GIF-Dateien (*.gif)|*.gif|Animationen und Clips (*.gif *.png *.apng *.webp *.mp4 *.m4v *.mov *.webm *.mkv *.avi)|*.gif;*.png;*.apng;*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|</translation>
-    </message>
-    <message>
-        <source>Sound Files (*.wav)|*.wav|</source>
-        <translation type="vanished">Sounddateien (*.wav)|*.wav|</translation>
-    </message>
-    <message>
-        <source>Gif Files 20x20 (*.gif)|*.gif|</source>
-        <translation type="vanished">GIF-Dateien 20x20 (*.gif)|*.gif|</translation>
-    </message>
-    <message>
-        <source>The animation: a GIF film strip of frames side by side</source>
-        <translation type="vanished">Die Animation: ein GIF-Filmstreifen mit Bildern nebeneinander</translation>
-    </message>
-    <message>
-        <source>The sound played with the animation (optional)</source>
-        <translation type="vanished">Der Sound zur Animation (freiwillig)</translation>
-    </message>
-    <message>
-        <source>The 20 x 20 pixel button picture (a GIF)</source>
-        <translation type="vanished">Das Buttonbild mit 20 x 20 Pixeln (ein GIF)</translation>
-    </message>
-    <message>
-        <source>The gesture&apos;s tag line, up to 140 characters</source>
-        <translation type="vanished">Die Textzeile der Geste, bis zu 140 Zeichen</translation>
-    </message>
-    <message>
-        <source>Red</source>
-        <translation type="vanished">Rot</translation>
-    </message>
-    <message>
-        <source>Green</source>
-        <translation type="vanished">Grün</translation>
-    </message>
-    <message>
-        <source>Blue</source>
-        <translation type="vanished">Blau</translation>
-    </message>
-    <message>
-        <source>The transparent colour&apos;s red value, 0 to 255</source>
-        <translation type="vanished">Der Rotwert der transparenten Farbe, 0 bis 255</translation>
-    </message>
-    <message>
-        <source>The transparent colour&apos;s green value, 0 to 255</source>
-        <translation type="vanished">Der Grünwert der transparenten Farbe, 0 bis 255</translation>
-    </message>
-    <message>
-        <source>The transparent colour&apos;s blue value, 0 to 255</source>
-        <translation type="vanished">Der Blauwert der transparenten Farbe, 0 bis 255</translation>
-    </message>
-    <message>
-        <source>The first frame is 0</source>
-        <translation type="vanished">Das erste Bild ist 0</translation>
-    </message>
-    <message>
-        <source>The width of one frame of the film strip, in pixels</source>
-        <translation type="vanished">Die Breite eines Bildes des Filmstreifens, in Pixeln</translation>
-    </message>
-    <message>
-        <source>Choose the animation file</source>
-        <translation type="vanished">Die Animationsdatei wählen</translation>
-    </message>
-    <message>
-        <source>Choose the sound file</source>
-        <translation type="vanished">Die Sounddatei wählen</translation>
-    </message>
-    <message>
-        <source>Choose the button file</source>
-        <translation type="vanished">Die Buttondatei wählen</translation>
-    </message>
-    <message>
-        <source>Whether the colour given by Red, Green and Blue is drawn transparent</source>
-        <translation type="vanished">Ob die mit Rot, Grün und Blau angegebene Farbe transparent gezeichnet wird</translation>
-    </message>
-    <message>
-        <source>Whether the animation loops</source>
-        <translation type="vanished">Ob die Animation wiederholt wird</translation>
-    </message>
-    <message>
-        <source>Animation reverse at end</source>
-        <translation type="vanished">Animation am Ende rückwärts</translation>
-    </message>
-    <message>
-        <source>Whether the animation plays backwards at its end</source>
-        <translation type="vanished">Ob die Animation an ihrem Ende rückwärts läuft</translation>
-    </message>
-    <message>
-        <source>Whether the sound starts on the first run only</source>
-        <translation type="vanished">Ob der Sound nur beim ersten Durchlauf startet</translation>
-    </message>
-    <message>
-        <source>Preview the button, the film strip and the animation</source>
-        <translation type="vanished">Vorschau des Buttons, des Filmstreifens und der Animation</translation>
-    </message>
-    <message>
-        <source>Make Gesture</source>
-        <translation type="vanished">Geste bauen</translation>
-    </message>
-    <message>
-        <source>Build the gesture file</source>
-        <translation type="vanished">Die Gestendatei bauen</translation>
-    </message>
-    <message>
-        <source>Frame</source>
-        <translation type="vanished">Bild</translation>
-    </message>
-    <message>
-        <source>The frame of the animation shown now</source>
-        <translation type="vanished">Das gerade gezeigte Bild der Animation</translation>
-    </message>
-    <message>
-        <source>Film strip</source>
-        <translation type="vanished">Filmstreifen</translation>
-    </message>
-    <message>
-        <source>The animation&apos;s film strip</source>
-        <translation type="vanished">Der Filmstreifen der Animation</translation>
-    </message>
-    <message>
-        <source>Steps through the frames of the animation</source>
-        <translation type="vanished">Blättert durch die Bilder der Animation</translation>
-    </message>
-    <message>
-        <source>Animation size in bytes</source>
-        <translation type="vanished">Größe der Animation in Bytes</translation>
-    </message>
-    <message>
-        <source>Sound size in bytes</source>
-        <translation type="vanished">Größe des Sounds in Bytes</translation>
-    </message>
-    <message>
-        <source>Button size in bytes</source>
-        <translation type="vanished">Größe des Buttons in Bytes</translation>
-    </message>
-    <message>
-        <source>Total size in bytes</source>
-        <translation type="vanished">Gesamtgröße in Bytes</translation>
     </message>
 </context>
 <context>
@@ -911,6 +835,42 @@ Einen Filmstreifen aus seinen %1 Bildern machen?<byte value="xd"/>
     <message>
         <source>No film strip was made: %1 Choose a GIF of smaller frames.</source>
         <translation>Es wurde kein Filmstreifen gemacht: %1 Wählen Sie ein GIF mit kleineren Bildern.</translation>
+    </message>
+    <message>
+        <source>Maximum characters allowed is 140.</source>
+        <translation>Höchstens 140 Zeichen sind erlaubt.</translation>
+    </message>
+    <message>
+        <source>Your WAV may not work if it is over 63000 bytes.</source>
+        <translation>Ihre WAV-Datei funktioniert über 63000 Bytes eventuell nicht.</translation>
+    </message>
+    <message>
+        <source>Your animation may not work if it is over 63000 bytes.</source>
+        <translation>Ihre Animation funktioniert über 63000 Bytes eventuell nicht.</translation>
+    </message>
+    <message>
+        <source>Exiting, are you sure ?</source>
+        <translation>Beenden, sind Sie sicher ?</translation>
+    </message>
+    <message>
+        <source>Bu-Bye</source>
+        <translation>Tschüss</translation>
+    </message>
+    <message>
+        <source>Minimum value is 1, Maximum value is 255.</source>
+        <translation>Kleinster Wert ist 1, größter Wert ist 255.</translation>
+    </message>
+    <message>
+        <source>Animation Frame Width</source>
+        <translation>Bildbreite der Animation</translation>
+    </message>
+    <message>
+        <source>Enter filename(s).</source>
+        <translation>Dateinamen eingeben.</translation>
+    </message>
+    <message>
+        <source>Fill in the Animation Width first.</source>
+        <translation>Zuerst die Bildbreite der Animation eingeben.</translation>
     </message>
 </context>
 </TS>

@@ -37,14 +37,6 @@ Q_DECLARE_METATYPE(mimecraft::Message)
 
 namespace {
 
-// The main window marks its own texts (captions, menus, its messages and the
-// titles and filters of its file dialogs). Until it does, their German texts
-// wait in the translation as vanished entries of the "MainWindow" and
-// "Dialogs" contexts, and the main window is left out of the comparison.
-// Once its texts are marked and tools/update-translations.sh has run, set
-// this to true: every entry is then checked, and the main window too.
-constexpr bool MainWindowMarked = false;
-
 const QStringList &translationFolders()
 {
     static const QStringList folders{QStringLiteral(MIMECRAFT_TRANSLATIONS_DIR)};
@@ -169,9 +161,6 @@ private slots:
         QFile file(ts);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        const QStringList awaiting =
-            MainWindowMarked ? QStringList()
-                             : QStringList{QStringLiteral("MainWindow"), QStringLiteral("Dialogs")};
         QString context, source, translation, type;
         QStringList faults;
         int messages = 0;
@@ -189,7 +178,7 @@ private slots:
                 const QString where = context + QStringLiteral(" \"") + source + QLatin1Char('"');
                 if (type == QLatin1String("unfinished") || translation.isEmpty())
                     faults << where + QStringLiteral(" is not translated");
-                else if (!type.isEmpty() && !awaiting.contains(context))
+                else if (!type.isEmpty())
                     faults << where + QStringLiteral(" is ") + type;
                 if (places(source) != places(translation))
                     faults << where + QStringLiteral(" has other places for values");
@@ -227,8 +216,6 @@ private slots:
     void windowsShowNoEnglish()
     {
         QFETCH(WindowMaker, make);
-        if (!MainWindowMarked && QString::fromLatin1(QTest::currentDataTag()) == "main window")
-            QSKIP("the main window's texts are not marked yet");
         const QStringList left = untranslated(make);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
     }
