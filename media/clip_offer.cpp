@@ -105,9 +105,10 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
                        "film strip of the part below (the first %1 s at most unless you "
                        "change it)?\r\n\r\n"),
         {fieldText(OfferedClipSeconds)});
-    question.append(target.beside ? MIMECRAFT_TEXT("Messages", "It is saved beside the clip as %1")
-                           : MIMECRAFT_TEXT("Messages", "It is saved in the program folder (the "
-                                                        "clip's folder can't be written to) as %1"),
+    question.append(target.beside
+                        ? MIMECRAFT_TEXT("Messages", "It is saved beside the clip as %1")
+                        : MIMECRAFT_TEXT("Messages", "It is saved in the program folder (the "
+                                                     "clip's folder can't be written to) as %1"),
                     {stem + "-strip.gif"});
     if (!offer.soundPath.empty())
         question.append(MIMECRAFT_TEXT("Messages",
@@ -172,9 +173,8 @@ MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
         return made;
     }
     if (!strip.gif) {
-        made.note =
-            noteOf(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
-                   {strip.problem}, MsgIcon::Exclamation);
+        made.note = noteOf(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
+                           {strip.problem}, MsgIcon::Exclamation);
         return made;
     }
     for (const std::string &step : strip.steps)
