@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/about_box.h"
 
+#include <QCoreApplication>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetricsF>
@@ -14,8 +16,8 @@
 #include <vector>
 
 #include "app/about_music.h"
-#include "app/center_form.h"
 #include "app/picturebox.h"
+#include "app/screen_placement.h"
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
 
@@ -74,14 +76,17 @@ struct Print {
 const Print AboutText[] = {
     {" Mimecraft", Face::Title, 0, 30, 30},
     {" Mimecraft", Face::Title, 15, 4, 4},
-    {"       by Orrilon", Face::Byline, 0, 25, 540},
-    {"       by Orrilon", Face::Byline, 15, 0, 510},
+    {QT_TRANSLATE_NOOP("About", "       by Orrilon"), Face::Byline, 0, 25, 540},
+    {QT_TRANSLATE_NOOP("About", "       by Orrilon"), Face::Byline, 15, 0, 510},
     {" ", Face::Body, 15, NextLine, NextLine},
     {" ", Face::Body, 15, NextLine, NextLine},
-    {"  Version 1.2", Face::Body, 15, NextLine, NextLine},
-    {"  Allows WAV files up to 62K !!!", Face::Body, 15, NextLine, NextLine},
-    {"  Decompiles gestures into individual files.", Face::Body, 15, NextLine, NextLine},
-    {"  92K limit on total gesture and Gesture Preview", Face::Body, 15, NextLine, NextLine},
+    {QT_TRANSLATE_NOOP("About", "  Version 1.2"), Face::Body, 15, NextLine, NextLine},
+    {QT_TRANSLATE_NOOP("About", "  Allows WAV files up to 62K !!!"), Face::Body, 15, NextLine,
+     NextLine},
+    {QT_TRANSLATE_NOOP("About", "  Decompiles gestures into individual files."), Face::Body, 15,
+     NextLine, NextLine},
+    {QT_TRANSLATE_NOOP("About", "  92K limit on total gesture and Gesture Preview"), Face::Body, 15,
+     NextLine, NextLine},
 };
 
 QColor paletteColour(int number)
@@ -123,9 +128,10 @@ AboutBox::AboutBox(const Platform &platform, QWidget *parent)
     connect(closePicture_, &PictureBox::clicked, this, &QWidget::close);
     // What a screen reader says of the box, whose words are drawn as a
     // picture, and Escape as the keyboard's way to the cross.
-    setAccessibleName(QStringLiteral("About Mimecraft"));
-    closePicture_->setAccessibleName(QStringLiteral("Close"));
-    closePicture_->setAccessibleDescription(QStringLiteral("Closes the About box"));
+    setAccessibleName(QCoreApplication::translate("About", "About Mimecraft"));
+    closePicture_->setAccessibleName(QCoreApplication::translate("About", "Close"));
+    closePicture_->setAccessibleDescription(
+        QCoreApplication::translate("About", "Closes the About box"));
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("aboutCloseKey"));
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -147,14 +153,14 @@ void AboutBox::load()
 {
     const QString folder = platform_.folder.path();
     QDir::setCurrent(folder);
-    CenterForm(this);
+    centerOnScreen(this);
     aboutmusic::start(platform_.media,
                       !findFileIgnoringCase(folder, QLatin1String(aboutmusic::FileName)).isEmpty());
-    DrawAboutText();
+    drawAboutText();
     closeTimer_->start();
 }
 
-void AboutBox::DrawAboutText()
+void AboutBox::drawAboutText()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
@@ -198,7 +204,8 @@ void AboutBox::DrawAboutText()
         for (const Print &print : AboutText) {
             if (print.face != Face::Body)
                 continue;
-            widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(print.text)));
+            widest = std::max(
+                widest, fm.horizontalAdvance(QCoreApplication::translate("About", print.text)));
             ++lines;
         }
         if ((widest < width() && bodyTop + lines * fm.height() <= height())
@@ -217,7 +224,8 @@ void AboutBox::DrawAboutText()
         const double top = print.y == NextLine ? nextTop : print.y / tpp_;
         p.setFont(font);
         p.setPen(paletteColour(print.colour));
-        p.drawText(QPointF(left, top + fm.ascent()), QString::fromLatin1(print.text));
+        p.drawText(QPointF(left, top + fm.ascent()),
+                   QCoreApplication::translate("About", print.text));
         nextTop = top + fm.height();
     }
     p.end();

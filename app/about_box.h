@@ -46,7 +46,7 @@ protected:
 
 private:
     // Draws the gradient and the text into the box's persistent image.
-    void DrawAboutText();
+    void drawAboutText();
     // Stops and closes the music, once; the box always lets itself go.
     void queryUnload();
 

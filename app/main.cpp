@@ -3,14 +3,44 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
+#include <string_view>
 
 #include "app/startup.h"
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
 #include "platform/qt_platform.h"
+#include "platform/translation.h"
+
+#ifndef MIMECRAFT_VERSION
+#define MIMECRAFT_VERSION "unknown"
+#endif
 
 int main(int argc, char *argv[])
 {
+    // --help and --version are answered on the terminal, before any window
+    // (or display) is needed.
+    if (argc > 1) {
+        const std::string_view first = argv[1];
+        if (first == "--help" || first == "-h") {
+            std::fputs("Usage: mimecraft [FILE.vpa]\n"
+                       "       mimecraft /a\n"
+                       "Builds, previews and takes apart gesture files (.vpa) in a window,\n"
+                       "opening FILE.vpa when it is given; /a asks again whether the program\n"
+                       "should open gesture files.\n"
+                       "\n"
+                       "  -h, --help       show this help\n"
+                       "  -V, --version    show the version\n"
+                       "\n"
+                       "mimecraft-cli does the same from a terminal and scripts.\n",
+                       stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (first == "--version" || first == "-V") {
+            std::fputs("mimecraft " MIMECRAFT_VERSION "\n", stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     // A write beyond the file size limit fails with its error, reported like
     // any other, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -24,6 +54,10 @@ int main(int argc, char *argv[])
     // of every window and message box, and their titles are shown exactly
     // ("Bu-Bye", "Mimecraft - " and the gesture file's path).
     QApplication::setWindowIcon(mimecraft::programIcon());
+    // The texts in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES or
+    // LANG), English where no translation is found.
+    mimecraft::loadTranslations(QLocale(),
+                                mimecraft::translationFolders(QApplication::applicationDirPath()));
 
     int result = 0;
     {

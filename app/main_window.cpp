@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +24,14 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
+#include <type_traits>
+#include <variant>
 
-#include "app/center_form.h"
 #include "app/colour_contrast.h"
 #include "app/frame_box.h"
 #include "app/picture_button.h"
 #include "app/picture_menu.h"
-#include "app/startup.h"
+#include "app/screen_placement.h"
 #include "app/tagline_validator.h"
 #include "gesture/build.h"
 #include "gesture/errors.h"
@@ -147,55 +149,252 @@ QColor MainWindow::backColor(const QWidget *box)
     return box->palette().color(QPalette::Active, QPalette::Base);
 }
 
-// Gives a new control its historic id and its place in twips.
-template <typename Control>
-Control *MainWindow::place(Control *control, const char *id, double left, double top, double width,
-                           double height) const
-{
-    control->setObjectName(QLatin1String(id));
-    setTwips(control, left, top, width, height);
-    return control;
-}
-
 void MainWindow::createControls()
 {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
 
-    auto text = [](const char *caption) { return QString::fromLatin1(caption); };
-    auto label = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
-                     double w, double h) {
-        auto *lab = place(new QLabel(text(caption), parent), id, l, t, w, h);
-        lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return lab;
+    // The form, control by control in the order they are made: the member
+    // that holds each (its role; none for a frame or a label that only
+    // names another control), its historic id, its kind, the frame it sits
+    // in (none: the client area), its place in twips and its caption.
+    enum class Kind { Frame, Label, Edit, Button, Check, PictureButton, PictureBox, Slider };
+    using Role =
+        std::variant<std::monostate, QLineEdit * MainWindow::*, QPushButton * MainWindow::*,
+                     QCheckBox * MainWindow::*, QLabel * MainWindow::*, QToolButton * MainWindow::*,
+                     PictureBox * MainWindow::*, QScrollBar * MainWindow::*>;
+    struct ControlPlace {
+        Role role;
+        const char *id;
+        Kind kind;
+        const char *frame;
+        double left, top, width, height;
+        const char *caption;
     };
-    auto button = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
-                      double w, double h) {
-        auto *b = place(new QPushButton(text(caption), parent), id, l, t, w, h);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto edit = [&](QWidget *parent, const char *id, double l, double t, double w, double h) {
-        return place(new QLineEdit(parent), id, l, t, w, h);
-    };
-    auto check = [&](QWidget *parent, const char *id, const char *caption, double l, double t,
-                     double w, double h) {
-        return place(new QCheckBox(text(caption), parent), id, l, t, w, h);
-    };
-    auto frame = [&](const char *id, const char *caption, double l, double t, double w, double h) {
-        return place(new FrameBox(text(caption), client_), id, l, t, w, h);
+    using K = Kind;
+    const ControlPlace layout[] = {
+        // Choose Files
+        {{},
+         "Frame1",
+         K::Frame,
+         nullptr,
+         120,
+         120,
+         6600,
+         1790,
+         QT_TRANSLATE_NOOP("MainWindow", "Choose Files")},
+        {&MainWindow::animationPathEdit_, "Text1", K::Edit, "Frame1", 240, 240, 4452, 300, nullptr},
+        {&MainWindow::animationFileButton_, "Command1", K::Button, "Frame1", 4920, 240, 1452, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Animation File")},
+        {&MainWindow::soundPathEdit_, "Text2", K::Edit, "Frame1", 240, 600, 4452, 300, nullptr},
+        {&MainWindow::soundFileButton_, "Command2", K::Button, "Frame1", 4920, 600, 1452, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Wav File")},
+        {&MainWindow::buttonPathEdit_, "Text3", K::Edit, "Frame1", 240, 960, 4452, 300, nullptr},
+        {&MainWindow::buttonFileButton_, "Command4", K::Button, "Frame1", 4920, 960, 1452, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Button File")},
+        {&MainWindow::tagLineEdit_, "Text4", K::Edit, "Frame1", 240, 1320, 4452, 300, nullptr},
+        {{},
+         "Label6",
+         K::Label,
+         "Frame1",
+         4920,
+         1356,
+         1332,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Tag Line")},
+
+        // Size column
+        {{},
+         "Label1",
+         K::Label,
+         nullptr,
+         6840,
+         0,
+         1332,
+         252,
+         QT_TRANSLATE_NOOP("MainWindow", "Size in Bytes:")},
+        {&MainWindow::animationSizeLabel_, "Label2", K::Label, nullptr, 7200, 384, 972, 300,
+         nullptr},
+        {&MainWindow::soundSizeLabel_, "Label3", K::Label, nullptr, 7200, 744, 972, 300, nullptr},
+        {&MainWindow::buttonSizeLabel_, "Label4", K::Label, nullptr, 7200, 1104, 972, 300, nullptr},
+        {&MainWindow::sizeTotalLabel_, "Label5", K::Label, nullptr, 6840, 1464, 1332, 252, nullptr},
+
+        // Pictures. Each colour label keeps the same gap (108 twips) from the
+        // control before it and from its box; three digits fit the narrower
+        // boxes.
+        {{},
+         "Frame2",
+         K::Frame,
+         nullptr,
+         120,
+         2040,
+         6612,
+         1500,
+         QT_TRANSLATE_NOOP("MainWindow", "Pictures")},
+        {&MainWindow::transparentCheck_, "chkTrans", K::Check, "Frame2", 240, 240, 1692, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Transparent Color")},
+        {{},
+         "Label7",
+         K::Label,
+         "Frame2",
+         2040,
+         276,
+         612,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Red:")},
+        {&MainWindow::redEdit_, "txtRed", K::Edit, "Frame2", 2760, 240, 612, 300, nullptr},
+        {{},
+         "Label9",
+         K::Label,
+         "Frame2",
+         3480,
+         276,
+         612,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Green:")},
+        {&MainWindow::greenEdit_, "txtGreen", K::Edit, "Frame2", 4200, 240, 612, 300, nullptr},
+        {{},
+         "Label10",
+         K::Label,
+         "Frame2",
+         4920,
+         276,
+         612,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Blue:")},
+        {&MainWindow::blueEdit_, "txtBlue", K::Edit, "Frame2", 5640, 240, 612, 300, nullptr},
+        {&MainWindow::loopCheck_, "chkLoop", K::Check, "Frame2", 240, 650, 1572, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Animation Loop")},
+        {{},
+         "Label8",
+         K::Label,
+         "Frame2",
+         2280,
+         690,
+         1812,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Loop back to Frame #")},
+        {&MainWindow::loopToEdit_, "txtLoopTo", K::Edit, "Frame2", 4200, 650, 732, 288, nullptr},
+        {{},
+         "Label11",
+         K::Label,
+         "Frame2",
+         5040,
+         696,
+         1332,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "<--- First frame is 0")},
+        {&MainWindow::reverseCheck_, "chkReverse", K::Check, "Frame2", 240, 1060, 2532, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Animation reverse at end ")},
+        {{},
+         "Label12",
+         K::Label,
+         "Frame2",
+         3360,
+         1080,
+         2172,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Animation Frame Width:")},
+        {&MainWindow::frameWidthEdit_, "txtAnWidth", K::Edit, "Frame2", 5640, 1030, 732, 288,
+         nullptr},
+
+        // The button face and its label (shown by the preview)
+        {&MainWindow::buttonFaceLabel_, "Label15", K::Label, nullptr, 6960, 2400, 612, 252,
+         QT_TRANSLATE_NOOP("MainWindow", "Button")},
+        {&MainWindow::buttonFace_, "Command6", K::PictureButton, nullptr, 7440, 2880, 300, 300,
+         nullptr},
+
+        // Sound
+        {{},
+         "Frame3",
+         K::Frame,
+         nullptr,
+         120,
+         3672,
+         5292,
+         1092,
+         QT_TRANSLATE_NOOP("MainWindow", "Sound")},
+        {{},
+         "Label13",
+         K::Label,
+         "Frame3",
+         220,
+         276,
+         1932,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "Start Sound on Frame #")},
+        {&MainWindow::soundFrameEdit_, "txtSoundFrame", K::Edit, "Frame3", 2280, 240, 732, 300,
+         nullptr},
+        {{},
+         "Label14",
+         K::Label,
+         "Frame3",
+         3120,
+         288,
+         1812,
+         300,
+         QT_TRANSLATE_NOOP("MainWindow", "<--- First frame is 0")},
+        {&MainWindow::oneTimeOnlyCheck_, "chkOneTimeOnly", K::Check, "Frame3", 240, 600, 2772, 300,
+         QT_TRANSLATE_NOOP("MainWindow", "Start Sound one time Only")},
+
+        // Test and Make
+        {&MainWindow::testButton_, "Command5", K::Button, nullptr, 5760, 3792, 972, 972,
+         QT_TRANSLATE_NOOP("MainWindow", "Test !")},
+        {&MainWindow::makeButton_, "Command3", K::PictureButton, nullptr, 7100, 3792, 972, 972,
+         nullptr},
+
+        // Preview views and slider (shown by the preview)
+        {&MainWindow::frameView_, "Picture2", K::PictureBox, nullptr, 120, 4920, 2772, 1692,
+         nullptr},
+        {&MainWindow::stripView_, "Picture1", K::PictureBox, nullptr, 3480, 4920, 4812, 1692,
+         nullptr},
+        {&MainWindow::frameSlider_, "HScroll1", K::Slider, nullptr, 120, 7560, 8172, 132, nullptr},
     };
 
-    // Choose Files
-    QWidget *files = frame("Frame1", "Choose Files", 120, 120, 6600, 1790);
-    animationPathEdit_ = edit(files, "Text1", 240, 240, 4452, 300);
-    animationFileButton_ = button(files, "Command1", "Animation File", 4920, 240, 1452, 300);
-    soundPathEdit_ = edit(files, "Text2", 240, 600, 4452, 300);
-    soundFileButton_ = button(files, "Command2", "Wav File", 4920, 600, 1452, 300);
-    buttonPathEdit_ = edit(files, "Text3", 240, 960, 4452, 300);
-    buttonFileButton_ = button(files, "Command4", "Button File", 4920, 960, 1452, 300);
-    tagLineEdit_ = edit(files, "Text4", 240, 1320, 4452, 300);
+    QHash<QByteArray, QWidget *> frames;
+    for (const ControlPlace &c : layout) {
+        QWidget *parent = c.frame ? frames.value(c.frame) : client_;
+        Q_ASSERT(parent);
+        const QString caption =
+            c.caption ? QCoreApplication::translate("MainWindow", c.caption) : QString();
+        QWidget *control = nullptr;
+        switch (c.kind) {
+        case Kind::Frame: control = frames[c.id] = new FrameBox(caption, parent); break;
+        case Kind::Label: {
+            auto *label = new QLabel(caption, parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            control = label;
+            break;
+        }
+        case Kind::Edit: control = new QLineEdit(parent); break;
+        case Kind::Button: {
+            auto *button = new QPushButton(caption, parent);
+            button->setAutoDefault(false);
+            control = button;
+            break;
+        }
+        case Kind::Check: control = new QCheckBox(caption, parent); break;
+        case Kind::PictureButton: control = new PictureButton(parent); break;
+        case Kind::PictureBox: control = new PictureBox(parent); break;
+        case Kind::Slider: control = new QScrollBar(Qt::Horizontal, parent); break;
+        }
+        control->setObjectName(QLatin1String(c.id));
+        setTwips(control, c.left, c.top, c.width, c.height);
+        std::visit(
+            [this, control](auto role) {
+                if constexpr (!std::is_same_v<decltype(role), std::monostate>) {
+                    using Control =
+                        std::remove_pointer_t<std::remove_reference_t<decltype(this->*role)>>;
+                    this->*role = qobject_cast<Control *>(control);
+                    Q_ASSERT(this->*role);
+                }
+            },
+            c.role);
+    }
+
+    // The tag line takes what the gesture can hold; characters it can't
+    // hold are left out, and the notice below the box names them.
     tagLineEdit_->setMaxLength(int(MaxTagLineCharacters));
     auto *tagLineRule = new TagLineValidator(tagLineEdit_);
     tagLineEdit_->setValidator(tagLineRule);
@@ -216,73 +415,27 @@ void MainWindow::createControls()
         tagLineNotice_->hide();
         tagLineRefused_.clear();
     });
-    label(files, "Label6", "Tag Line", 4920, 1356, 1332, 300);
-
-    // Size column
-    label(client_, "Label1", "Size in Bytes:", 6840, 0, 1332, 252);
-    animationSizeLabel_ = label(client_, "Label2", "", 7200, 384, 972, 300);
-    soundSizeLabel_ = label(client_, "Label3", "", 7200, 744, 972, 300);
-    buttonSizeLabel_ = label(client_, "Label4", "", 7200, 1104, 972, 300);
-    sizeTotalLabel_ = label(client_, "Label5", "", 6840, 1464, 1332, 252);
-
-    // Pictures
-    QWidget *pictures = frame("Frame2", "Pictures", 120, 2040, 6612, 1500);
-    transparentCheck_ = check(pictures, "chkTrans", "Transparent Color", 240, 240, 1692, 300);
-    // Each colour label keeps the same gap (108 twips) from the control
-    // before it and from its box; three digits fit the narrower boxes.
-    label(pictures, "Label7", "Red:", 2040, 276, 612, 300);
-    redEdit_ = edit(pictures, "txtRed", 2760, 240, 612, 300);
-    label(pictures, "Label9", "Green:", 3480, 276, 612, 300);
-    greenEdit_ = edit(pictures, "txtGreen", 4200, 240, 612, 300);
-    label(pictures, "Label10", "Blue:", 4920, 276, 612, 300);
-    blueEdit_ = edit(pictures, "txtBlue", 5640, 240, 612, 300);
-    loopCheck_ = check(pictures, "chkLoop", "Animation Loop", 240, 650, 1572, 300);
-    label(pictures, "Label8", "Loop back to Frame #", 2280, 690, 1812, 300);
-    loopToEdit_ = edit(pictures, "txtLoopTo", 4200, 650, 732, 288);
-    label(pictures, "Label11", "<--- First frame is 0", 5040, 696, 1332, 300);
-    reverseCheck_ =
-        check(pictures, "chkReverse", "Animation reverse at end ", 240, 1060, 2532, 300);
-    label(pictures, "Label12", "Animation Frame Width:", 3360, 1080, 2172, 300);
-    frameWidthEdit_ = edit(pictures, "txtAnWidth", 5640, 1030, 732, 288);
 
     for (QLineEdit *box : {loopToEdit_, redEdit_, greenEdit_, blueEdit_}) {
         setBackColor(box, LightGrey);
         box->setEnabled(false);
     }
     setBackColor(frameWidthEdit_, White);
-
-    // The button face and its label (shown by the preview)
-    buttonFaceLabel_ = label(client_, "Label15", "Button", 6960, 2400, 612, 252);
-    buttonFaceLabel_->hide();
-    buttonFace_ = place(new PictureButton(client_), "Command6", 7440, 2880, 300, 300);
-    buttonFace_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    buttonFace_->setIconSize(QSize(20, 20));
-    buttonFace_->setToolTip(QStringLiteral("Press to Test !"));
-    buttonFace_->hide();
-
-    // Sound
-    QWidget *sound = frame("Frame3", "Sound", 120, 3672, 5292, 1092);
-    label(sound, "Label13", "Start Sound on Frame #", 220, 276, 1932, 300);
-    soundFrameEdit_ = edit(sound, "txtSoundFrame", 2280, 240, 732, 300);
     setBackColor(soundFrameEdit_, LightGrey);
-    label(sound, "Label14", "<--- First frame is 0", 3120, 288, 1812, 300);
-    oneTimeOnlyCheck_ =
-        check(sound, "chkOneTimeOnly", "Start Sound one time Only", 240, 600, 2772, 300);
     oneTimeOnlyCheck_->setEnabled(false);
 
-    // Test and Make
-    testButton_ = button(client_, "Command5", "Test !", 5760, 3792, 972, 972);
-    makeButton_ = place(new PictureButton(client_), "Command3", 7100, 3792, 972, 972);
+    buttonFaceLabel_->hide();
+    buttonFace_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    buttonFace_->setIconSize(QSize(ButtonSide, ButtonSide));
+    buttonFace_->setToolTip(QCoreApplication::translate("MainWindow", "Press to Test !"));
+    buttonFace_->hide();
+
     makeButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     makeButton_->setIcon(makeButtonIcon());
     makeButton_->setIconSize(QSize(32, 32));
 
-    // Preview views and slider (shown by the preview)
-    frameView_ = place(new PictureBox(client_), "Picture2", 120, 4920, 2772, 1692);
     frameView_->hide();
-    stripView_ = place(new PictureBox(client_), "Picture1", 3480, 4920, 4812, 1692);
     stripView_->hide();
-    frameSlider_ = place(new QScrollBar(Qt::Horizontal, client_), "HScroll1", 120, 7560, 8172, 132);
     frameSlider_->hide();
     // Qt's horizontal scroll bar runs its arrow keys backwards (Left adds);
     // the filter below makes Left step back and Right step on, while PageUp
@@ -304,34 +457,38 @@ void MainWindow::createMenus()
     menuStyle_->setParent(this);
 
     auto menu = [&](const char *id, const char *title) {
-        auto *m = new PictureMenu(QString::fromLatin1(title), bar);
+        auto *m = new PictureMenu(QCoreApplication::translate("MainWindow", title), bar);
         m->setObjectName(QLatin1String(id));
         m->setStyle(menuStyle_);
         bar->addMenu(m);
         return m;
     };
     auto item = [](QMenu *m, const char *id, const char *caption) {
-        QAction *a = caption ? m->addAction(QString::fromLatin1(caption)) : m->addSeparator();
+        QAction *a = caption ? m->addAction(QCoreApplication::translate("MainWindow", caption))
+                             : m->addSeparator();
         a->setObjectName(QLatin1String(id));
         return a;
     };
 
-    fileMenu_ = menu("mnuFile", "&File");
-    saveAsAction_ = item(fileMenu_, "mnuSaveAs", "&Save as");
-    saveAction_ = item(fileMenu_, "mnuSave", "&Save");
-    openAction_ = item(fileMenu_, "mnuOpen", "&Open");
+    fileMenu_ = menu("mnuFile", QT_TRANSLATE_NOOP("MainWindow", "&File"));
+    saveAsAction_ = item(fileMenu_, "mnuSaveAs", QT_TRANSLATE_NOOP("MainWindow", "&Save as"));
+    saveAction_ = item(fileMenu_, "mnuSave", QT_TRANSLATE_NOOP("MainWindow", "&Save"));
+    openAction_ = item(fileMenu_, "mnuOpen", QT_TRANSLATE_NOOP("MainWindow", "&Open"));
     item(fileMenu_, "mnuSep2", nullptr);
-    saveAnimationAction_ = item(fileMenu_, "mnuSaveAnimation", "Save Animation as");
-    saveSoundAction_ = item(fileMenu_, "mnuSaveWAV", "Save WAV as");
-    saveButtonAction_ = item(fileMenu_, "mnuSaveButton", "Save Button as");
+    saveAnimationAction_ =
+        item(fileMenu_, "mnuSaveAnimation", QT_TRANSLATE_NOOP("MainWindow", "Save Animation as"));
+    saveSoundAction_ =
+        item(fileMenu_, "mnuSaveWAV", QT_TRANSLATE_NOOP("MainWindow", "Save WAV as"));
+    saveButtonAction_ =
+        item(fileMenu_, "mnuSaveButton", QT_TRANSLATE_NOOP("MainWindow", "Save Button as"));
     item(fileMenu_, "mnuSep1", nullptr);
-    exitAction_ = item(fileMenu_, "mnuExit", "E&xit");
+    exitAction_ = item(fileMenu_, "mnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"));
 
-    helpMenu_ = menu("mnuHelp", "&Help");
-    findAction_ = item(helpMenu_, "mnuFind", "&Find");
-    helpAction_ = item(helpMenu_, "mnutheHelp", "&Help");
+    helpMenu_ = menu("mnuHelp", QT_TRANSLATE_NOOP("MainWindow", "&Help"));
+    findAction_ = item(helpMenu_, "mnuFind", QT_TRANSLATE_NOOP("MainWindow", "&Find"));
+    helpAction_ = item(helpMenu_, "mnutheHelp", QT_TRANSLATE_NOOP("MainWindow", "&Help"));
     item(helpMenu_, "mnusep3", nullptr);
-    aboutAction_ = item(helpMenu_, "mnuAbout", "&About");
+    aboutAction_ = item(helpMenu_, "mnuAbout", QT_TRANSLATE_NOOP("MainWindow", "&About"));
 
     // The keys of the items people reach for most: F1 for Help, and the
     // desktop's usual keys for Open, Save, Save as and Exit (which asks its
@@ -373,10 +530,15 @@ void MainWindow::connectHandlers()
     connect(reverseCheck_, &QCheckBox::toggled, this, [this](bool on) { draft_.reverse = on; });
     connect(oneTimeOnlyCheck_, &QCheckBox::toggled, this,
             [this](bool on) { draft_.oneTimeOnly = on; });
+    // The frame width is read once, here, as it is typed.
+    connect(frameWidthEdit_, &QLineEdit::textChanged, this,
+            [this](const QString &text) { draft_.frameWidth = text.toStdString(); });
     const std::pair<QLineEdit *, std::string GestureDraft::*> numberBoxes[] = {
-        {frameWidthEdit_, &GestureDraft::frameWidth}, {redEdit_, &GestureDraft::red},
-        {greenEdit_, &GestureDraft::green},           {blueEdit_, &GestureDraft::blue},
-        {loopToEdit_, &GestureDraft::loopTo},         {soundFrameEdit_, &GestureDraft::soundFrame},
+        {redEdit_, &GestureDraft::red},
+        {greenEdit_, &GestureDraft::green},
+        {blueEdit_, &GestureDraft::blue},
+        {loopToEdit_, &GestureDraft::loopTo},
+        {soundFrameEdit_, &GestureDraft::soundFrame},
     };
     for (const auto &box : numberBoxes) {
         std::string GestureDraft::*value = box.second;
@@ -508,21 +670,21 @@ void MainWindow::fitFont()
 // ---------------------------------------------------------------------------
 // load
 
-void MainWindow::load()
+void MainWindow::load(QString commandLine)
 {
     // The About-box music is written once, into the program folder.
     const QString folder = platform_.folder.path();
     const QString music = folder + QLatin1Char('/') + QLatin1String(MusicFileName);
     if (!fileExists(music.toStdString()))
-        WriteMidiResource(folder, SoundMusic, QStringLiteral("SOUND"));
+        writeMidiResource(folder, SoundMusic, QStringLiteral("SOUND"));
 
-    AssociationStep();
+    associationStep(commandLine);
 
-    makeButton_->setText(QStringLiteral("Make\r\nGesture"));
+    makeButton_->setText(QCoreApplication::translate("MainWindow", "Make\r\nGesture"));
 
     // Only the form shows; the preview area below stays out of sight.
     setWindowHeightTwips(LoadedHeightTwips);
-    CenterForm(this);
+    centerOnScreen(this);
     preview_->setLoopCount(0);
     applyMenuPictures();
 
@@ -535,8 +697,8 @@ void MainWindow::load()
     fitOuterHeight();
 
     // A gesture file named on the command line opens at once.
-    if (!startup::CommandLine.isEmpty())
-        onOpenTriggered();
+    if (!commandLine.isEmpty())
+        openGesture(commandLine);
 
     // The frame width comes first: the animation is cut by it.
     frameWidthEdit_->setFocus();
@@ -580,11 +742,11 @@ void MainWindow::fitOuterHeight()
     if (frameGeometry().height() != geometry().height()
         && qAbs(windowHeightTwips() - LoadedHeightTwips) >= tpp_) {
         setWindowHeightTwips(LoadedHeightTwips);
-        CenterForm(this);
+        centerOnScreen(this);
     }
 }
 
-QPixmap MainWindow::MenuBitmapFromPicture(const QPixmap &picture)
+QPixmap MainWindow::menuBitmapFromPicture(const QPixmap &picture)
 {
     // A new picture of the same size and depth holding a plain copy of the
     // pixels, owned by the menu from now on.
@@ -621,8 +783,8 @@ void MainWindow::applyMenuPictures()
         // screen with more of them, in the same place.
         const QPixmap source = menuPicture(
             QString::fromLatin1(largeMenuPictures_ ? item.large : item.small), devicePixelRatio());
-        QPixmap bitmap = MenuBitmapFromPicture(source);
-        startup::MenuBitmap = bitmap.cacheKey();
+        QPixmap bitmap = menuBitmapFromPicture(source);
+        lastMenuPicture_ = bitmap.cacheKey();
         menuBitmaps_.append(bitmap);
         setMenuPicture(item.action, bitmap);
     }
@@ -630,14 +792,14 @@ void MainWindow::applyMenuPictures()
 
 void MainWindow::releaseMenuPictures()
 {
-    if (startup::MenuBitmap == 0 && menuBitmaps_.isEmpty())
+    if (lastMenuPicture_ == 0 && menuBitmaps_.isEmpty())
         return;
     for (QAction *action :
          {saveAsAction_, saveAction_, openAction_, saveAnimationAction_, saveSoundAction_,
           saveButtonAction_, exitAction_, findAction_, helpAction_, aboutAction_})
         setMenuPicture(action, QPixmap());
     menuBitmaps_.clear();
-    startup::MenuBitmap = 0;
+    lastMenuPicture_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -646,15 +808,15 @@ void MainWindow::releaseMenuPictures()
 bool MainWindow::confirmExit()
 {
     Message question;
-    question.text = "Exiting, are you sure ?";
-    question.title = "Bu-Bye";
+    question.text = QT_TRANSLATE_NOOP("Messages", "Exiting, are you sure ?");
+    question.title = QT_TRANSLATE_NOOP("Messages", "Bu-Bye");
     question.buttons = MsgButtons::YesNo;
     question.icon = MsgIcon::None;
     question.defaultButton = MsgResult::No;
     question.systemModal = true;
     if (showMessage(question) != MsgResult::Yes)
         return false;
-    UnloadAboutBox();
+    unloadAboutBox();
     closeDesktopWindows();
     releaseMenuPictures();
     return true;
@@ -707,16 +869,10 @@ void MainWindow::onMakeClicked()
     };
 
     BuildOutcome outcome;
-    try {
-        outcome = runBuild(in, askOverwrite);
-    } catch (const MimeError &e) {
+    if (const auto error = guardErrors([&] { outcome = runBuild(in, askOverwrite); })) {
         outcome.kind = BuildOutcome::Kind::Error;
-        outcome.errorNumber = e.number();
-        outcome.message = errorReportMessage(e.number(), e.description());
-    } catch (const std::bad_alloc &) {
-        outcome.kind = BuildOutcome::Kind::Error;
-        outcome.errorNumber = ErrOutOfMemory;
-        outcome.message = errorReportMessage(ErrOutOfMemory, errorDescription(ErrOutOfMemory));
+        outcome.errorNumber = error->number();
+        outcome.message = errorReportMessage(error->number(), error->description());
     }
 
     switch (outcome.kind) {
@@ -734,7 +890,7 @@ void MainWindow::onMakeClicked()
         break;
     case BuildOutcome::Kind::Error:
         showMessage(outcome.message);
-        PlayResourceSound(platform_.sound, SoundMakeError, QStringLiteral("SOUND"), true);
+        playResourceSound(platform_.sound, SoundMakeError, QStringLiteral("SOUND"), true);
         fileDialog_->FileName.clear();
         break;
     }

@@ -4,8 +4,10 @@
 // objectName() ("Command3" is the Make button, "Text4" the tag line box), by
 // which tests and the screenshot tools find it. The handlers of one area each
 // live in their own source file:
-//   main_window.cpp          construction, loading, the exit question, Make
-//   main_window_media.cpp    choosing the media files, field edits, size total
+//   main_window.cpp          construction (the control table), loading, the
+//                            exit question, Make
+//   main_window_media.cpp    choosing the media files, the draft drawn into
+//                            the form, field edits, size total
 //   main_window_preview.cpp  the animation preview ("Test !")
 //   main_window_files.cpp    Open, Save, Save as and the piece exports
 //   main_window_shell.cpp    file-type registration, Find, Help and About
@@ -58,10 +60,15 @@ public:
     ~MainWindow() override;
 
     // The start of the window's life: writes the About-box music when it is
-    // missing, sizes, centres and shows the window with its menu pictures,
-    // opens the file named on the command line and puts the focus in the
-    // frame width box.
-    void load();
+    // missing, runs the file-type registration step (which may take the
+    // command line for itself), sizes, centres and shows the window with its
+    // menu pictures, opens the gesture file the command line names and puts
+    // the focus in the frame width box.
+    void load(QString commandLine = QString());
+
+    // Opens the gesture file `path` names without asking, or the one the
+    // Open dialog returns when `path` is empty (File > Open).
+    void openGesture(const QString &path);
 
     // The exit question; false when the user answers No.
     bool confirmExit();
@@ -88,11 +95,11 @@ public:
     // the strip view shows it, the frame view is one frame wide and the frame
     // slider steps a frame at a time. Throws MimeError on an unreadable
     // picture or a strip too long for the slider.
-    void LoadAnimationStrip(const QString &path, double frameWidth);
+    void loadAnimationStrip(const QString &path, double frameWidth);
 
     // The size total label, from the draft: the sizes of the files taken,
     // whether a sound is named, and the tag line.
-    void UpdateSizeTotal();
+    void updateSizeTotal();
 
     // Twips per pixel (1440 / the screen's logical DPI; 15 at 96 dpi).
     double twipsPerPixel() const { return tpp_; }
@@ -119,6 +126,9 @@ public:
     int menuPictureCount() const { return int(menuBitmaps_.size()); }
     // Whether load() chose the large (128 x 32) pictures.
     bool largeMenuPictures() const { return largeMenuPictures_; }
+    // The handle (cache key) of the last menu picture made; 0 before the
+    // first one and after the pictures were released on exit.
+    qint64 lastMenuPicture() const { return lastMenuPicture_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -177,16 +187,36 @@ private:
     struct MediaChoice {
         const char *title;
         const char *filter;
-        QLineEdit *pathEdit;
-        QLabel *sizeLabel;
-        DraftFile &file;
+        DraftFile GestureDraft::*file;
         bool cancelErrorAfter; // turn on the dialog's cancel error once it closes
     };
-    // Asks for the file; when one is chosen, names it and shows its size.
-    // Returns the size, or nothing when the dialog was cancelled.
+    // Asks for the file; when one is chosen, the draft names it with its
+    // size. Returns the size, or nothing when the dialog was cancelled.
     std::optional<std::uint64_t> takeMediaFile(const MediaChoice &choice);
-    // Runs a media command inside the shared error handler.
-    void runMediaCommand(QLineEdit *pathEdit, const std::function<void()> &command);
+    // Takes the file at `path` into the draft as its command does: named
+    // first, then with its length. Returns the length.
+    std::uint64_t takeFile(DraftFile GestureDraft::*file, const std::string &path);
+    // Runs a media command inside the shared error handler; on an error the
+    // draft forgets the command's file.
+    void runMediaCommand(DraftFile GestureDraft::*file, const std::function<void()> &command);
+
+    // ---- The draft and the form ----
+    // Changes the draft, then draws it and applies the rules that turn the
+    // settings boxes on and off and show the size total, as the user's own
+    // edits of the changed values would.
+    void changeDraft(const std::function<void(GestureDraft &)> &change);
+    // Draws the form from the draft, its change rules quiet: each box and
+    // check box whose value differs from `shown` (what the form showed) and
+    // the size labels.
+    void showDraft(const GestureDraft &shown);
+    // The on/off rules of the settings boxes: the loop's (given whether a
+    // sound was named when it changed), the transparent colour's and a
+    // sound named or emptied.
+    void applyLoopRule(bool on, bool soundNamed);
+    void applyTransparentRule(bool on);
+    void applySoundRule(bool named);
+    // Reaching the tag line's limit is noted.
+    void noteTagLineFull();
 
     // ---- Preview (main_window_preview.cpp) ----
     void onTestClicked();
@@ -201,9 +231,6 @@ private:
     void onSaveAnimationTriggered();
     void onSaveSoundTriggered();
     void onSaveButtonTriggered();
-    // Opens the gesture file `given` names without asking, or the one the
-    // Open dialog returns when nothing is given.
-    void openGesture(const QString &given);
     // Shows what an open found and fills the form from an opened gesture.
     void showOpened(const OpenOutcome &outcome);
     // Exports one piece of the gesture to a file the user chooses.
@@ -213,14 +240,14 @@ private:
     bool filterGestureDrop(QEvent *event);
 
     // ---- Shell (main_window_shell.cpp) ----
-    void AssociationStep();
+    void associationStep(QString &commandLine);
     void onFindTriggered();
     void onHelpTriggered();
     // Unloads the About box when it is loaded, then loads and shows it anew
     // (so a second "About" starts its music again).
     void onAboutTriggered();
     // Unloads the About box when it is loaded (also on exit).
-    void UnloadAboutBox();
+    void unloadAboutBox();
     // Closes the Find and Help windows (called on exit).
     void closeDesktopWindows();
 
@@ -229,6 +256,14 @@ private:
     // the moment it is taken (the About box changes that folder later).
     // Empty stays empty.
     static QString takenPath(const QString &path);
+    // Shows the shared file dialog as the command set it up and returns the
+    // chosen path, or nothing on a cancel. Once the window counts a cancel as
+    // an error (the dialog's CancelError), a cancel throws
+    // MimeError(ErrDialogCancelled) instead, which ends the command in its
+    // error handler. `cancelErrorAfter`: from this dialog on, cancels count
+    // as errors (Open, Save as, the piece exports and the animation's
+    // choice turn this on).
+    std::optional<QString> askForFile(FileDialogRequest::Kind kind, bool cancelErrorAfter);
     // Shows a message box through the platform and returns the answer.
     MsgResult showMessage(const Message &message);
     // A box with the given text, icon and title, OK only.
@@ -239,10 +274,9 @@ private:
     // Places a control; positions relative to its parent (the client area or
     // its frame), all in twips.
     void setTwips(QWidget *control, double left, double top, double width, double height) const;
-    template <typename Control>
-    Control *place(Control *control, const char *id, double left, double top, double width,
-                   double height) const;
 
+    // Makes the form's controls from one table of their roles, ids, kinds,
+    // places and captions.
     void createControls();
     // Accessible names and descriptions, and the labels' buddies
     // (main_window_accessible.cpp).
@@ -255,7 +289,7 @@ private:
     static int roomRightOf(const QWidget *control);
     void applyMenuPictures();
     void releaseMenuPictures();
-    static QPixmap MenuBitmapFromPicture(const QPixmap &picture);
+    static QPixmap menuBitmapFromPicture(const QPixmap &picture);
     void fitOuterHeight();
 
     // The services this window uses (messages, file dialogs, sound, folder).
@@ -273,7 +307,7 @@ private:
     QPushButton *soundFileButton_ = nullptr;
     QLineEdit *buttonPathEdit_ = nullptr;
     QPushButton *buttonFileButton_ = nullptr;
-    QLineEdit *tagLineEdit_ = nullptr; // at most 140 Windows-1252 characters
+    QLineEdit *tagLineEdit_ = nullptr; // at most MaxTagLineCharacters Windows-1252 characters
 
     // The size column: each file's length and the total.
     QLabel *animationSizeLabel_ = nullptr;
@@ -327,6 +361,7 @@ private:
     PictureMenuStyle *menuStyle_ = nullptr;
     QList<QPixmap> menuBitmaps_;
     bool largeMenuPictures_ = false;
+    qint64 lastMenuPicture_ = 0;
     bool fitOnExpose_ = false;
 };
 

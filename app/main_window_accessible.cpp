@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "app/picture_button.h"
 #include "app/picturebox.h"
+#include "gesture/gesture_limits.h"
 
 namespace mimecraft {
 
@@ -24,44 +26,68 @@ void MainWindow::describeControls()
         const char *label; // the label beside it, by id; nullptr for none
         const char *name;
         const char *description;
+        std::size_t number = 0; // the limit the description states as %1, if any
     };
     const Description described[] = {
-        {animationPathEdit_, nullptr, "Animation File",
-         "The animation: a GIF film strip of frames side by side"},
-        {soundPathEdit_, nullptr, "Wav File", "The sound played with the animation (optional)"},
-        {buttonPathEdit_, nullptr, "Button File", "The 20 x 20 pixel button picture (a GIF)"},
-        {tagLineEdit_, "Label6", "Tag Line", "The gesture's tag line, up to 140 characters"},
-        {redEdit_, "Label7", "Red", "The transparent colour's red value, 0 to 255"},
-        {greenEdit_, "Label9", "Green", "The transparent colour's green value, 0 to 255"},
-        {blueEdit_, "Label10", "Blue", "The transparent colour's blue value, 0 to 255"},
-        {loopToEdit_, "Label8", "Loop back to Frame #", "The first frame is 0"},
-        {frameWidthEdit_, "Label12", "Animation Frame Width",
-         "The width of one frame of the film strip, in pixels"},
-        {soundFrameEdit_, "Label13", "Start Sound on Frame #", "The first frame is 0"},
-        {animationFileButton_, nullptr, "Animation File", "Choose the animation file"},
-        {soundFileButton_, nullptr, "Wav File", "Choose the sound file"},
-        {buttonFileButton_, nullptr, "Button File", "Choose the button file"},
-        {transparentCheck_, nullptr, "Transparent Color",
-         "Whether the colour given by Red, Green and Blue is drawn transparent"},
-        {loopCheck_, nullptr, "Animation Loop", "Whether the animation loops"},
-        {reverseCheck_, nullptr, "Animation reverse at end",
-         "Whether the animation plays backwards at its end"},
-        {oneTimeOnlyCheck_, nullptr, "Start Sound one time Only",
-         "Whether the sound starts on the first run only"},
-        {testButton_, nullptr, "Test !", "Preview the button, the film strip and the animation"},
-        {makeButton_, nullptr, "Make Gesture", "Build the gesture file"},
-        {buttonFace_, "Label15", "Button", "Press to Test !"},
-        {frameView_, nullptr, "Frame", "The frame of the animation shown now"},
-        {stripView_, nullptr, "Film strip", "The animation's film strip"},
-        {frameSlider_, nullptr, "Frame", "Steps through the frames of the animation"},
-        {animationSizeLabel_, nullptr, "Animation size in bytes", ""},
-        {soundSizeLabel_, nullptr, "Sound size in bytes", ""},
-        {buttonSizeLabel_, nullptr, "Button size in bytes", ""},
-        {sizeTotalLabel_, nullptr, "Total size in bytes", ""},
+        {animationPathEdit_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Animation File"),
+         QT_TRANSLATE_NOOP("MainWindow", "The animation: a GIF film strip of frames side by side")},
+        {soundPathEdit_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Wav File"),
+         QT_TRANSLATE_NOOP("MainWindow", "The sound played with the animation (optional)")},
+        {buttonPathEdit_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Button File"),
+         QT_TRANSLATE_NOOP("MainWindow", "The 20 x 20 pixel button picture (a GIF)")},
+        {tagLineEdit_, "Label6", QT_TRANSLATE_NOOP("MainWindow", "Tag Line"),
+         QT_TRANSLATE_NOOP("MainWindow", "The gesture's tag line, up to %1 characters"),
+         MaxTagLineCharacters},
+        {redEdit_, "Label7", QT_TRANSLATE_NOOP("MainWindow", "Red"),
+         QT_TRANSLATE_NOOP("MainWindow", "The transparent colour's red value, 0 to 255")},
+        {greenEdit_, "Label9", QT_TRANSLATE_NOOP("MainWindow", "Green"),
+         QT_TRANSLATE_NOOP("MainWindow", "The transparent colour's green value, 0 to 255")},
+        {blueEdit_, "Label10", QT_TRANSLATE_NOOP("MainWindow", "Blue"),
+         QT_TRANSLATE_NOOP("MainWindow", "The transparent colour's blue value, 0 to 255")},
+        {loopToEdit_, "Label8", QT_TRANSLATE_NOOP("MainWindow", "Loop back to Frame #"),
+         QT_TRANSLATE_NOOP("MainWindow", "The first frame is 0")},
+        {frameWidthEdit_, "Label12", QT_TRANSLATE_NOOP("MainWindow", "Animation Frame Width"),
+         QT_TRANSLATE_NOOP("MainWindow", "The width of one frame of the film strip, in pixels")},
+        {soundFrameEdit_, "Label13", QT_TRANSLATE_NOOP("MainWindow", "Start Sound on Frame #"),
+         QT_TRANSLATE_NOOP("MainWindow", "The first frame is 0")},
+        {animationFileButton_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Animation File"),
+         QT_TRANSLATE_NOOP("MainWindow", "Choose the animation file")},
+        {soundFileButton_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Wav File"),
+         QT_TRANSLATE_NOOP("MainWindow", "Choose the sound file")},
+        {buttonFileButton_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Button File"),
+         QT_TRANSLATE_NOOP("MainWindow", "Choose the button file")},
+        {transparentCheck_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Transparent Color"),
+         QT_TRANSLATE_NOOP("MainWindow",
+                           "Whether the colour given by Red, Green and Blue is drawn transparent")},
+        {loopCheck_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Animation Loop"),
+         QT_TRANSLATE_NOOP("MainWindow", "Whether the animation loops")},
+        {reverseCheck_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Animation reverse at end"),
+         QT_TRANSLATE_NOOP("MainWindow", "Whether the animation plays backwards at its end")},
+        {oneTimeOnlyCheck_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Start Sound one time Only"),
+         QT_TRANSLATE_NOOP("MainWindow", "Whether the sound starts on the first run only")},
+        {testButton_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Test !"),
+         QT_TRANSLATE_NOOP("MainWindow", "Preview the button, the film strip and the animation")},
+        {makeButton_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Make Gesture"),
+         QT_TRANSLATE_NOOP("MainWindow", "Build the gesture file")},
+        {buttonFace_, "Label15", QT_TRANSLATE_NOOP("MainWindow", "Button"),
+         QT_TRANSLATE_NOOP("MainWindow", "Press to Test !")},
+        {frameView_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Frame"),
+         QT_TRANSLATE_NOOP("MainWindow", "The frame of the animation shown now")},
+        {stripView_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Film strip"),
+         QT_TRANSLATE_NOOP("MainWindow", "The animation's film strip")},
+        {frameSlider_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Frame"),
+         QT_TRANSLATE_NOOP("MainWindow", "Steps through the frames of the animation")},
+        {animationSizeLabel_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Animation size in bytes"),
+         ""},
+        {soundSizeLabel_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Sound size in bytes"), ""},
+        {buttonSizeLabel_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Button size in bytes"), ""},
+        {sizeTotalLabel_, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Total size in bytes"), ""},
     };
     for (const Description &d : described) {
-        d.control->setAccessibleName(QString::fromLatin1(d.name));
-        d.control->setAccessibleDescription(QString::fromLatin1(d.description));
+        d.control->setAccessibleName(QCoreApplication::translate("MainWindow", d.name));
+        const QString description =
+            *d.description ? QCoreApplication::translate("MainWindow", d.description) : QString();
+        d.control->setAccessibleDescription(d.number ? description.arg(d.number) : description);
         if (d.label) {
             if (auto *label = client_->findChild<QLabel *>(QLatin1String(d.label)))
                 label->setBuddy(d.control);

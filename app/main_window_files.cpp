@@ -5,8 +5,6 @@
 // gesture/save_commands); the handlers here ask, fill the form and show.
 #include "app/main_window.h"
 
-#include <new>
-
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,7 +19,6 @@
 #include <QUrl>
 
 #include "app/picture_button.h"
-#include "app/startup.h"
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
 #include "media/clip_reader.h"
@@ -31,16 +28,11 @@ namespace mimecraft {
 
 namespace {
 
-const char *const GestureFilter = "VP Gesture File (*.vpa)|*.vpa|";
+const char *const GestureFilter = QT_TRANSLATE_NOOP("Dialogs", "VP Gesture File (*.vpa)|*.vpa|");
 
 std::string localPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-QString fromLocalPath(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // The remembered folder of a file a dialog returned.
@@ -62,30 +54,26 @@ QString MainWindow::takenPath(const QString &path)
 
 void MainWindow::onOpenTriggered()
 {
-    openGesture(startup::CommandLine);
+    openGesture(QString());
 }
 
-void MainWindow::openGesture(const QString &given)
+void MainWindow::openGesture(const QString &path)
 {
     CommonDialog &dialog = *fileDialog_;
-    int number = 0;
-    std::string description;
-    try {
-        QString fileName = takenPath(given);
+    const std::optional<MimeError> error = guardErrors([&] {
+        QString fileName = takenPath(path);
         if (fileName.isEmpty()) {
             // A running test ends before the dialog shows.
             if (preview_->testing())
                 onTestClicked();
             dialog.InitDir = platform_.settings.value(setting::DirsSection, setting::OpenFolderKey,
                                                       platform_.folder.path());
-            dialog.DialogTitle = QStringLiteral("Open");
+            dialog.DialogTitle = QStringLiteral(QT_TRANSLATE_NOOP("Dialogs", "Open"));
             dialog.Filter = QLatin1String(GestureFilter);
             // A typed name of a missing file is taken: a later build makes it.
             dialog.Flags = CommonDialog::FlagOverwritePrompt;
-            dialog.ShowOpen(this);
-            // From now on every dialog of the window reports a cancel as an error.
-            dialog.CancelError = true;
-            fileName = takenPath(dialog.FileName);
+            fileName =
+                takenPath(askForFile(FileDialogRequest::Kind::Open, true).value_or(QString()));
             if (!fileName.isEmpty())
                 platform_.settings.setValue(setting::DirsSection, setting::OpenFolderKey,
                                             chosenFolder(dialog));
@@ -97,27 +85,21 @@ void MainWindow::openGesture(const QString &given)
         outcome.kind = OpenOutcome::Kind::Missing;
         if (!fileName.isEmpty()) {
             outcome = openGestureFile(localPath(fileName),
-                                      temporaryPiecesIn(localPath(platform_.folder.piecesPath())));
+                                      temporaryPiecesIn(localPath(platform_.folder.piecesPath())),
+                                      draft_);
             showOpened(outcome);
         }
         if (outcome.namesFile()) {
             setGestureFile(fileName.toStdString());
             dialog.FileName.clear();
         }
-        startup::CommandLine.clear();
+    });
+    if (!error)
         return;
-    } catch (const MimeError &e) {
-        number = e.number();
-        description = e.description();
-    } catch (const std::bad_alloc &) {
-        number = ErrOutOfMemory;
-        description = errorDescription(ErrOutOfMemory);
-    }
 
     // What the form already shows of the gesture stays; the caption names
     // the file it named before.
-    startup::CommandLine.clear();
-    const OpenErrorOutcome failure = openErrorOutcome(number, description);
+    const OpenErrorOutcome failure = openErrorOutcome(error->number(), error->description());
     if (failure.forgetGestureFile)
         setGestureFile(std::nullopt);
     if (failure.silent) {
@@ -125,7 +107,7 @@ void MainWindow::openGesture(const QString &given)
         return;
     }
     if (failure.playFileErrorSound)
-        PlayResourceSound(platform_.sound, SoundFileError, QStringLiteral("SOUND"), true);
+        playResourceSound(platform_.sound, SoundFileError, QStringLiteral("SOUND"), true);
     showMessage(failure.message);
 }
 
@@ -133,63 +115,20 @@ void MainWindow::showOpened(const OpenOutcome &outcome)
 {
     if (outcome.notice)
         showMessage(*outcome.notice);
-    if (outcome.options) {
-        loopCheck_->setChecked(outcome.options->loop);
-        reverseCheck_->setChecked(outcome.options->reverse);
-        transparentCheck_->setChecked(outcome.options->transparent);
-        oneTimeOnlyCheck_->setChecked(outcome.options->oneTimeOnly);
-    }
+    // The options are taken even when the open then failed.
+    const std::string tagLineBefore = draft_.tagLine;
+    changeDraft([&](GestureDraft &draft) { draft = outcome.draft; });
     if (outcome.kind == OpenOutcome::Kind::Failed)
         showMessage(outcome.errorReport);
     if (outcome.kind != OpenOutcome::Kind::Opened)
         return;
+    updateSizeTotal();
 
-    // Each box is set as the user would have set it: its change rule runs.
-    auto takeFile = [this](QLineEdit *edit, QLabel *sizeLabel, DraftFile &file,
-                           const OpenedField &field) {
-        const QString path = fromLocalPath(field.text);
-        edit->setText(path);
-        if (path.isEmpty())
-            return;
-        file.take(path.toStdString(), field.size);
-        showSize(sizeLabel, file);
-        UpdateSizeTotal();
-    };
-    for (const OpenedField &field : outcome.fields) {
-        const QString text = QString::fromStdString(field.text);
-        switch (field.kind) {
-        case OpenedField::Kind::AnimationFile:
-            takeFile(animationPathEdit_, animationSizeLabel_, draft_.animation, field);
-            break;
-        case OpenedField::Kind::SizeTotal: UpdateSizeTotal(); break;
-        case OpenedField::Kind::ButtonFile:
-            takeFile(buttonPathEdit_, buttonSizeLabel_, draft_.button, field);
-            break;
-        case OpenedField::Kind::SoundFile:
-            takeFile(soundPathEdit_, soundSizeLabel_, draft_.sound, field);
-            break;
-        case OpenedField::Kind::FrameWidth: frameWidthEdit_->setText(text); break;
-        case OpenedField::Kind::ButtonFace:
-            buttonFace_->setIcon(pixelIcon(loadPicture(buttonPathEdit_->text())));
-            break;
-        case OpenedField::Kind::AnimationStrip:
-            LoadAnimationStrip(animationPathEdit_->text(), draft_.frameWidthPixels());
-            break;
-        case OpenedField::Kind::LoopTo: loopToEdit_->setText(text); break;
-        case OpenedField::Kind::SoundFrame: soundFrameEdit_->setText(text); break;
-        case OpenedField::Kind::Red: redEdit_->setText(text); break;
-        case OpenedField::Kind::Green: greenEdit_->setText(text); break;
-        case OpenedField::Kind::Blue: blueEdit_->setText(text); break;
-        case OpenedField::Kind::TagLine:
-            // A gesture may hold a longer tag line than can be typed: the box
-            // takes it whole (the build then says it is too long) rather than
-            // cutting it silently.
-            if (text.size() > tagLineEdit_->maxLength())
-                tagLineEdit_->setMaxLength(int(text.size()));
-            tagLineEdit_->setText(text);
-            break;
-        }
-    }
+    // The button face and the strip are loaded from the pieces.
+    buttonFace_->setIcon(pixelIcon(loadPicture(QString::fromStdString(draft_.button.path))));
+    loadAnimationStrip(QString::fromStdString(draft_.animation.path), draft_.frameWidthPixels());
+    if (draft_.tagLine != tagLineBefore)
+        noteTagLineFull();
 }
 
 // ---------------------------------------------------------------------------
@@ -312,30 +251,30 @@ void MainWindow::onSaveAsTriggered()
     }
 
     CommonDialog &dialog = *fileDialog_;
-    try {
+    const std::optional<MimeError> error = guardErrors([&] {
         dialog.InitDir = platform_.settings.value(setting::DirsSection, setting::SaveAsFolderKey,
                                                   platform_.folder.path());
-        dialog.DialogTitle = QStringLiteral("Save as");
+        dialog.DialogTitle = QStringLiteral(QT_TRANSLATE_NOOP("Dialogs", "Save as"));
         dialog.Filter = QLatin1String(GestureFilter);
         dialog.Flags = CommonDialog::FlagOverwritePrompt;
-        dialog.ShowSave(this);
-        dialog.CancelError = true;
-        if (dialog.FileName.isEmpty())
+        const std::optional<QString> chosen = askForFile(FileDialogRequest::Kind::Save, true);
+        if (!chosen)
             return;
         platform_.settings.setValue(setting::DirsSection, setting::SaveAsFolderKey,
                                     chosenFolder(dialog));
         // The new name is the gesture file from now on, even when the build
         // then stops at one of its checks.
-        setGestureFile(takenPath(dialog.FileName).toStdString());
+        setGestureFile(takenPath(*chosen).toStdString());
         onMakeClicked();
-    } catch (const MimeError &e) {
-        if (e.number() == ErrDialogCancelled) {
-            setGestureFile(std::nullopt);
-            dialog.FileName.clear();
-            return;
-        }
-        errorReport(e.number(), QString::fromStdString(e.description()));
+    });
+    if (!error)
+        return;
+    if (error->number() == ErrDialogCancelled) {
+        setGestureFile(std::nullopt);
+        dialog.FileName.clear();
+        return;
     }
+    errorReport(error->number(), QString::fromStdString(error->description()));
 }
 
 // ---------------------------------------------------------------------------
@@ -366,26 +305,35 @@ void MainWindow::savePieceAs(Piece piece)
 
     // The dialog starts where it last was, with the name it last held.
     CommonDialog &dialog = *fileDialog_;
-    try {
+    const std::optional<MimeError> error = guardErrors([&] {
         const PieceExportDialog asked = pieceExportDialog(piece);
         dialog.DialogTitle = QLatin1String(asked.title);
         dialog.Filter = QLatin1String(asked.filter);
         dialog.Flags = CommonDialog::FlagOverwritePrompt;
-        dialog.ShowSave(this);
-        dialog.CancelError = true;
-        if (dialog.FileName.isEmpty())
+        const std::optional<QString> chosen = askForFile(FileDialogRequest::Kind::Save, true);
+        if (!chosen)
             return;
-        exportPiece(localPath(QString::fromStdString(source)),
-                    localPath(takenPath(dialog.FileName)));
-    } catch (const MimeError &e) {
-        if (e.number() == ErrDialogCancelled) {
-            dialog.FileName.clear();
-            return;
-        }
-        errorReport(e.number(), QString::fromStdString(e.description()));
-    } catch (const std::bad_alloc &) {
-        errorReport(ErrOutOfMemory, QString::fromStdString(errorDescription(ErrOutOfMemory)));
+        exportPiece(localPath(QString::fromStdString(source)), localPath(takenPath(*chosen)));
+    });
+    if (!error)
+        return;
+    if (error->number() == ErrDialogCancelled) {
+        dialog.FileName.clear();
+        return;
     }
+    errorReport(error->number(), QString::fromStdString(error->description()));
+}
+
+std::optional<QString> MainWindow::askForFile(FileDialogRequest::Kind kind, bool cancelErrorAfter)
+{
+    CommonDialog &dialog = *fileDialog_;
+    std::optional<QString> chosen =
+        kind == FileDialogRequest::Kind::Open ? dialog.showOpen(this) : dialog.showSave(this);
+    if (!chosen && dialog.CancelError)
+        throw MimeError(ErrDialogCancelled);
+    if (cancelErrorAfter)
+        dialog.CancelError = true;
+    return chosen;
 }
 
 } // namespace mimecraft

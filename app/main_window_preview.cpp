@@ -4,6 +4,7 @@
 // preview controller's (app/preview_controller).
 #include "app/main_window.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,9 +15,10 @@ namespace mimecraft {
 
 namespace {
 
-const char *const TestCaption = "Test !";
-const char *const DoneCaption = "Done";
-const char *const FrameKeysTip = "Use PageUp and PageDown to change frames.";
+const char *const TestCaption = QT_TRANSLATE_NOOP("MainWindow", "Test !");
+const char *const DoneCaption = QT_TRANSLATE_NOOP("MainWindow", "Done");
+const char *const FrameKeysTip =
+    QT_TRANSLATE_NOOP("MainWindow", "Use PageUp and PageDown to change frames.");
 
 // The window's height while idle, and the margins the preview adds below
 // the views, in twips.
@@ -46,28 +48,30 @@ void MainWindow::onTestClicked()
         return;
     }
     if (!a && !s)
-        frameWidthEdit_->setText(QString());
+        changeDraft([](GestureDraft &draft) { draft.frameWidth.clear(); });
     if (!a && !s && !b) {
-        showMessage(QStringLiteral("Enter filename(s)."), MsgIcon::Information);
+        showMessage(QStringLiteral(QT_TRANSLATE_NOOP("Messages", "Enter filename(s).")),
+                    MsgIcon::Information);
         return;
     }
 
     if (!preview_->testing()) {
         preview_->setTesting(true);
-        testButton_->setText(QLatin1String(DoneCaption));
+        testButton_->setText(QCoreApplication::translate("MainWindow", DoneCaption));
         if (b) {
             buttonFaceLabel_->show();
             buttonFace_->show();
         }
         if (a) {
             if (draft_.frameWidth.empty()) {
-                showMessage(QStringLiteral("Fill in the Animation Width first."),
+                showMessage(QStringLiteral(QT_TRANSLATE_NOOP("Messages",
+                                                             "Fill in the Animation Width first.")),
                             MsgIcon::Exclamation);
                 preview_->setTesting(false);
-                testButton_->setText(QLatin1String(TestCaption));
+                testButton_->setText(QCoreApplication::translate("MainWindow", TestCaption));
                 return;
             }
-            testButton_->setToolTip(QLatin1String(FrameKeysTip));
+            testButton_->setToolTip(QCoreApplication::translate("MainWindow", FrameKeysTip));
             showStrip(true);
             const double h = toTwips(stripView_->innerHeight());
             setWindowHeightTwips(h + IdleHeightTwips + PreviewBottomMarginTwips);
@@ -77,7 +81,7 @@ void MainWindow::onTestClicked()
         preview_->start();
     } else {
         preview_->setTesting(false);
-        testButton_->setText(QLatin1String(TestCaption));
+        testButton_->setText(QCoreApplication::translate("MainWindow", TestCaption));
         testButton_->setToolTip(QString());
         buttonFaceLabel_->hide();
         buttonFace_->hide();

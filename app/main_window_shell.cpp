@@ -9,18 +9,17 @@
 #include <exception>
 
 #include "app/about_box.h"
-#include "app/startup.h"
 #include "shell/association.h"
 #include "shell/find_window.h"
 #include "shell/help_window.h"
 
 namespace mimecraft {
 
-void MainWindow::AssociationStep()
+void MainWindow::associationStep(QString &commandLine)
 {
-    association::runAssociationStep(
-        platform_.settings, platform_.messages, this, startup::CommandLine,
-        association::DesktopFolders::fromEnvironment(), QCoreApplication::applicationFilePath());
+    association::runAssociationStep(platform_.settings, platform_.messages, this, commandLine,
+                                    association::DesktopFolders::fromEnvironment(),
+                                    QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::onFindTriggered()
@@ -29,13 +28,12 @@ void MainWindow::onFindTriggered()
         const QString start = platform_.settings.value(setting::DirsSection, setting::OpenFolderKey,
                                                        platform_.folder.path());
         FindWindow *find = showFindWindow(this, platform_.messages, start);
-        // A gesture chosen in the list opens through the Open command, as
-        // one named on the command line does.
+        // A gesture chosen in the list opens as one named on the command
+        // line does.
         find->openRequested = [this](const QString &path) {
-            startup::CommandLine = path;
             raise();
             activateWindow();
-            onOpenTriggered();
+            openGesture(path);
         };
     } catch (const std::exception &) {
         showMessage(QString::fromLatin1(UnexpectedErrorText), MsgIcon::Exclamation);
@@ -61,13 +59,13 @@ AboutBox *MainWindow::aboutBox() const
 
 void MainWindow::onAboutTriggered()
 {
-    UnloadAboutBox();
+    unloadAboutBox();
     aboutBox_ = new AboutBox(platform_, this);
     aboutBox_->load();
     aboutBox_->show();
 }
 
-void MainWindow::UnloadAboutBox()
+void MainWindow::unloadAboutBox()
 {
     if (!aboutBox_)
         return;

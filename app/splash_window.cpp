@@ -3,7 +3,7 @@
 
 #include <QTimer>
 
-#include "app/center_form.h"
+#include "app/screen_placement.h"
 #include "media-resources/resources.h"
 #include "platform/platform.h"
 
@@ -52,7 +52,7 @@ SplashWindow::~SplashWindow() = default;
 
 void SplashWindow::load()
 {
-    CenterForm(this);
+    centerOnScreen(this);
     endTimer_->start();
 }
 
@@ -65,7 +65,7 @@ void SplashWindow::end()
     ended_ = true;
     endTimer_->stop();
 
-    PlayResourceSound(platform_.sound, SoundSplash, QStringLiteral("SOUND"), true);
+    playResourceSound(platform_.sound, SoundSplash, QStringLiteral("SOUND"), true);
 
     // Unload: the window goes and its timer with it.
     hide();

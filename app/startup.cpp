@@ -2,17 +2,16 @@
 #include "app/startup.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
 
 namespace mimecraft::startup {
 
-QString CommandLine;
-qint64 MenuBitmap = 0;
-
 namespace {
 Platform *services = nullptr;
+QString commandLine; // until the main window takes it
 std::unique_ptr<SplashWindow> splash;
 std::unique_ptr<MainWindow> window;
 } // namespace
@@ -25,7 +24,7 @@ QString commandLineText(const QStringList &arguments)
 void start(Platform &platform, const QStringList &arguments)
 {
     services = &platform;
-    CommandLine = commandLineText(arguments);
+    commandLine = commandLineText(arguments);
     splash = std::make_unique<SplashWindow>(platform, [] {
         // The splash has unloaded itself; free it once its handler is over.
         if (splash)
@@ -42,7 +41,7 @@ void showMainWindow()
         if (!services)
             return;
         window = std::make_unique<MainWindow>(*services);
-        window->load();
+        window->load(std::exchange(commandLine, QString()));
     } else {
         window->show();
     }
@@ -62,7 +61,7 @@ void shutdown()
 {
     window.reset();
     splash.reset();
-    MenuBitmap = 0;
+    commandLine.clear();
     services = nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "app/main_window.h"
 #include "platform/media_control.h"
 #include "platform/qt_platform.h"
+#include "tests/support/control_ids.h"
 
 using namespace mimecraft;
 
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
                 "own data (the rest its libraries, fonts and files)\n",
                 before, beforeAnon);
 
-    QAction *about = window.findChild<QAction *>(QStringLiteral("mnuAbout"));
+    QAction *about = window.findChild<QAction *>(QString::fromLatin1(ids::AboutItem));
 
     // First the box without its music (the music file moved away): what the
     // window alone keeps afterwards (the fonts it drew with, ...).

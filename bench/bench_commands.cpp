@@ -25,7 +25,7 @@
 
 #include <unistd.h>
 
-#include "bench/process_runs.h"
+#include "process_runs.h"
 
 namespace {
 

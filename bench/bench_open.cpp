@@ -13,18 +13,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "gesture/gesture_file.h"
 #include "gesture/open_gesture.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
 
@@ -112,22 +115,46 @@ int main(int argc, char **argv)
                 std::abort();
         });
 
+    // The least any Open does: read and parse, write the three pieces as plain
+    // files, and load the strip's picture. What the window takes beyond this
+    // is its own cost.
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QDir().mkpath(plain);
+    const auto writePlain = [&](const char *name, std::span<const std::uint8_t> bytes) {
+        QFile out(plain + QLatin1Char('/') + QLatin1String(name));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()))
+                   != qint64(bytes.size()))
+            std::abort();
+    };
+    const Figures floor = timeRounds(
+        rounds, [] {},
+        [&] {
+            const std::optional<Bytes> bytes = readGestureImage(path);
+            const std::optional<GestureView> g = parseGestureView(*bytes);
+            if (!g)
+                std::abort();
+            writePlain("button.gif", g->buttonGif);
+            writePlain("animation.gif", g->animationGif);
+            writePlain("sound.wav", g->wav);
+            if (QImage(plain + QStringLiteral("/animation.gif")).isNull())
+                std::abort();
+        });
+
     FakePlatform fake(dir.filePath(QStringLiteral("program")));
     MainWindow form(fake.platform());
     form.show();
-    QAction *open = form.findChild<QAction *>(QStringLiteral("mnuOpen"));
-    auto *tagLine = form.findChild<QLineEdit *>(QStringLiteral("Text4"));
+    auto *tagLine = form.findChild<QLineEdit *>(QString::fromLatin1(ids::TagLine));
     const Figures window = timeRounds(
         rounds,
         [&] {
             // Each round fills a form that shows something else.
             tagLine->clear();
             fake.log.clear();
-            // The file named on the command line: no dialog to answer.
-            startup::CommandLine = file;
         },
         [&] {
-            open->trigger();
+            // The file named, as on the command line: no dialog to answer.
+            form.openGesture(file);
             // A tag line of the most characters brings its "maximum" notice, as
             // typing the last one would; nothing else may be shown.
             if (tagLine->text().size() != qsizetype(MaxTagLineCharacters)
@@ -144,8 +171,12 @@ int main(int argc, char **argv)
                 parse.best);
     std::printf("pieces written:         median %8.3f ms   best %8.3f ms\n", extract.median,
                 extract.best);
+    std::printf("parse, plain pieces, strip picture (the least an Open does): median %8.3f ms   "
+                "best %8.3f ms\n",
+                floor.median, floor.best);
     std::printf("Open to window filled:  median %8.3f ms   best %8.3f ms\n", window.median,
                 window.best);
     std::printf("window / parse (median): %.1f\n", window.median / parse.median);
+    std::printf("window / the least an Open does (median): %.2f\n", window.median / floor.median);
     return 0;
 }

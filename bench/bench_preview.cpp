@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -63,13 +64,13 @@ int main(int argc, char **argv)
     MainWindow form(services);
     form.show();
     form.setWindowHeightTwips(5700);
-    control<QLineEdit>(form, "txtAnWidth")->setText(QString::number(FrameWidth));
-    control<QLineEdit>(form, "Text1")->setText(strip);
-    form.LoadAnimationStrip(strip, FrameWidth);
-    if (control<QScrollBar>(form, "HScroll1")->maximum()
+    control<QLineEdit>(form, ids::FrameWidth)->setText(QString::number(FrameWidth));
+    control<QLineEdit>(form, ids::AnimationPath)->setText(strip);
+    form.loadAnimationStrip(strip, FrameWidth);
+    if (control<QScrollBar>(form, ids::FrameSlider)->maximum()
         != (frames - 1) * FrameWidth * form.twipsPerPixel()) {
         std::fprintf(stderr, "unexpected slider maximum %d\n",
-                     control<QScrollBar>(form, "HScroll1")->maximum());
+                     control<QScrollBar>(form, ids::FrameSlider)->maximum());
         return 1;
     }
 
@@ -81,9 +82,9 @@ int main(int argc, char **argv)
     qint64 wallEnd = 0;
 
     // Runs after the window's own tick handler (connected first).
-    QObject::connect(control<QTimer>(form, "Timer1"), &QTimer::timeout, &form, [&] {
+    QObject::connect(control<QTimer>(form, ids::ForwardTimer), &QTimer::timeout, &form, [&] {
         at.push_back(clock.nsecsElapsed());
-        if (!control<QTimer>(form, "Timer1")->isActive()) {
+        if (!control<QTimer>(form, ids::ForwardTimer)->isActive()) {
             cpuEnd = processCpuMs();
             wallEnd = clock.nsecsElapsed();
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(200, &form, [&] {
         clock.start();
         cpuStart = processCpuMs();
-        control<QPushButton>(form, "Command5")->click();
+        control<QPushButton>(form, ids::Test)->click();
     });
     // A guard against a preview that never ends.
     QTimer::singleShot(ticks * 200 + 10000, &app, [] { QCoreApplication::exit(1); });
@@ -131,7 +132,7 @@ int main(int argc, char **argv)
 
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("ticks: %zu (strip of %d frames, frame %d shown at the end)\n", at.size(), frames,
-                control<QScrollBar>(form, "HScroll1")->value()
+                control<QScrollBar>(form, ids::FrameSlider)->value()
                     / (FrameWidth * int(form.twipsPerPixel())));
     std::printf(
         "interval: median %.2f ms, mean %.2f ms, 95th percentile %.2f ms, shortest %.2f ms\n",
@@ -149,12 +150,12 @@ int main(int argc, char **argv)
     QElapsedTimer handler;
     handler.start();
     while (done < calls) {
-        control<QScrollBar>(form, "HScroll1")->setValue(0);
-        control<QTimer>(form, "Timer1")->start();
+        control<QScrollBar>(form, ids::FrameSlider)->setValue(0);
+        control<QTimer>(form, ids::ForwardTimer)->start();
         for (int k = 0; k < ticks && done < calls; ++k, ++done)
             form.preview().forwardTick();
     }
-    control<QTimer>(form, "Timer1")->stop();
+    control<QTimer>(form, ids::ForwardTimer)->stop();
     const double perTickUs = double(handler.nsecsElapsed()) / 1e3 / calls;
     std::printf("tick handler: %.2f us per tick (%d calls, %.1f ms CPU)\n", perTickUs, calls,
                 processCpuMs() - cpuBefore);

@@ -31,6 +31,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process_runs.h"
+
 extern char **environ;
 
 namespace {
@@ -76,26 +78,11 @@ bool writeInput(const std::string &path, int format)
 // fails. *cpuMs gets its processor time.
 bool runProgram(const std::vector<std::string> &args, double *cpuMs = nullptr)
 {
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
+    mimecraft::bench::Measure measure;
+    const bool ok = mimecraft::bench::runProgram(mimecraft::bench::Command(args), &measure);
     if (cpuMs)
-        *cpuMs = (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1000.0
-                 + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1000.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *cpuMs = measure.cpuMs;
+    return ok;
 }
 
 struct Figures {

@@ -137,6 +137,9 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
     QtFileDialogBackend dialogs(&folder);
     SilentSound sound;
     QtSettingsStore settings(folderDir.filePath(QStringLiteral("mimecraft.conf")));
+    // A first start asks whether gesture files open here, and the question
+    // waits for an answer: as a start after the first, it has been asked.
+    settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
     CommandMediaControl media(openFluidSynthMusic);
     Platform platform{messages, dialogs, sound, folder, settings, media};
 

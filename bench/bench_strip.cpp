@@ -27,6 +27,8 @@
 #include "gesture/gif_codec.h"
 #include "media/gif_strip.h"
 
+#include "process_runs.h"
+
 extern char **environ;
 
 namespace {
@@ -63,22 +65,7 @@ Bytes animation(int frames)
 
 bool runProgram(const std::vector<std::string> &args)
 {
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return mimecraft::bench::runProgram(mimecraft::bench::Command(args));
 }
 
 struct Figures {

@@ -32,6 +32,8 @@
 #include "media/gesture_thumbnail.h"
 #include "png_writer.h"
 
+#include "process_runs.h"
+
 extern char **environ;
 
 namespace {
@@ -97,29 +99,15 @@ GestureFile largestGesture(int &frames)
     return g;
 }
 
-double milliseconds(const timeval &t)
-{
-    return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
-}
-
 // Runs a program and waits for it; false when it fails. `cpuMs` receives the
 // processor time it used.
 bool runProgram(const std::vector<std::string> &args, double *cpuMs = nullptr)
 {
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
+    mimecraft::bench::Measure measure;
+    const bool ok = mimecraft::bench::runProgram(mimecraft::bench::Command(args), &measure);
     if (cpuMs)
-        *cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *cpuMs = measure.cpuMs;
+    return ok;
 }
 
 struct Figures {

@@ -5,8 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -29,7 +28,12 @@ constexpr const char *AnimateHelp =
     "pixels than 2439 x 1024 is refused.\n"
     "\n"
     "  --force      replace OUT.gif if it already exists\n"
+    "  -q, --quiet  print nothing but errors\n"
     "  --help       show this help\n"
+    "\n"
+    "IN.vpa may be - for standard input. OUT.gif may be - for standard output\n"
+    "(never a terminal); what is told then goes to standard error. Without\n"
+    "--force an existing OUT.gif is kept.\n"
     "\n"
     "Exit status: 0 success, 1 the gesture can't be animated or a file failed,\n"
     "2 a usage error.\n";
@@ -42,7 +46,7 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         return usageFailure(err, "animate", text);
     };
     std::vector<std::string> files;
-    bool force = false;
+    bool force = false, quiet = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile())
             files.push_back(scan.argument());
@@ -51,6 +55,8 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
             return ExitSuccess;
         } else if (scan.argument() == "--force")
             force = true;
+        else if (scan.argument() == "--quiet" || scan.argument() == "-q")
+            quiet = true;
         else
             return usage("unknown option '" + scan.argument() + "'");
     }
@@ -67,7 +73,7 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
         gesture = parseGesture(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
-        err << printableText(in) << ": the file is cut short in its settings\n";
+        printProblem(err, in, "the file is cut short in its settings");
         return ExitFailure;
     }
 
@@ -75,18 +81,20 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
     try {
         animation = animateGesture(*gesture);
     } catch (const MimeError &error) {
-        err << printableText(in) << ": " << error.description() << "\n";
+        printProblem(err, in, error.description());
         return ExitFailure;
     } catch (const std::bad_alloc &) {
         printOutOfMemory(err, in);
         return ExitFailure;
     }
 
-    if (!writeOutputFile(gifPath, animation.gif, force, err))
+    if (!writeOutputFile(gifPath, animation.gif, force, out, err))
         return ExitFailure;
+    std::ostream &report = reportStream(quiet, gifPath, out, err);
     for (const std::string &note : animation.notes)
-        out << note << "\n";
-    out << printableText(gifPath) << " has been created.\n";
+        report << note << "\n";
+    if (!isStream(gifPath))
+        report << printableText(gifPath) << " has been created.\n";
     return ExitSuccess;
 }
 

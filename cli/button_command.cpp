@@ -5,8 +5,7 @@
 #include <new>
 #include <sstream>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
@@ -15,23 +14,33 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr const char *ButtonHelp =
-    "Usage: mimecraft-cli button [OPTIONS] IN OUT.gif\n"
-    "Makes a gesture's 20 x 20 button from a GIF (its first frame) or a PNG\n"
-    "picture. Fully transparent margins are left out; the rest is scaled to fit\n"
-    "20 x 20 with its proportions kept and centred on transparency. A picture\n"
-    "smaller than that is enlarged by the largest whole factor that fits, each\n"
-    "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
-    "averaging. Pixels at least half covered are drawn, the rest are\n"
-    "transparent. Up to 255 colours are kept exactly; more are reduced. A picture\n"
-    "of more than 4194304 pixels (2048 x 2048), or a GIF whose images hold more\n"
-    "than 67108864 pixels together, is refused.\n"
-    "\n"
-    "  --force           replace OUT.gif if it already exists\n"
-    "  --help            show this help\n"
-    "\n"
-    "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
-    "2 a usage error.\n";
+std::string buttonHelp()
+{
+    return "Usage: mimecraft-cli button [OPTIONS] IN OUT.gif\n"
+           "Makes a gesture's "
+           + std::to_string(ButtonSide) + " x " + std::to_string(ButtonSide)
+           + " button from a GIF (its first frame) or a PNG\n"
+             "picture. Fully transparent margins are left out; the rest is scaled to fit\n"
+           + std::to_string(ButtonSide) + " x " + std::to_string(ButtonSide)
+           + " with its proportions kept and centred on transparency. A picture\n"
+             "smaller than that is enlarged by the largest whole factor that fits, each\n"
+             "pixel a square block, so pixel art stays crisp; a larger one is reduced by\n"
+             "averaging. Pixels at least half covered are drawn, the rest are\n"
+             "transparent. Up to 255 colours are kept exactly; more are reduced. A picture\n"
+             "of more than 4194304 pixels (2048 x 2048), or a GIF whose images hold more\n"
+             "than 67108864 pixels together, is refused.\n"
+             "\n"
+             "  --force           replace OUT.gif if it already exists\n"
+             "  -q, --quiet       print nothing but errors\n"
+             "  --help            show this help\n"
+             "\n"
+             "IN may be - for standard input. OUT.gif may be - for standard output (never\n"
+             "a terminal); what is told then goes to standard error. Without --force an\n"
+             "existing OUT.gif is kept.\n"
+             "\n"
+             "Exit status: 0 success, 1 the picture can't be read or a file failed,\n"
+             "2 a usage error.\n";
+}
 
 } // namespace
 
@@ -52,7 +61,8 @@ std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string
     out << "Read " << picture.width << " x " << picture.height << " pixels";
     if (button.sourceWidth != picture.width || button.sourceHeight != picture.height)
         out << " (" << button.sourceWidth << " x " << button.sourceHeight << " visible)";
-    out << "; drawn " << button.width << " x " << button.height << " in 20 x 20";
+    out << "; drawn " << button.width << " x " << button.height << " in " << ButtonSide << " x "
+        << ButtonSide;
     if (button.transparent)
         out << " on transparency";
     out << ", " << button.colours << (button.colours == 1 ? " colour" : " colours")
@@ -62,13 +72,13 @@ std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string
 }
 
 int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
-                bool replace, std::ostream &out, std::ostream &err)
+                bool replace, std::ostream &out, std::ostream &report, std::ostream &err)
 {
     std::string summary;
     const std::optional<Bytes> gif = makeButtonGif(picture, in, summary, err);
-    if (!gif || !writeOutputFile(gifPath, *gif, replace, err))
+    if (!gif || !writeOutputFile(gifPath, *gif, replace, out, err))
         return ExitFailure;
-    out << summary;
+    report << summary;
     return ExitSuccess;
 }
 
@@ -78,15 +88,17 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
         return usageFailure(err, "button", text);
     };
     std::vector<std::string> files;
-    bool force = false;
+    bool force = false, quiet = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile())
             files.push_back(scan.argument());
         else if (scan.isHelp()) {
-            out << ButtonHelp;
+            out << buttonHelp();
             return ExitSuccess;
         } else if (scan.argument() == "--force")
             force = true;
+        else if (scan.argument() == "--quiet" || scan.argument() == "-q")
+            quiet = true;
         else
             return usage("unknown option '" + scan.argument() + "'");
     }
@@ -97,7 +109,7 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
 
     RgbaPicture picture;
     try {
-        const Bytes bytes = readFileAtMost(files[0], MaxButtonSourceBytes);
+        const Bytes bytes = readInput(files[0], MaxButtonSourceBytes);
         if (bytes.size() > MaxButtonSourceBytes) {
             err << "mimecraft-cli: " << printableText(files[0])
                 << ": The picture file is too big.\n";
@@ -115,9 +127,11 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
         printOutOfMemory(err, files[0]);
         return ExitFailure;
     }
-    if (writeButton(picture, files[0], files[1], force, out, err) != ExitSuccess)
+    std::ostream &report = reportStream(quiet, files[1], out, err);
+    if (writeButton(picture, files[0], files[1], force, out, report, err) != ExitSuccess)
         return ExitFailure;
-    out << printableText(files[1]) << " has been created.\n";
+    if (!isStream(files[1]))
+        report << printableText(files[1]) << " has been created.\n";
     return ExitSuccess;
 }
 

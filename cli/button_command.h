@@ -22,11 +22,11 @@ std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string
                                    std::string &summary, std::ostream &err);
 
 // Makes the button from `picture` (read from `in`, named in messages) and
-// writes it to `gifPath` (replacing a file there only when `replace`); on
-// success prints what was done (one line) and returns ExitSuccess, otherwise reports on
-// `err` and returns ExitFailure. Shared with the command that makes a gesture
-// from its sources.
+// writes it to `gifPath` (replacing a file there only when `replace`; "-"
+// writes it to `out`); on success prints what was done (one line) on
+// `report` and returns ExitSuccess, otherwise reports on `err` and returns
+// ExitFailure.
 int writeButton(const RgbaPicture &picture, const std::string &in, const std::string &gifPath,
-                bool replace, std::ostream &out, std::ostream &err);
+                bool replace, std::ostream &out, std::ostream &report, std::ostream &err);
 
 } // namespace mimecraft::cli

@@ -10,9 +10,10 @@
 
 #include <unistd.h>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
+#include "gesture/check.h"
 #include "gesture/check_tree.h"
+#include "gesture/gesture_file.h"
 #include "gesture_pieces.h"
 
 namespace mimecraft::cli {
@@ -34,6 +35,8 @@ constexpr const char *CheckHelp =
     "               members \"file\", \"code\" and \"problem\" ([] when all is sound)\n"
     "  --jobs N     read and check with N threads (default: one per core)\n"
     "  --help       show this help\n"
+    "\n"
+    "PATH may be - for one gesture on standard input, checked first.\n"
     "\n"
     "Exit status: 0 all sound, 1 a problem was found, 2 a usage error.\n";
 
@@ -88,76 +91,6 @@ private:
 
 } // namespace
 
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    auto escapeUnit = [&out](unsigned unit) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\u%04x", unit);
-        out += hex;
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F) {
-            escapeUnit(c);
-            ++i;
-            continue;
-        }
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        // A whole, shortest-form UTF-8 sequence passes; any other byte is
-        // escaped on its own.
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            codePoint = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            codePoint = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            codePoint = c & 0x07;
-        }
-        bool whole = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if (whole
-            && ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
-                || (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF))))
-            whole = false;
-        if (!whole) {
-            escapeUnit(0xDC00 + c);
-            ++i;
-            continue;
-        }
-        if (isLayoutControl(codePoint)) {
-            // Escaped as text mode escapes it: a terminal or a viewer of the
-            // JSON would otherwise act on it.
-            escapeUnit(unsigned(codePoint));
-            i += length;
-            continue;
-        }
-        out.append(text.substr(i, length));
-        i += length;
-    }
-    out += '"';
-    return out;
-}
-
 int commandCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const auto usage = [&err](const std::string &text) { return usageFailure(err, "check", text); };
@@ -192,7 +125,25 @@ int commandCheck(const std::vector<std::string> &args, std::ostream &out, std::o
     options.progress = [&progress](std::size_t done, std::size_t total) {
         progress.update(done, total);
     };
-    const std::vector<CheckedEntry> entries = checkTree(paths, options);
+    // "-" is a gesture on standard input, checked first; the files and
+    // folders named are walked as a tree.
+    std::vector<CheckedEntry> entries;
+    std::vector<std::string> tree;
+    for (const std::string &path : paths) {
+        if (!isStream(path)) {
+            tree.push_back(path);
+        } else if (entries.empty()) {
+            const Bytes bytes = readInput(path, MaxGestureFileLength);
+            entries.push_back({path, bytes.size() > MaxGestureFileLength
+                                         ? std::vector<GestureProblem>{tooBigProblem()}
+                                         : checkGesture(bytes)});
+        }
+    }
+    if (!tree.empty()) {
+        std::vector<CheckedEntry> walked = checkTree(tree, options);
+        entries.insert(entries.end(), std::make_move_iterator(walked.begin()),
+                       std::make_move_iterator(walked.end()));
+    }
     progress.clear();
 
     bool problems = false;

@@ -14,8 +14,4 @@ namespace mimecraft::cli {
 // the exit status (0 all sound, 1 problems found, 2 usage).
 int commandCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
-// Text as a JSON string, quotes included. Bytes that aren't UTF-8 become
-// \udc80 to \udcff, as Python's "surrogateescape" reads them.
-std::string jsonString(std::string_view text);
-
 } // namespace mimecraft::cli

@@ -11,15 +11,13 @@
 #include <string_view>
 #include <utility>
 
-#include "arguments.h"
 #include "button_command.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/build.h"
 #include "gesture/check.h"
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
-#include "gesture/number.h"
 #include "gesture_pieces.h"
 #include "media/gesture_button.h"
 #include "media/gif_strip.h"
@@ -30,46 +28,55 @@ namespace mimecraft::cli {
 
 namespace {
 
-constexpr const char *MakeHelp =
-    "Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION [OPTIONS]\n"
-    "Makes a gesture in one step: the animated GIF ANIMATION as a film strip (as\n"
-    "'strip' makes it, fitted to 65001 bytes), the button from --button IMAGE or,\n"
-    "without it, from the animation's first frame (as 'button' makes it), and\n"
-    "the sound from --sound AUDIO (as 'sound' makes it, fitted to 63000 bytes).\n"
-    "They are made in memory and built into OUT.vpa with the same checks and\n"
-    "messages as 'build'; nothing else is written. When the strip has\n"
-    "transparent pixels and no transparent colour is given, the gesture's\n"
-    "transparent colour is set to theirs.\n"
-    "\n"
-    "  --tag TEXT               the tag line (1 to 140 characters)\n"
-    "  --from FILE              the animation: any GIF, animated or not\n"
-    "  --button FILE            the button's picture: a GIF or a PNG\n"
-    "  --sound FILE             the sound: any file libsndfile reads; none if left out\n"
-    "  --frames A-B             take frames A to B only (counted from 1; A- to the end)\n"
-    "  --every N                take every Nth frame of those\n"
-    "  --height H               scale the frames to H pixels high\n"
-    "  --start TIME, --length TIME\n"
-    "                           cut a piece of the sound (seconds, or 1:02.5)\n"
-    "  --duration TIME          the same as --length\n"
-    "  --timed                  sample a GIF by its own delays, as a clip\n"
-    "  --no-sound               leave out the sound of a clip\n"
-    "  --loop, --reverse, --transparent, --one-time\n"
-    "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
-    "                           the settings, as for 'build'\n"
-    "  --force                  replace OUT.vpa if it already exists\n"
-    "  --help                   show this help\n"
-    "\n"
-    "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
-    "as 'strip' samples it, one frame each 200 ms; --start and --duration then\n"
-    "pick the part of the clip taken, and the clip's own sound for the same part\n"
-    "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
-    "made from the first frame taken.\n"
-    "\n"
-    "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
-    "2 a usage error.\n";
-
-// The largest animation file read.
-constexpr std::size_t MaxAnimationSourceBytes = std::size_t(64) << 20;
+std::string makeHelp()
+{
+    return "Usage: mimecraft-cli make OUT.vpa --tag TEXT --from ANIMATION [OPTIONS]\n"
+           "Makes a gesture in one step: the animated GIF ANIMATION as a film strip (as\n"
+           "'strip' makes it, fitted to "
+           + std::to_string(MaxStripBytes)
+           + " bytes), the button from --button IMAGE or,\n"
+             "without it, from the animation's first frame (as 'button' makes it), and\n"
+             "the sound from --sound AUDIO (as 'sound' makes it, fitted to "
+           + std::to_string(DefaultSoundMaxBytes)
+           + " bytes).\n"
+             "They are made in memory and built into OUT.vpa with the same checks and\n"
+             "messages as 'build'; nothing else is written. When the strip has\n"
+             "transparent pixels and no transparent colour is given, the gesture's\n"
+             "transparent colour is set to theirs.\n"
+             "\n"
+             "  --tag TEXT               the tag line (1 to "
+           + std::to_string(MaxTagLineCharacters)
+           + " characters)\n"
+             "  --from FILE              the animation: any GIF, animated or not\n"
+             "  --button FILE            the button's picture: a GIF or a PNG\n"
+             "  --sound FILE             the sound: any file libsndfile reads; none if left out\n"
+             "  --frames A-B             take frames A to B only (counted from 1; A- to the end)\n"
+             "  --every N                take every Nth frame of those\n"
+             "  --height H               scale the frames to H pixels high\n"
+             "  --start TIME, --length TIME\n"
+             "                           cut a piece of the sound (seconds, or 1:02.5)\n"
+             "  --duration TIME          the same as --length\n"
+             "  --timed                  sample a GIF by its own delays, as a clip\n"
+             "  --no-sound               leave out the sound of a clip\n"
+             "  --loop, --reverse, --transparent, --one-time\n"
+             "  --red N, --green N, --blue N, --loop-to N, --sound-frame N\n"
+             "                           the settings, as for 'build'\n"
+             "  --force                  replace OUT.vpa if it already exists\n"
+             "  -q, --quiet              print nothing but errors\n"
+             "  --help                   show this help\n"
+             "\n"
+             "ANIMATION may also be a clip (a video file, an animated PNG or WebP), sampled\n"
+             "as 'strip' samples it, one frame each 200 ms; --start and --duration then\n"
+             "pick the part of the clip taken, and the clip's own sound for the same part\n"
+             "is the gesture's sound unless --sound or --no-sound is given. The button is\n"
+             "made from the first frame taken.\n"
+             "\n"
+             "OUT.vpa may be - for standard output (never a terminal); what is told then\n"
+             "goes to standard error. Without --force an existing OUT.vpa is kept.\n"
+             "\n"
+             "Exit status: 0 success, 1 a piece can't be made, a check or a file failed,\n"
+             "2 a usage error.\n";
+}
 
 // "A-B", "A-" or "A": frame numbers from 1.
 bool parseFrames(const std::string &text, StripOptions &options)
@@ -97,18 +104,6 @@ bool parseFrames(const std::string &text, StripOptions &options)
     return true;
 }
 
-// The settings given as numbers must be what a gesture's byte can hold, read
-// as the build reads them; otherwise the option is named.
-std::optional<std::string> byteOptionProblem(std::string_view name, const std::string &value)
-{
-    try {
-        byteFieldValue(value);
-        return std::nullopt;
-    } catch (const MimeError &) {
-        return std::string(name) + " takes a number from 0 to 255, not '" + value + "'";
-    }
-}
-
 // The settings that the strip's frames bound, named by their options, as
 // check would find them in the finished gesture.
 std::optional<std::string> frameOptionProblem(std::span<const std::uint8_t> gesture)
@@ -134,24 +129,12 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         {"--from", &from},
         {"--button", &buttonSource},
         {"--sound", &soundSource},
-        {"--red", &inputs.red},
-        {"--green", &inputs.green},
-        {"--blue", &inputs.blue},
-        {"--loop-to", &inputs.loopTo},
-        {"--sound-frame", &inputs.soundFrame},
-    };
-    const std::map<std::string_view, GestureFlag> checkBoxes = {
-        {"--loop", FlagLoop},
-        {"--reverse", FlagReverse},
-        {"--transparent", FlagTrans},
-        {"--one-time", FlagOneTimeOnly},
     };
     StripOptions stripOptions;
     SoundOptions soundOptions;
-    bool force = false;
+    bool force = false, quiet = false;
     bool noSound = false;
     ClipChoice choice;
-    bool colourGiven = false;
     bool fromGiven = false, tagGiven = false;
     std::optional<std::string> output;
 
@@ -164,21 +147,23 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             continue;
         }
         if (scan.isHelp()) {
-            out << MakeHelp;
+            out << makeHelp();
             return ExitSuccess;
         }
-        const std::string name = scan.name();
-        if (auto check = checkBoxes.find(name); check != checkBoxes.end()) {
-            if (scan.hasValue())
-                return usage(name + " takes no value");
-            inputs.options.set(check->second);
-            colourGiven = colourGiven || name == "--transparent";
+        if (const std::optional<std::string> setting = takeSetting(scan, inputs)) {
+            if (!setting->empty())
+                return usage(*setting);
             continue;
         }
-        if (name == "--force" || name == "--timed" || name == "--no-sound") {
+        const std::string name = scan.name();
+        if (name == "--force" || name == "--timed" || name == "--no-sound" || name == "--quiet"
+            || name == "-q") {
             if (scan.hasValue())
                 return usage(name + " takes no value");
-            (name == "--force" ? force : name == "--timed" ? choice.timed : noSound) = true;
+            (name == "--force"      ? force
+             : name == "--timed"    ? choice.timed
+             : name == "--no-sound" ? noSound
+                                    : quiet) = true;
             continue;
         }
         const auto box = valueOptions.find(name);
@@ -193,7 +178,6 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const std::string &value = *given;
         if (box != valueOptions.end()) {
             *box->second = value;
-            colourGiven = colourGiven || name == "--red" || name == "--green" || name == "--blue";
             fromGiven = fromGiven || name == "--from";
             tagGiven = tagGiven || name == "--tag";
         } else if (name == "--frames") {
@@ -237,34 +221,26 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     if (noSound && !soundSource.empty())
         return usage("--no-sound and --sound can't be given together");
 
-    for (const auto &[name, value] : {std::pair{"--red", &inputs.red},
-                                      {"--green", &inputs.green},
-                                      {"--blue", &inputs.blue},
-                                      {"--loop-to", &inputs.loopTo},
-                                      {"--sound-frame", &inputs.soundFrame}}) {
-        if (const std::optional<std::string> problem = byteOptionProblem(name, *value))
-            return usage(*problem);
-    }
-
+    std::ostream &report = reportStream(quiet, *output, out, err);
     // The pieces are made in memory and built from there: nothing is written
     // but the gesture.
     try {
         // The strip: a clip sampled at the host's pace, or a GIF as it is.
         std::optional<ClipStrip> clip;
         if (asClip) {
-            clip = stripFromClip(from, stripOptions, choice, "mimecraft-cli: ", out, err);
+            clip = stripFromClip(from, stripOptions, choice, report, err);
             if (!clip)
                 return ExitFailure;
         }
         Bytes animation;
         if (!clip) {
             try {
-                animation = readFileAtMost(from, MaxAnimationSourceBytes);
+                animation = readFileAtMost(from, MaxSourceBytes);
             } catch (const MimeError &error) {
                 printError(err, error, from);
                 return ExitFailure;
             }
-            if (animation.size() > MaxAnimationSourceBytes) {
+            if (animation.size() > MaxSourceBytes) {
                 err << "mimecraft-cli: " << printableText(from)
                     << ": The animation file is too big.\n";
                 return ExitFailure;
@@ -273,26 +249,29 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const StripResult strip =
             clip ? std::move(clip->strip) : makeStrip(animation, stripOptions);
         if (!strip.gif) {
-            err << "mimecraft-cli: " << printableText(from) << ": " << strip.problem << "\n";
+            printProblem(err, from, stripRefusalText(strip));
             return ExitFailure;
         }
         for (const std::string &step : strip.steps)
-            out << step << "\n";
-        out << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
-            << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
-            << strip.gif->size() << " bytes.\n";
+            report << step << "\n";
+        report << "Strip: " << strip.frameCount << (strip.frameCount == 1 ? " frame" : " frames")
+               << " of " << strip.frameWidth << " x " << strip.frameHeight << " pixels, "
+               << strip.gif->size() << " bytes.\n";
         if (!clip)
-            reportGifPace(animation, stripOptions, strip, out);
+            reportGifPace(animation, stripOptions, strip, report);
         inputs.animationPath = from;
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
+        // A transparent colour given (checked, or a component typed) is kept.
+        const bool colourGiven = inputs.options.has(FlagTrans) || !inputs.red.empty()
+                                 || !inputs.green.empty() || !inputs.blue.empty();
         if (strip.transparentColour && !colourGiven) {
             inputs.options.set(FlagTrans);
             inputs.red = std::to_string(strip.transparentColour->red);
             inputs.green = std::to_string(strip.transparentColour->green);
             inputs.blue = std::to_string(strip.transparentColour->blue);
-            out << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
-                << inputs.blue << " (the strip's transparent pixels).\n";
+            report << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
+                   << inputs.blue << " (the strip's transparent pixels).\n";
         }
 
         // The button: from its own picture, or the animation's first frame.
@@ -300,7 +279,7 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         RgbaPicture picture;
         try {
             if (buttonSource.empty() && clip) {
-                picture = rgbaPictureOf(clip->firstFrame);
+                picture = clip->firstFrame;
             } else if (buttonSource.empty()) {
                 picture = readPicture(animation);
             } else {
@@ -326,8 +305,8 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         const std::optional<Bytes> button = makeButtonGif(picture, buttonFrom, summary, err);
         if (!button)
             return ExitFailure;
-        out << "Button" << (buttonSource.empty() ? " (from the first frame)" : "") << ": "
-            << summary;
+        report << "Button" << (buttonSource.empty() ? " (from the first frame)" : "") << ": "
+               << summary;
         inputs.buttonPath = buttonFrom;
         inputs.buttonBytes = &*button;
 
@@ -339,21 +318,23 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
             sound = makeSoundWav(soundFrom, soundOptions, summary, err);
             if (!sound)
                 return ExitFailure;
-            out << (clipSound ? "Sound (the clip's): " : "Sound: ") << summary;
+            report << (clipSound ? "Sound (the clip's): " : "Sound: ") << summary;
             inputs.soundPath = soundFrom;
             inputs.soundBytes = &*sound;
         }
 
         inputs.outputPath = *output;
-        const OverwriteQuestion replace = [force](const Message &) { return force; };
         Bytes image;
-        if (composeBuild(inputs, replace, image).kind == BuildOutcome::Kind::Built) {
+        if (composeBuild(
+                inputs, [](const Message &) { return true; }, image)
+                .kind
+            == BuildOutcome::Kind::Built) {
             if (const std::optional<std::string> problem = frameOptionProblem(image)) {
                 err << "mimecraft-cli: make: " << *problem << "\n";
                 return ExitFailure;
             }
         }
-        return reportBuild(runBuild(inputs, replace), *output, out, err);
+        return buildGesture(inputs, *output, force, out, report, err);
     } catch (const MimeError &error) {
         printError(err, error, {});
         return ExitFailure;

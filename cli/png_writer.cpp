@@ -48,7 +48,7 @@ bool writePng(const RgbaPicture &picture, Bytes &out)
     png_write_info(png, info);
     const std::size_t stride = std::size_t(picture.width) * 4;
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.rgba.data() + std::size_t(y) * stride);
+        png_write_row(png, rgbaBytes(picture).data() + std::size_t(y) * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -60,7 +60,7 @@ Bytes encodePng(const RgbaPicture &picture)
 {
     Bytes out;
     if (picture.width < 1 || picture.height < 1
-        || picture.rgba.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4
+        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height)
         || !writePng(picture, out))
         throw MimeError(ErrOutOfMemory, "the PNG picture could not be made");
     return out;

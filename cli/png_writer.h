@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gesture/files.h"
-#include "media/gesture_thumbnail.h"
+#include "gesture/picture.h"
 
 namespace mimecraft::cli {
 

@@ -16,12 +16,13 @@ namespace mimecraft::cli {
 // the result is the exit status.
 int commandSound(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
-// Reads the sound at `in`, converts it and writes it to `wavPath` (replacing
-// a file there only when `replace`); on success prints what was chosen (not
-// the file's name) and returns ExitSuccess, otherwise reports on `err` and returns ExitFailure.
-// Shared with the commands that make a gesture from its sources.
+// Reads the sound at `in` ("-": standard input), converts it and writes it
+// to `wavPath` (replacing a file there only when `replace`; "-" writes it to
+// `out`); on success prints what was chosen (not the file's name) on
+// `report` and returns ExitSuccess, otherwise reports on `err` and returns
+// ExitFailure.
 int convertSound(const std::string &in, const std::string &wavPath, const SoundOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err);
+                 bool replace, std::ostream &out, std::ostream &report, std::ostream &err);
 
 // Reads the sound at `in` and converts it in memory: on success returns the
 // WAV and sets `summary` to the lines that tell what was chosen; otherwise

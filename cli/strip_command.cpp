@@ -9,8 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/files.h"
 #include "gesture_pieces.h"
 #include "sound_command.h"
@@ -19,51 +18,64 @@ namespace mimecraft::cli {
 
 namespace {
 
-// The largest animation read; larger files are refused unread.
-constexpr std::size_t MaxAnimationInputBytes = std::size_t(64) << 20;
-
-constexpr const char *StripHelp =
-    "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
-    "Makes a gesture's animation from any animated GIF: each frame composed as a\n"
-    "browser shows it (disposal, offsets, local palettes, transparency,\n"
-    "interlacing), the frames laid side by side into one picture with one\n"
-    "palette. When the frames hold at most 256 colours together every pixel keeps\n"
-    "its colour; otherwise the 256 that show them best are chosen. Transparent\n"
-    "pixels stay transparent. Prints the frame width to type.\n"
-    "\n"
-    "IN may also be a clip: a video file (MP4, M4V, MOV, WebM, MKV, AVI), an\n"
-    "animated PNG or an animated WebP, told apart by their content. A clip is\n"
-    "sampled at the pace the host plays a gesture, one frame each 200 ms of the\n"
-    "clip's own time, so the gesture plays at the clip's speed; its frames are\n"
-    "scaled to fit 255 pixels wide. A GIF keeps one frame per image, and when its\n"
-    "own pace differs the report says how much faster or slower the gesture plays.\n"
-    "\n"
-    "  --start TIME      take the clip from TIME on (seconds, or 1:02.5)\n"
-    "  --duration TIME   take TIME of the clip (default: up to its end); with\n"
-    "                    either, a GIF is sampled by its time as with --timed\n"
-    "  --timed           sample a GIF by its own delays, as a clip\n"
-    "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
-    "  --every N         take every Nth frame of those (default: 1, all)\n"
-    "  --height H        scale the frames to H pixels high, keeping their shape\n"
-    "                    (1 to 1024)\n"
-    "  --max-bytes N     the largest strip to write, 100 to 65001 (default: 65001,\n"
-    "                    the most a gesture's animation may hold)\n"
-    "  --no-fit          refuse a strip that is too large instead of fitting it\n"
-    "  --force           replace OUT.gif if it already exists\n"
-    "  --help            show this help\n"
-    "\n"
-    "A strip must fit the size bound and the preview's frame scroll bar (the\n"
-    "strip without its last frame at most 2184 pixels wide). When it doesn't,\n"
-    "the colours are reduced first (to 128, 64 or 32), then the frames scaled\n"
-    "down (to half their size at most), then every other frame dropped, and each\n"
-    "step is reported. A frame may be at most 255 pixels wide and 1024 pixels\n"
-    "high: larger frames are refused with the --height that makes them fit. An\n"
-    "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
-    "whose images hold more than 67108864 pixels together, is refused. --frames\n"
-    "and --every count a clip's frames as sampled.\n"
-    "\n"
-    "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
-    "file failed, 2 a usage error.\n";
+std::string stripHelp()
+{
+    return "Usage: mimecraft-cli strip [OPTIONS] IN OUT.gif\n"
+           "Makes a gesture's animation from any animated GIF: each frame composed as a\n"
+           "browser shows it (disposal, offsets, local palettes, transparency,\n"
+           "interlacing), the frames laid side by side into one picture with one\n"
+           "palette. When the frames hold at most 256 colours together every pixel keeps\n"
+           "its colour; otherwise the 256 that show them best are chosen. Transparent\n"
+           "pixels stay transparent. Prints the frame width to type.\n"
+           "\n"
+           "IN may also be a clip: a video file (MP4, M4V, MOV, WebM, MKV, AVI), an\n"
+           "animated PNG or an animated WebP, told apart by their content. A clip is\n"
+           "sampled at the pace the host plays a gesture, one frame each 200 ms of the\n"
+           "clip's own time, so the gesture plays at the clip's speed; its frames are\n"
+           "scaled to fit "
+           + std::to_string(MaxStripFrameWidth)
+           + " pixels wide. A GIF keeps one frame per image, and when its\n"
+             "own pace differs the report says how much faster or slower the gesture plays.\n"
+             "\n"
+             "  --start TIME      take the clip from TIME on (seconds, or 1:02.5)\n"
+             "  --duration TIME   take TIME of the clip (default: up to its end); with\n"
+             "                    either, a GIF is sampled by its time as with --timed\n"
+             "  --timed           sample a GIF by its own delays, as a clip\n"
+             "  --frames A-B      take frames A to B only (counted from 1; A- to the end)\n"
+             "  --every N         take every Nth frame of those (default: 1, all)\n"
+             "  --height H        scale the frames to H pixels high, keeping their shape\n"
+             "                    (1 to 1024)\n"
+             "  --max-bytes N     the largest strip to write, 100 to "
+           + std::to_string(MaxStripBytes) + " (default: " + std::to_string(MaxStripBytes)
+           + ",\n"
+             "                    the most a gesture's animation may hold)\n"
+             "  --no-fit          refuse a strip that is too large instead of fitting it\n"
+             "  --force           replace OUT.gif if it already exists\n"
+             "  --json            print what was made as one JSON object instead of text:\n"
+             "                    file, frameWidth, frameHeight, frames, colours,\n"
+             "                    exactColours, bytes, transparentColour and steps\n"
+             "  -q, --quiet       print nothing but errors\n"
+             "  --help            show this help\n"
+             "\n"
+             "A strip must fit the size bound and the preview's frame scroll bar (the\n"
+             "strip without its last frame at most 2184 pixels wide). When it doesn't,\n"
+             "the colours are reduced first (to 128, 64 or 32), then the frames scaled\n"
+             "down (to half their size at most), then every other frame dropped, and each\n"
+             "step is reported. A frame may be at most "
+           + std::to_string(MaxStripFrameWidth)
+           + " pixels wide and 1024 pixels\n"
+             "high: larger frames are refused with the --height that makes them fit. An\n"
+             "animation whose screen holds more than 4194304 pixels (2048 x 2048), or\n"
+             "whose images hold more than 67108864 pixels together, is refused. --frames\n"
+             "and --every count a clip's frames as sampled.\n"
+             "\n"
+             "IN may be - for an animated GIF (not a clip) on standard input. OUT.gif may\n"
+             "be - for standard output (never a terminal); what is told, or the JSON, then\n"
+             "goes to standard error. Without --force an existing OUT.gif is kept.\n"
+             "\n"
+             "Exit status: 0 success, 1 the animation can't be read or doesn't fit, or a\n"
+             "file failed, 2 a usage error.\n";
+}
 
 // "A-B", "A-" (to the end) or "A" (that frame alone).
 bool parseFrames(const std::string &text, StripOptions &options)
@@ -122,6 +134,26 @@ std::optional<std::string> parseClipTime(const std::string &name, const std::str
     return std::nullopt;
 }
 
+std::string stripRefusalText(const StripResult &strip)
+{
+    const std::string height = std::to_string(strip.fittingHeight);
+    switch (strip.remedy) {
+    case StripRemedy::None: break;
+    case StripRemedy::LowerHeight:
+        return strip.problem + " Scale them to a height of " + height + " pixels or less (--height "
+               + height + ").";
+    case StripRemedy::FewerOrSmallerFrames:
+        return strip.problem
+               + " Take fewer frames (--frames, --every) or make them smaller (--height).";
+    case StripRemedy::FewerSmallerOrFitted:
+        return strip.problem
+               + " Take fewer frames (--frames, --every), make them smaller (--height), or let the "
+                 "strip be fitted (leave out --no-fit).";
+    case StripRemedy::SmallerFrames: return strip.problem + " Make the frames smaller (--height).";
+    }
+    return strip.problem;
+}
+
 bool readsAsClip(const std::string &in, const ClipChoice &choice)
 {
     try {
@@ -133,8 +165,8 @@ bool readsAsClip(const std::string &in, const ClipChoice &choice)
 }
 
 std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions &options,
-                                       const ClipChoice &choice, const std::string &prefix,
-                                       std::ostream &out, std::ostream &err)
+                                       const ClipChoice &choice, std::ostream &out,
+                                       std::ostream &err)
 {
     ClipStrip made;
     SampledClip clip;
@@ -142,9 +174,10 @@ std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions
         ClipReader reader = ClipReader::open(in);
         clip = sampleClip(reader, choice.range, options.height);
     } catch (const ClipError &error) {
-        err << prefix << printableText(in) << ": " << error.description() << "\n";
-        if (error.tooLong())
-            err << "Take a shorter part with --start and --duration.\n";
+        printProblem(
+            err, in,
+            error.description()
+                + (error.tooLong() ? " Take a shorter part with --start and --duration." : ""));
         return std::nullopt;
     } catch (const MimeError &error) {
         printError(err, error, in);
@@ -173,7 +206,7 @@ std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions
     sampled.height = 0; // the frames are sampled at that height already
     made.strip = makeStripFromFrames(std::move(clip.frames), sampled);
     if (!made.strip.gif) {
-        err << prefix << printableText(in) << ": " << made.strip.problem << "\n";
+        printProblem(err, in, stripRefusalText(made.strip));
         return std::nullopt;
     }
     return made;
@@ -203,26 +236,60 @@ void reportGifPace(std::span<const std::uint8_t> gif, const StripOptions &option
         << int(std::lround(ClipSampleSeconds * 1000)) << " ms of the GIF's own time instead.\n";
 }
 
-int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err, int *frameWidth,
-                 const ClipChoice &choice)
+namespace {
+
+// What was made, for scripts: one JSON object.
+std::string stripJson(const std::string &gifPath, const StripResult &strip)
 {
+    std::string json =
+        "{\"file\": " + jsonString(gifPath)
+        + ", \"frameWidth\": " + std::to_string(strip.frameWidth) + ", \"frameHeight\": "
+        + std::to_string(strip.frameHeight) + ", \"frames\": " + std::to_string(strip.frameCount)
+        + ", \"colours\": " + std::to_string(strip.colours)
+        + ", \"exactColours\": " + (strip.exactColours ? "true" : "false")
+        + ", \"bytes\": " + std::to_string(strip.gif->size()) + ", \"transparentColour\": ";
+    if (const std::optional<Rgb> &c = strip.transparentColour)
+        json += "{\"red\": " + std::to_string(c->red) + ", \"green\": " + std::to_string(c->green)
+                + ", \"blue\": " + std::to_string(c->blue) + "}";
+    else
+        json += "null";
+    json += ", \"steps\": [";
+    for (std::size_t i = 0; i < strip.steps.size(); ++i)
+        json += (i ? ", " : "") + jsonString(strip.steps[i]);
+    return json + "]}\n";
+}
+
+// Makes the strip of the animation or clip at `in` ("-": an animation GIF
+// from standard input) and writes it to `gifPath` ("-": to `out`), replacing
+// a file there only when `replace`; what was done goes to `report`, as text
+// or as JSON.
+int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
+                 const ClipChoice &choice, bool replace, bool json, std::ostream &out,
+                 std::ostream &report, std::ostream &err)
+{
+    // The lines that tell what was done as it is done; JSON tells it at the end.
+    std::ostream &text = json ? reportStream(true, gifPath, out, err) : report;
     StripResult strip;
-    if (readsAsClip(in, choice)) {
-        std::optional<ClipStrip> clip = stripFromClip(in, options, choice, {}, out, err);
+    if (!isStream(in) && readsAsClip(in, choice)) {
+        std::optional<ClipStrip> clip = stripFromClip(in, options, choice, text, err);
         if (!clip)
             return ExitFailure;
         strip = std::move(clip->strip);
     } else
         try {
-            const Bytes animation = readFileAtMost(in, MaxAnimationInputBytes);
-            if (animation.size() > MaxAnimationInputBytes) {
-                err << printableText(in) << ": the animation is larger than 64 MiB.\n";
+            const Bytes animation = readInput(in, MaxSourceBytes);
+            if (animation.size() > MaxSourceBytes) {
+                printProblem(err, in, "the animation is larger than 64 MiB.");
+                return ExitFailure;
+            }
+            if (isStream(in) && (clipTypeOf(animation) != ClipType::Gif || choice.timed)) {
+                err << "mimecraft-cli: -: a clip, or a GIF taken by its time, is read from a "
+                       "file, not from standard input\n";
                 return ExitFailure;
             }
             strip = makeStrip(animation, options);
             if (strip.gif)
-                reportGifPace(animation, options, strip, out);
+                reportGifPace(animation, options, strip, text);
         } catch (const MimeError &error) {
             printError(err, error);
             return ExitFailure;
@@ -231,25 +298,30 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
             return ExitFailure;
         }
     if (!strip.gif) {
-        err << printableText(in) << ": " << strip.problem << "\n";
+        printProblem(err, in, stripRefusalText(strip));
         return ExitFailure;
     }
 
-    if (!writeOutputFile(gifPath, *strip.gif, replace, err))
+    if (!writeOutputFile(gifPath, *strip.gif, replace, out, err))
         return ExitFailure;
 
+    if (json) {
+        report << stripJson(gifPath, strip);
+        return ExitSuccess;
+    }
     for (const std::string &step : strip.steps)
-        out << step << "\n";
-    out << stripSummary(strip) << "\n";
+        report << step << "\n";
+    report << stripSummary(strip) << "\n";
     if (strip.transparentColour)
-        out << "Its transparent pixels have the colour " << colourText(*strip.transparentColour)
-            << " (red, green, blue), which no other pixel has.\n";
-    out << "Frame width: " << strip.frameWidth << "\n";
-    out << printableText(gifPath) << " has been created.\n";
-    if (frameWidth)
-        *frameWidth = strip.frameWidth;
+        report << "Its transparent pixels have the colour " << colourText(*strip.transparentColour)
+               << " (red, green, blue), which no other pixel has.\n";
+    report << "Frame width: " << strip.frameWidth << "\n";
+    if (!isStream(gifPath))
+        report << printableText(gifPath) << " has been created.\n";
     return ExitSuccess;
 }
+
+} // namespace
 
 int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -257,26 +329,31 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
     std::vector<std::string> files;
     StripOptions options;
     ClipChoice choice;
-    bool force = false;
+    bool force = false, quiet = false, json = false;
     for (ArgumentScanner scan(args); scan.next();) {
         if (scan.isFile()) {
             files.push_back(scan.argument());
             continue;
         }
         if (scan.isHelp()) {
-            out << StripHelp;
+            out << stripHelp();
             return ExitSuccess;
         }
         const std::string name = scan.name();
-        if (name == "--force" || name == "--no-fit" || name == "--timed") {
+        if (name == "--force" || name == "--no-fit" || name == "--timed" || name == "--quiet"
+            || name == "-q" || name == "--json") {
             if (scan.hasValue())
                 return usage(name + " takes no value");
             if (name == "--force")
                 force = true;
             else if (name == "--timed")
                 choice.timed = true;
-            else
+            else if (name == "--json")
+                json = true;
+            else if (name == "--no-fit")
                 options.fit = false;
+            else
+                quiet = true;
             continue;
         }
         if (name != "--frames" && name != "--every" && name != "--height" && name != "--max-bytes"
@@ -318,7 +395,8 @@ int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::o
     // A part of a GIF is a part of its time: it is sampled as with --timed.
     if (choice.range.start > 0 || choice.range.duration)
         choice.timed = true;
-    return convertStrip(files[0], files[1], options, force, out, err, nullptr, choice);
+    return convertStrip(files[0], files[1], options, choice, force, json, out,
+                        reportStream(quiet, files[1], out, err), err);
 }
 
 } // namespace mimecraft::cli

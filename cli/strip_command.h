@@ -24,19 +24,10 @@ struct ClipChoice {
 // gesture's film strip; the result is the exit status.
 int commandStrip(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
-// Reads the animation at `in`, makes its strip and writes it to `gifPath`
-// (replacing a file there only when `replace`); on success prints what was
-// done and the frame width and returns ExitSuccess, otherwise reports on
-// `err` and returns ExitFailure. The frame width is left in *frameWidth when
-// given. Shared with the commands that make a gesture from its sources.
-int convertStrip(const std::string &in, const std::string &gifPath, const StripOptions &options,
-                 bool replace, std::ostream &out, std::ostream &err, int *frameWidth = nullptr,
-                 const ClipChoice &choice = {});
-
 // A strip made from a clip (anything but a GIF taken one frame per image).
 struct ClipStrip {
     StripResult strip;
-    RgbaImage firstFrame; // the first frame taken, at the size it was sampled
+    RgbaPicture firstFrame; // the first frame taken, at the size it was sampled
     bool hasSound = false;
 };
 
@@ -46,11 +37,14 @@ struct ClipStrip {
 bool readsAsClip(const std::string &in, const ClipChoice &choice);
 
 // Samples the clip at `in` and makes its strip; prints what was taken. A
-// fault is reported on `err` after `prefix` and the file's name, and gives
-// nullopt.
+// fault is reported on `err` with the file's name, and gives nullopt.
 std::optional<ClipStrip> stripFromClip(const std::string &in, const StripOptions &options,
-                                       const ClipChoice &choice, const std::string &prefix,
-                                       std::ostream &out, std::ostream &err);
+                                       const ClipChoice &choice, std::ostream &out,
+                                       std::ostream &err);
+
+// What is wrong with a strip that was refused, with the options that would
+// make one.
+std::string stripRefusalText(const StripResult &strip);
 
 // Says how much faster or slower a gesture of one frame per image plays than
 // the GIF itself, when it does, and how to keep its pace.

@@ -5,8 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "arguments.h"
-#include "cli_commands.h"
+#include "command_kit.h"
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "gesture/gesture_file.h"
@@ -30,6 +29,9 @@ constexpr const char *ThumbnailHelp =
     "\n"
     "  -s, --size SIZE   the largest width and height, 1 to 1024 (default: 128)\n"
     "  --help            show this help\n"
+    "\n"
+    "IN.vpa may be - for standard input and OUT.png - for standard output\n"
+    "(never a terminal).\n"
     "\n"
     "Exit status: 0 success, 1 the gesture can't be drawn or a file failed,\n"
     "2 a usage error.\n";
@@ -92,7 +94,7 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
         gesture = parseGestureView(*bytes);
     } catch (const MimeError &) {
         // Only a settings field past the end makes the reading fail.
-        err << printableText(in) << ": the file is cut short in its settings\n";
+        printProblem(err, in, "the file is cut short in its settings");
         return ExitFailure;
     }
 
@@ -100,7 +102,7 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
     try {
         png = encodePng(gestureThumbnail(*gesture, size));
     } catch (const MimeError &error) {
-        err << printableText(in) << ": " << error.description() << "\n";
+        printProblem(err, in, error.description());
         return ExitFailure;
     } catch (const std::bad_alloc &) {
         printOutOfMemory(err, in);
@@ -110,6 +112,8 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
     // File managers hand over the name the picture goes to: it is replaced.
     // A thumbnail is made again when it is lost, so the write doesn't wait
     // for the disk.
+    if (isStream(pngPath))
+        return writeOutputFile(pngPath, png, true, out, err) ? ExitSuccess : ExitFailure;
     try {
         writeFileAtomically(pngPath, png, ExistingFile::Replace, Durability::Cache);
     } catch (const MimeError &error) {

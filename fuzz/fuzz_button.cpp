@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A GIF whose screen has no area reads as a picture of no pixels, which
     // the button maker then refuses.
     if (picture.width < 0 || picture.height < 0
-        || picture.rgba.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4)
+        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
         std::abort();
 
     GestureButton button;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const SampledClip clip = sampleClip(reader, range, 16);
         if (clip.frames.empty() || clip.frames.size() > 10)
             std::abort();
-        for (const RgbaImage &frame : clip.frames)
+        for (const RgbaPicture &frame : clip.frames)
             if (frame.width != clip.width || frame.height != 16
                 || frame.pixels.size() != std::size_t(frame.width) * 16)
                 std::abort();

@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     GifFrameComposer composer(stream);
-    std::vector<RgbaImage> frames;
+    std::vector<RgbaPicture> frames;
     const std::uint64_t screen =
         std::uint64_t(stream.screenWidth) * std::uint64_t(stream.screenHeight);
     const bool small = screen * stream.images.size() <= MaxStripWork;
     while (composer.composed() < composer.frameCount()) {
-        const RgbaImage &frame = composer.next();
+        const RgbaPicture &frame = composer.next();
         check(frame.width == stream.screenWidth && frame.height == stream.screenHeight);
         for (const Rgba &p : frame.pixels)
             check(p.alpha == 0 || p.alpha == 255);
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(strip.frameWidth >= 1 && strip.frameWidth <= MaxStripFrameWidth);
     const GifFramesResult again = composeGifFrames(*strip.gif);
     check(again.frames.size() == 1);
-    const RgbaImage &picture = again.frames.front();
+    const RgbaPicture &picture = again.frames.front();
     check(picture.width == strip.frameWidth * strip.frameCount);
     check(picture.height == strip.frameHeight);
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const RgbaPicture picture = gestureThumbnail(*gesture, side);
         if (picture.width < 1 || picture.height < 1 || picture.width > side || picture.height > side
-            || picture.rgba.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4)
+            || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
             std::abort();
     } catch (const MimeError &error) {
         if (error.description().empty())

@@ -60,8 +60,8 @@ void refuseAnythingButAFile(const std::string &outputPath)
 Message confirmOverwriteMessage(const std::string &outputPath)
 {
     Message m;
-    m.text = outputPath + " Already exists, Overwrite ?";
-    m.title = "Confirm Overwrite";
+    m.append(MIMECRAFT_TEXT("Messages", "%1 Already exists, Overwrite ?"), {outputPath});
+    m.title = MIMECRAFT_TEXT("Messages", "Confirm Overwrite");
     m.buttons = MsgButtons::YesNo;
     m.icon = MsgIcon::None;
     m.defaultButton = MsgResult::No;
@@ -96,34 +96,40 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     using Kind = BuildOutcome::Kind;
 
     if (in.tagLine.empty())
-        return checkFailed("Tag Line not entered.", MsgIcon::Exclamation, outputPath,
-                           BuildFocus::TagLine);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Tag Line not entered."),
+                           MsgIcon::Exclamation, outputPath, BuildFocus::TagLine);
     if (in.anWidth.empty())
-        return checkFailed("Animation Width not entered.", MsgIcon::Exclamation, outputPath,
-                           BuildFocus::AnWidth);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Animation Width not entered."),
+                           MsgIcon::Exclamation, outputPath, BuildFocus::AnWidth);
     const Piece animation{in.animationPath, in.animationBytes};
     const Piece sound{in.soundPath, in.soundBytes};
     const Piece button{in.buttonPath, in.buttonBytes};
     if (!animation.exists())
-        return checkFailed("Animation File not found or invalid.", MsgIcon::Exclamation,
-                           outputPath);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Animation File not found or invalid."),
+                           MsgIcon::Exclamation, outputPath);
     if (animation.length() > MaxMediaBytes)
-        return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Animation File is too big."), MsgIcon::None,
+                           outputPath);
 
     const bool withSound = !in.soundPath.empty() || in.soundBytes;
     if (withSound) {
         if (!sound.exists())
-            return checkFailed("WAV file does not exist.", MsgIcon::Exclamation, outputPath);
+            return checkFailed(MIMECRAFT_TEXT("Messages", "WAV file does not exist."),
+                               MsgIcon::Exclamation, outputPath);
         if (sound.length() > MaxMediaBytes)
-            return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
+            return checkFailed(MIMECRAFT_TEXT("Messages", "Wav file is too big."),
+                               MsgIcon::Exclamation, outputPath);
     }
 
     if (!button.exists())
-        return checkFailed("Button file not found or invalid.", MsgIcon::Exclamation, outputPath);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Button file not found or invalid."),
+                           MsgIcon::Exclamation, outputPath);
 
     if (outputPath.empty())
-        return checkFailed("No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as",
-                           MsgIcon::Exclamation, outputPath);
+        return checkFailed(
+            MIMECRAFT_TEXT("Messages",
+                           "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"),
+            MsgIcon::Exclamation, outputPath);
 
     // Any file standing at the output path is asked about before it is
     // replaced, a hidden one and a dangling link included.
@@ -147,19 +153,21 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
     if (g.buttonGif.size() < 10 || g.buttonGif.size() > MaxPieceLength)
         throw invalidInput(in.buttonPath);
     if (readLe16(g.buttonGif, 6) != ButtonSide || readLe16(g.buttonGif, 8) != ButtonSide)
-        return checkFailed("the Button GIF must be 20 x 20 pixels.", MsgIcon::Exclamation,
-                           outputPath);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "the Button GIF must be 20 x 20 pixels."),
+                           MsgIcon::Exclamation, outputPath);
 
     g.flags = in.options;
     g.flags.set(FlagSound, withSound);
 
     g.animationGif = animation.read(MaxMediaBytes);
     if (g.animationGif.size() > MaxMediaBytes)
-        return checkFailed("Animation File is too big.", MsgIcon::None, outputPath);
+        return checkFailed(MIMECRAFT_TEXT("Messages", "Animation File is too big."), MsgIcon::None,
+                           outputPath);
     if (withSound) {
         g.wav = sound.read(MaxMediaBytes);
         if (g.wav.size() > MaxMediaBytes)
-            return checkFailed("Wav file is too big.", MsgIcon::Exclamation, outputPath);
+            return checkFailed(MIMECRAFT_TEXT("Messages", "Wav file is too big."),
+                               MsgIcon::Exclamation, outputPath);
     }
 
     g.tagLine = in.tagLine;
@@ -176,7 +184,7 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
 
     BuildOutcome out;
     out.kind = Kind::Built;
-    out.message.text = outputPath + " has been created.";
+    out.message.append(MIMECRAFT_TEXT("Messages", "%1 has been created."), {outputPath});
     out.message.icon = MsgIcon::Information;
     out.outputPath = outputPath;
     return out;
@@ -185,13 +193,10 @@ BuildOutcome checkAndCompose(const BuildInputs &in, const OverwriteQuestion &ask
 template <typename Body>
 BuildOutcome guarded(const std::string &outputPath, Body body)
 {
-    try {
-        return body();
-    } catch (const MimeError &e) {
-        return errorOutcome(e.number(), e.description(), e.path(), outputPath);
-    } catch (const std::bad_alloc &) {
-        return errorOutcome(ErrOutOfMemory, errorDescription(ErrOutOfMemory), {}, outputPath);
-    }
+    BuildOutcome outcome;
+    if (const auto e = guardErrors([&] { outcome = body(); }))
+        return errorOutcome(e->number(), e->description(), e->path(), outputPath);
+    return outcome;
 }
 
 BuildOutcome compose(const BuildInputs &inputs, const OverwriteQuestion &askOverwrite,

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "message.h"
 #include "posix_file.h"
 
 namespace mimecraft {
@@ -20,20 +21,21 @@ struct ErrorText {
 
 // The one table of descriptions shown by the error report.
 constexpr ErrorText ErrorTexts[] = {
-    {ErrInvalidArgument, "Invalid procedure call or argument"},
-    {ErrOverflow, "Overflow"},
-    {ErrOutOfMemory, "Out of memory"},
-    {ErrFileNotFound, "File not found"},
-    {ErrFileAlreadyExists, "File already exists"},
-    {ErrDiskFull, "Disk full"},
-    {ErrPermissionDenied, "Permission denied"},
-    {ErrPathFileAccess, "Path/File access error"},
-    {ErrPathNotFound, "Path not found"},
-    {ErrDialogCancelled, "Cancel was selected."},
-    {ErrBadPicture, "Invalid picture"},
+    {ErrInvalidArgument, MIMECRAFT_TEXT("Messages", "Invalid procedure call or argument")},
+    {ErrOverflow, MIMECRAFT_TEXT("Messages", "Overflow")},
+    {ErrOutOfMemory, MIMECRAFT_TEXT("Messages", "Out of memory")},
+    {ErrFileNotFound, MIMECRAFT_TEXT("Messages", "File not found")},
+    {ErrFileAlreadyExists, MIMECRAFT_TEXT("Messages", "File already exists")},
+    {ErrDiskFull, MIMECRAFT_TEXT("Messages", "Disk full")},
+    {ErrPermissionDenied, MIMECRAFT_TEXT("Messages", "Permission denied")},
+    {ErrPathFileAccess, MIMECRAFT_TEXT("Messages", "Path/File access error")},
+    {ErrPathNotFound, MIMECRAFT_TEXT("Messages", "Path not found")},
+    {ErrDialogCancelled, MIMECRAFT_TEXT("Messages", "Cancel was selected.")},
+    {ErrBadPicture, MIMECRAFT_TEXT("Messages", "Invalid picture")},
 };
 
-constexpr const char *UnknownErrorText = "Application-defined or object-defined error";
+constexpr const char *UnknownErrorText =
+    MIMECRAFT_TEXT("Messages", "Application-defined or object-defined error");
 
 int numberForErrno(int errnoValue)
 {
@@ -115,13 +117,12 @@ MimeError errorFromErrno(int errnoValue, const std::string &path)
     return MimeError(e.number(), e.description(), path);
 }
 
+const char *const ErrorReportSource =
+    MIMECRAFT_TEXT("Messages", "Error number: %1\r\nError description: %2");
+
 std::string errorReportText(int number, std::string_view description)
 {
-    std::string text = "Error number: ";
-    text += std::to_string(number);
-    text += "\r\nError description: ";
-    text += description;
-    return text;
+    return fillText(ErrorReportSource, {std::to_string(number), std::string(description)});
 }
 
 std::string errorReportText(const MimeError &error)

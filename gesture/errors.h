@@ -3,6 +3,8 @@
 // report carries the program's error number and a plain-English description.
 #pragma once
 
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +48,23 @@ private:
     std::string path_;
 };
 
+// The one error guard of the commands: runs `body` and returns the error it
+// ended with, or nothing when it ran to its end. The program's errors come
+// back as they were thrown; running out of memory comes back as
+// ErrOutOfMemory. Any other exception passes through.
+template <typename Body>
+std::optional<MimeError> guardErrors(Body &&body)
+{
+    try {
+        body();
+        return std::nullopt;
+    } catch (const MimeError &error) {
+        return error;
+    } catch (const std::bad_alloc &) {
+        return MimeError(ErrOutOfMemory);
+    }
+}
+
 // Maps an errno value of a failed file operation to the program's error
 // number, keeping the operating system's own description.
 MimeError errorFromErrno(int errnoValue);
@@ -56,7 +75,9 @@ MimeError errorFromErrno(int errnoValue);
 MimeError errorFromErrno(int errnoValue, const std::string &path);
 
 // "Error number: N\r\nError description: text", the text of every command's
-// error report.
+// error report, from its source with the two places (a text the window
+// translates).
+extern const char *const ErrorReportSource;
 std::string errorReportText(int number, std::string_view description);
 std::string errorReportText(const MimeError &error);
 

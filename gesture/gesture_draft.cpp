@@ -2,6 +2,8 @@
 // The gesture being put together in the main window.
 #include "gesture_draft.h"
 
+#include <utility>
+
 #include "codepage.h"
 #include "message.h"
 #include "number.h"
@@ -26,10 +28,10 @@ std::string GestureDraft::caption() const
     return gestureFile ? CaptionPrefix + *gestureFile : std::string(AppTitle);
 }
 
-double GestureDraft::frameWidthPixels() const
-{
-    return frameWidthFromText(frameWidth);
-}
+FrameWidthText::FrameWidthText(std::string typed)
+    : text_(std::move(typed)),
+      pixels_(frameWidthFromText(text_))
+{}
 
 std::size_t GestureDraft::tagLineCharacters() const
 {
@@ -40,7 +42,7 @@ BuildInputs GestureDraft::buildInputs() const
 {
     BuildInputs in;
     in.tagLine = tagLine;
-    in.anWidth = frameWidth;
+    in.anWidth = frameWidth.text();
     in.animationPath = animation.path;
     in.soundPath = sound.path;
     in.buttonPath = button.path;

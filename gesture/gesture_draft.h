@@ -28,11 +28,36 @@ struct DraftFile {
     void rename(std::string newPath);
     // A file taken by its command, with its length.
     void take(std::string newPath, std::uint64_t bytes);
+
+    bool operator==(const DraftFile &) const = default;
+};
+
+// The frame width box's text as typed and the pixels it reads as: the text is
+// read once, with the program's lenient number parse, when it is set.
+class FrameWidthText {
+public:
+    FrameWidthText() = default;
+    // Implicit: the draft takes the box's text as it is typed.
+    FrameWidthText(std::string typed);
+    FrameWidthText(const char *typed)
+        : FrameWidthText(std::string(typed))
+    {}
+
+    const std::string &text() const { return text_; }
+    double pixels() const { return pixels_; }
+    bool empty() const { return text_.empty(); }
+    void clear() { *this = FrameWidthText(); }
+
+    bool operator==(const FrameWidthText &) const = default;
+
+private:
+    std::string text_;
+    double pixels_ = 0;
 };
 
 struct GestureDraft {
     std::string tagLine; // UTF-8
-    std::string frameWidth;
+    FrameWidthText frameWidth;
     std::string red, green, blue;
     std::string loopTo;
     std::string soundFrame;
@@ -51,8 +76,8 @@ struct GestureDraft {
     // "Mimecraft - " and the gesture file's path, or "Mimecraft" without one.
     std::string caption() const;
 
-    // The frame width in pixels, as the frame width box reads now.
-    double frameWidthPixels() const;
+    // The frame width in pixels, as the frame width box was read when typed.
+    double frameWidthPixels() const { return frameWidth.pixels(); }
 
     // The tag line's characters.
     std::size_t tagLineCharacters() const;
@@ -60,6 +85,8 @@ struct GestureDraft {
     // What Make builds: the texts as typed, the settings, and the gesture
     // file as the output (empty without one).
     BuildInputs buildInputs() const;
+
+    bool operator==(const GestureDraft &) const = default;
 };
 
 } // namespace mimecraft

@@ -46,18 +46,16 @@ std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes)
     return GifInfo{readLe16(bytes, 6), readLe16(bytes, 8)};
 }
 
-std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)
+std::optional<RgbaPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)
 {
     const GifReadResult read = readGif(bytes);
     if (!read.stream)
         return std::nullopt;
     const GifStream &stream = *read.stream;
-    GifPicture picture;
+    RgbaPicture picture;
     picture.width = stream.screenWidth;
     picture.height = stream.screenHeight;
-    const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
-    picture.pixels.assign(count, Rgb{});
-    picture.opaque.assign(count, 0);
+    picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), Rgba{});
 
     const GifImage &image = stream.images.front();
     const std::vector<Rgb> &colours =
@@ -75,8 +73,8 @@ std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes)
             if (index == image.transparentIndex || std::size_t(index) >= colours.size())
                 continue;
             const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
-            picture.pixels[at] = colours[std::size_t(index)];
-            picture.opaque[at] = 1;
+            const Rgb &colour = colours[std::size_t(index)];
+            picture.pixels[at] = Rgba{colour.red, colour.green, colour.blue, 255};
         }
     }
     return picture;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files.h"
+#include "picture.h"
 
 namespace mimecraft {
 
@@ -26,42 +27,16 @@ struct GifInfo {
 // images too large to decode.
 std::optional<GifInfo> inspectGif(std::span<const std::uint8_t> bytes);
 
-// One colour as red, green, blue.
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    bool operator==(const Rgb &) const = default;
-};
-
-// A picture as the window draws it: the first image of a GIF placed on its
-// logical screen. Pixels the image doesn't cover, and pixels of the image's
-// own transparent colour, are transparent.
-struct GifPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;          // row by row, width x height
-    std::vector<std::uint8_t> opaque; // 1 where the pixel is drawn, 0 where transparent
-
-    bool isOpaque(int x, int y) const
-    {
-        return opaque[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0;
-    }
-    const Rgb &at(int x, int y) const
-    {
-        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-    }
-};
-
 // The most pixels a decoded picture may hold (a small file can declare a
 // huge logical screen).
 inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 24;
 
-// The first picture of a GIF that decodes whole (images of zero size left
-// out); nullopt when it doesn't (see inspectGif, which also refuses a logical
+// The first image of a GIF that decodes whole placed on its logical screen
+// (images of zero size left out): pixels the image doesn't cover, and pixels
+// of its own transparent colour, are transparent. nullopt when it doesn't
+// decode whole (see inspectGif, which also refuses a logical
 // screen of more than MaxPicturePixels pixels).
-std::optional<GifPicture> decodeGifPicture(std::span<const std::uint8_t> bytes);
+std::optional<RgbaPicture> decodeGifPicture(std::span<const std::uint8_t> bytes);
 
 // One step of an animated GIF: which of the pictures shows, and for how long
 // in hundredths of a second (0: it stays, as the last picture does).

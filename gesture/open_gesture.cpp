@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening a gesture file: the checks, the temporary pieces and the values the
-// window takes, without the window.
+// Opening a gesture file: the checks, the temporary pieces and the draft the
+// window shows, without the window.
 #include "open_gesture.h"
-
-#include <new>
 
 #include "errors.h"
 #include "files.h"
@@ -26,7 +24,6 @@ OpenOutcome failed(OpenOutcome outcome, int number, const std::string &descripti
     outcome.kind = OpenOutcome::Kind::Failed;
     outcome.errorNumber = number;
     outcome.errorReport = errorReportMessage(number, description);
-    outcome.fields.clear();
     return outcome;
 }
 
@@ -47,16 +44,19 @@ std::string chosenFileFolder(const std::string &fullPath, const std::string &fil
     return folder;
 }
 
-OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces)
+OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces,
+                            const GestureDraft &current)
 {
     OpenOutcome outcome;
+    outcome.draft = current;
     if (!fileExists(path)) {
         outcome.kind = OpenOutcome::Kind::Missing;
-        outcome.notice = notice("File not found or does not exist.", MsgIcon::Exclamation);
+        outcome.notice = notice(MIMECRAFT_TEXT("Messages", "File not found or does not exist."),
+                                MsgIcon::Exclamation);
         return outcome;
     }
 
-    try {
+    const std::optional<MimeError> error = guardErrors([&] {
         // Only the first bytes of a file that isn't a gesture are read, and
         // a gesture larger than any real one is refused before it is read.
         const std::optional<Bytes> image = readGestureImage(path);
@@ -64,20 +64,30 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
             image ? parseGestureView(*image) : std::optional<GestureView>();
         if (!parsed) {
             outcome.kind = OpenOutcome::Kind::NotGesture;
-            outcome.notice = notice("Not a gesture file.", MsgIcon::Exclamation);
-            return outcome;
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "Not a gesture file."), MsgIcon::Exclamation);
+            return;
         }
         const GestureView &g = *parsed;
 
         // Flags beyond the known bits come from a newer or damaged file: the
         // check boxes keep their states and no sound is taken out.
         bool withSound = false;
+        // The options are the draft's even when the open then fails.
+        GestureDraft &d = outcome.draft;
         if (g.flags.onlyKnown()) {
-            outcome.options = OpenedOptions{g.flags.has(FlagLoop), g.flags.has(FlagReverse),
-                                            g.flags.has(FlagTrans), g.flags.has(FlagOneTimeOnly)};
+            const OpenedOptions options{g.flags.has(FlagLoop), g.flags.has(FlagReverse),
+                                        g.flags.has(FlagTrans), g.flags.has(FlagOneTimeOnly)};
+            outcome.options = options;
+            d.loop = options.loop;
+            d.reverse = options.reverse;
+            d.transparent = options.transparent;
+            d.oneTimeOnly = options.oneTimeOnly;
             withSound = g.flags.has(FlagSound);
         } else {
-            outcome.notice = notice("if you get this message please report it.", MsgIcon::None);
+            outcome.notice =
+                notice(MIMECRAFT_TEXT("Messages", "if you get this message please report it."),
+                       MsgIcon::None);
         }
 
         // The pieces are put in place together, so that the temporary files
@@ -92,31 +102,27 @@ OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &piec
             write.add(SoundTempName, g.wav);
         write.commit();
 
-        using K = OpenedField::Kind;
-        auto &f = outcome.fields;
-        f.push_back({K::AnimationFile, pieces.animation, g.animationGif.size()});
-        f.push_back({K::SizeTotal, {}, 0});
-        f.push_back({K::ButtonFile, pieces.button, g.buttonGif.size()});
+        // The rest only once all of it is known.
+        GestureDraft opened = d;
+        opened.animation.take(pieces.animation, g.animationGif.size());
+        opened.button.take(pieces.button, g.buttonGif.size());
         if (withSound)
-            f.push_back({K::SoundFile, pieces.sound, g.wav.size()});
+            opened.sound.take(pieces.sound, g.wav.size());
         else
-            f.push_back({K::SoundFile, {}, 0});
-        f.push_back({K::FrameWidth, std::to_string(g.anWidth), 0});
-        f.push_back({K::ButtonFace, {}, 0});
-        f.push_back({K::AnimationStrip, {}, 0});
-        f.push_back({K::LoopTo, std::to_string(g.loopTo), 0});
-        f.push_back({K::SoundFrame, std::to_string(g.soundFrame), 0});
-        f.push_back({K::Red, std::to_string(g.red), 0});
-        f.push_back({K::Green, std::to_string(g.green), 0});
-        f.push_back({K::Blue, std::to_string(g.blue), 0});
-        f.push_back({K::TagLine, g.tagLine, 0});
+            opened.sound.rename({});
+        opened.frameWidth = std::to_string(g.anWidth);
+        opened.loopTo = std::to_string(g.loopTo);
+        opened.soundFrame = std::to_string(g.soundFrame);
+        opened.red = std::to_string(g.red);
+        opened.green = std::to_string(g.green);
+        opened.blue = std::to_string(g.blue);
+        opened.tagLine = g.tagLine;
+        d = std::move(opened);
         outcome.kind = OpenOutcome::Kind::Opened;
-        return outcome;
-    } catch (const MimeError &e) {
-        return failed(std::move(outcome), e.number(), e.description());
-    } catch (const std::bad_alloc &) {
-        return failed(std::move(outcome), ErrOutOfMemory, errorDescription(ErrOutOfMemory));
-    }
+    });
+    if (error)
+        return failed(std::move(outcome), error->number(), error->description());
+    return outcome;
 }
 
 OpenErrorOutcome openErrorOutcome(int errorNumber, const std::string &description)
@@ -129,9 +135,10 @@ OpenErrorOutcome openErrorOutcome(int errorNumber, const std::string &descriptio
     }
     if (errorNumber == ErrBadPicture) {
         out.playFileErrorSound = true;
-        out.message.text = "The VPA file contains an invalid or empty GIF. \r\n"
-                           "If this file is in your default VP gesture directory, \r\n"
-                           "it may cause VP not to run.";
+        out.message.text =
+            MIMECRAFT_TEXT("Messages", "The VPA file contains an invalid or empty GIF. \r\n"
+                                       "If this file is in your default VP gesture directory, \r\n"
+                                       "it may cause VP not to run.");
         return out;
     }
     out.message = errorReportMessage(errorNumber, description);

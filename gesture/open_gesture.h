@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a gesture file without the window: the checks, the notices, the
-// three pieces written out as the program's temporary files, and the values
-// the window takes, in the order it takes them.
+// three pieces written out as the program's temporary files, and the draft
+// the window then shows.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gesture_draft.h"
 #include "message.h"
 
 namespace mimecraft {
@@ -46,37 +47,12 @@ struct OpenedOptions {
     bool operator==(const OpenedOptions &) const = default;
 };
 
-// One value the window takes from an opened gesture. The window sets them in
-// the order given; each change runs the change rule of its box.
-struct OpenedField {
-    enum class Kind {
-        AnimationFile,  // the animation's name box and size label (path, size)
-        SizeTotal,      // recompute the size total
-        ButtonFile,     // the button's name box and size label (path, size)
-        SoundFile,      // the sound's name box and size label; an empty path: no sound
-        FrameWidth,     // text
-        ButtonFace,     // load the button face from the button file
-        AnimationStrip, // cut the animation file into frames of the frame width
-        LoopTo,         // text
-        SoundFrame,     // text
-        Red,            // text
-        Green,          // text
-        Blue,           // text
-        TagLine,        // text, last of all
-    };
-    Kind kind;
-    std::string text; // a path or a box's text
-    std::uint64_t size = 0;
-
-    bool operator==(const OpenedField &) const = default;
-};
-
 struct OpenOutcome {
     enum class Kind {
         Missing,    // no such file: the notice, then the caption names the file
         NotGesture, // the notice; nothing else changes
         Failed,     // the error report (after the options, when they were set)
-        Opened,     // the notice (if any), the options (if any), then the fields
+        Opened,     // the notice (if any), then the opened draft
     };
     Kind kind = Kind::Failed;
     // Shown first: "File not found...", "Not a gesture file." or the notice
@@ -88,8 +64,12 @@ struct OpenOutcome {
     // Failed: the error and its report.
     int errorNumber = 0;
     Message errorReport;
-    // Opened: the values in the order the window sets them.
-    std::vector<OpenedField> fields;
+    // The draft the open was made over, with the options when they were read
+    // and, once Opened, the gesture's values: the three files are the pieces
+    // written (no sound file when the gesture has none), each with its size,
+    // and the boxes' texts are the gesture's numbers and its tag line. The
+    // gesture file it edits is left to the window.
+    GestureDraft draft;
 
     // Whether the window's gesture file becomes the path opened.
     bool namesFile() const { return kind == Kind::Missing || kind == Kind::Opened; }
@@ -98,9 +78,10 @@ struct OpenOutcome {
 // Opens the gesture file at path: checks that it exists and is a gesture,
 // takes it apart, writes its pieces to the temporary files (the sound only
 // when the gesture has one; all of them replaced, or none when a write fails)
-// and returns what the window shows. Never throws a MimeError: a run-time error is the
-// Failed outcome.
-OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces);
+// and returns what the window shows over `current`, the draft it shows now.
+// Never throws a MimeError: a run-time error is the Failed outcome.
+OpenOutcome openGestureFile(const std::string &path, const TemporaryPieces &pieces,
+                            const GestureDraft &current = {});
 
 // How the window reports an error met while it fills itself from an opened
 // gesture (loading the button face or the strip) or while asking for the file.

@@ -9,10 +9,10 @@ namespace mimecraft {
 
 namespace {
 
-Message information(std::string text)
+Message information(std::string_view source, std::vector<std::string> values = {})
 {
     Message m;
-    m.text = std::move(text);
+    m.append(source, std::move(values));
     m.icon = MsgIcon::Information;
     return m;
 }
@@ -22,28 +22,38 @@ Message information(std::string text)
 std::optional<Message> saveCheck(const GestureDraft &draft)
 {
     if (!draft.gestureFile)
-        return information("No filename choosen.");
+        return information(MIMECRAFT_TEXT("Messages", "No filename choosen."));
     return std::nullopt;
 }
 
 std::optional<SaveAsCheck> saveAsCheck(const GestureDraft &draft)
 {
     if (draft.tagLine.empty())
-        return SaveAsCheck{information("You must enter a tag line first."), BuildFocus::TagLine};
+        return SaveAsCheck{
+            information(MIMECRAFT_TEXT("Messages", "You must enter a tag line first.")),
+            BuildFocus::TagLine};
     if (draft.frameWidth.empty())
-        return SaveAsCheck{information("the Animation Frame Width must be between "
-                                       + std::to_string(MinFrameWidth) + " and "
-                                       + std::to_string(MaxFrameWidth) + " pixels."),
-                           BuildFocus::AnWidth};
+        return SaveAsCheck{
+            information(MIMECRAFT_TEXT("Messages", "the Animation Frame Width "
+                                                   "must be between %1 and %2 "
+                                                   "pixels."),
+                        {std::to_string(MinFrameWidth), std::to_string(MaxFrameWidth)}),
+            BuildFocus::AnWidth};
     return std::nullopt;
 }
 
 PieceExportDialog pieceExportDialog(Piece piece)
 {
     switch (piece) {
-    case Piece::Animation: return {"Save Animation as", "VP Animation File (*.gif)|*.gif|"};
-    case Piece::Button: return {"Save Button as", "VP Button File (*.gif)|*.gif|"};
-    case Piece::Sound: return {"Save WAV as", "WAV File (*.wav)|*.wav|"};
+    case Piece::Animation:
+        return {MIMECRAFT_TEXT("Dialogs", "Save Animation as"),
+                MIMECRAFT_TEXT("Dialogs", "VP Animation File (*.gif)|*.gif|")};
+    case Piece::Button:
+        return {MIMECRAFT_TEXT("Dialogs", "Save Button as"),
+                MIMECRAFT_TEXT("Dialogs", "VP Button File (*.gif)|*.gif|")};
+    case Piece::Sound:
+        return {MIMECRAFT_TEXT("Dialogs", "Save WAV as"),
+                MIMECRAFT_TEXT("Dialogs", "WAV File (*.wav)|*.wav|")};
     }
     return {"", ""};
 }
@@ -61,10 +71,10 @@ const std::string &pieceSource(const GestureDraft &draft, Piece piece)
 std::optional<Message> pieceExportCheck(const std::string &sourcePath)
 {
     if (sourcePath.empty())
-        return information("Nothing to save.");
+        return information(MIMECRAFT_TEXT("Messages", "Nothing to save."));
     if (!fileExists(sourcePath)) {
         Message m;
-        m.text = sourcePath + " is not a valid file.";
+        m.append(MIMECRAFT_TEXT("Messages", "%1 is not a valid file."), {sourcePath});
         return m;
     }
     return std::nullopt;

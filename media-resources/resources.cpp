@@ -10,6 +10,7 @@
 
 #include "gesture/files.h"
 #include "platform/platform.h"
+#include "platform/translation.h"
 
 namespace mimecraft {
 
@@ -91,7 +92,7 @@ QByteArray loadResource(int id, const QString &type)
     return bytes;
 }
 
-void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wait)
+void playResourceSound(SoundService &sound, int id, const QString &type, bool wait)
 {
     try {
         const QByteArray bytes = loadResource(id, type.isEmpty() ? QStringLiteral("SOUND") : type);
@@ -103,7 +104,7 @@ void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wa
     }
 }
 
-void WriteMidiResource(const QString &programFolder, int id, const QString &type)
+void writeMidiResource(const QString &programFolder, int id, const QString &type)
 {
     try {
         const QByteArray bytes = loadResource(id, type);
@@ -111,11 +112,13 @@ void WriteMidiResource(const QString &programFolder, int id, const QString &type
             return;
         // Through the core's safe write, so that a failed or killed write
         // never leaves a short "Ruvazoz.mid" behind that the next start would
-        // take for a good one.
+        // take for a good one. It is cache, written again whenever it is
+        // missing: nothing waits for the disk.
         const QString path = QDir(programFolder).filePath(QLatin1String(MusicFileName));
         writeFileAtomically(QFile::encodeName(path).toStdString(),
                             std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())));
+                                      static_cast<std::size_t>(bytes.size())),
+                            ExistingFile::Replace, Durability::Cache);
     } catch (...) {
         // errors are ignored
     }
@@ -125,6 +128,13 @@ QPixmap menuPicture(const QString &name, qreal devicePixelRatio)
 {
     if (!menuPictureNames().contains(name))
         return {};
+    // The pictures with the words of the user's language where they are drawn.
+    const QString language = translationLanguage();
+    if (!language.isEmpty()) {
+        const QString translated = QStringLiteral(":/art/menu/%1/%2").arg(language, name);
+        if (QFile::exists(translated + QStringLiteral(".png")))
+            return pictureFor(translated, devicePixelRatio);
+    }
     return pictureFor(QStringLiteral(":/art/menu/") + name, devicePixelRatio);
 }
 

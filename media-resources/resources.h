@@ -38,10 +38,10 @@ enum SoundId : int {
 QByteArray loadResource(int id, const QString &type);
 
 // Plays an embedded sound; every error is ignored.
-void PlayResourceSound(SoundService &sound, int id, const QString &type, bool wait);
+void playResourceSound(SoundService &sound, int id, const QString &type, bool wait);
 
 // Writes resource (id, type) to "Ruvazoz.mid" in programFolder; errors ignored.
-void WriteMidiResource(const QString &programFolder, int id, const QString &type);
+void writeMidiResource(const QString &programFolder, int id, const QString &type);
 inline constexpr const char *MusicFileName = "Ruvazoz.mid";
 
 // The menu pictures, the splash portrait, the Make button's icon and the About

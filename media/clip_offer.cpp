@@ -9,21 +9,20 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/clip_reader.h"
 #include "media/gesture_sound.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
 namespace {
 
-constexpr const char *OfferTitle = "Animation File";
-constexpr const char *StartLabel = "Start (seconds):";
-constexpr const char *LengthLabel = "Length (seconds):";
+constexpr const char *OfferTitle = MIMECRAFT_TEXT("Messages", "Animation File");
+constexpr const char *StartLabel = MIMECRAFT_TEXT("Messages", "Start (seconds):");
+constexpr const char *LengthLabel = MIMECRAFT_TEXT("Messages", "Length (seconds):");
 
 // A time as the fields show it: "0", "2.5", "10".
 std::string fieldText(double seconds)
@@ -46,31 +45,13 @@ std::string stemOf(const std::filesystem::path &clip)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-Message noteOf(const std::string &text, MsgIcon icon)
+Message noteOf(std::string_view source, std::vector<std::string> values, MsgIcon icon)
 {
     Message note;
     note.title = OfferTitle;
-    note.text = text;
+    note.append(source, std::move(values));
     note.icon = icon;
     return note;
-}
-
-// Writes `bytes` to `path`, or to the file of its name in `programFolder`
-// when the folder refuses it; returns where it went.
-std::string writeOffered(const std::string &path, const Bytes &bytes,
-                         const std::string &programFolder)
-{
-    try {
-        writeFileAtomically(path, bytes);
-        return path;
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-    }
-    const std::string moved =
-        (std::filesystem::path(programFolder) / std::filesystem::path(path).filename()).string();
-    writeFileAtomically(moved, bytes);
-    return moved;
 }
 
 } // namespace
@@ -97,49 +78,50 @@ std::optional<ClipOfferOutcome> clipOfferFor(const std::string &clipPath,
         seconds = reader.seconds();
         hasSound = reader.hasSound();
     } catch (const MimeError &error) {
-        outcome.fault = noteOf("This clip can't be made into a film strip: " + error.description(),
-                               MsgIcon::Exclamation);
+        outcome.fault =
+            noteOf(MIMECRAFT_TEXT("Messages", "This clip can't be made into a film strip: %1"),
+                   {error.description()}, MsgIcon::Exclamation);
         return outcome;
     }
 
-    const std::filesystem::path clip(clipPath);
-    std::filesystem::path folder = clip.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const bool beside = ::access(folder.c_str(), W_OK) == 0;
-    const std::filesystem::path target = beside ? folder : std::filesystem::path(programFolder);
-    const std::string stem = stemOf(clip);
+    const OfferFolder target = offerFolder(clipPath, programFolder);
+    const std::string stem = stemOf(std::filesystem::path(clipPath));
     ClipOffer offer;
-    offer.stripPath = (target / (stem + "-strip.gif")).string();
+    offer.stripPath = (target.folder / (stem + "-strip.gif")).string();
     if (hasSound && !soundChosen)
-        offer.soundPath = (target / (stem + "-sound.wav")).string();
+        offer.soundPath = (target.folder / (stem + "-sound.wav")).string();
 
     const double taken = seconds > 0 ? std::min(seconds, OfferedClipSeconds) : OfferedClipSeconds;
-    std::string text = "This " + typeName + " clip";
+    Message &question = offer.question;
     if (seconds > 0)
-        text += " lasts " + secondsText(seconds);
-    text += ". A gesture shows a frame each 200 ms: its frames are taken at that pace and laid "
-            "side by side in a film strip.\r\n\r\nMake a film strip of the part below (the "
-            "first "
-            + fieldText(OfferedClipSeconds)
-            + " s at most unless you change it)?\r\n\r\nIt is saved "
-            + (beside ? "beside the clip"
-                      : "in the program folder (the clip's folder can't be "
-                        "written to)")
-            + " as " + stem + "-strip.gif";
+        question.append(MIMECRAFT_TEXT("Messages", "This %1 clip lasts %2"),
+                        {typeName, secondsText(seconds)});
+    else
+        question.append(MIMECRAFT_TEXT("Messages", "This %1 clip"), {typeName});
+    question.append(
+        MIMECRAFT_TEXT("Messages",
+                       ". A gesture shows a frame each 200 ms: its frames are taken at "
+                       "that pace and laid side by side in a film strip.\r\n\r\nMake a "
+                       "film strip of the part below (the first %1 s at most unless you "
+                       "change it)?\r\n\r\n"),
+        {fieldText(OfferedClipSeconds)});
+    question.append(target.beside
+                        ? MIMECRAFT_TEXT("Messages", "It is saved beside the clip as %1")
+                        : MIMECRAFT_TEXT("Messages", "It is saved in the program folder (the "
+                                                     "clip's folder can't be written to) as %1"),
+                    {stem + "-strip.gif"});
     if (!offer.soundPath.empty())
-        text += ", and the clip's sound for the same part as " + stem
-                + "-sound.wav, which becomes the gesture's sound";
-    std::error_code error;
+        question.append(MIMECRAFT_TEXT("Messages",
+                                       ", and the clip's sound for the same part as %1, "
+                                       "which becomes the gesture's sound"),
+                        {stem + "-sound.wav"});
     for (const std::string &path : {offer.stripPath, offer.soundPath})
-        if (!path.empty()
-            && std::filesystem::symlink_status(path, error).type()
-                   != std::filesystem::file_type::not_found) {
-            text += ", replacing the files of those names there";
+        if (!path.empty() && standsAt(path)) {
+            question.append(
+                MIMECRAFT_TEXT("Messages", ", replacing the files of those names there"));
             break;
         }
-    text += ".";
-    offer.question.text = text;
+    question.append(".");
     offer.question.title = OfferTitle;
     offer.question.buttons = MsgButtons::YesNo;
     offer.question.icon = MsgIcon::Information;
@@ -160,37 +142,43 @@ MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
     const std::optional<double> start = parseTimeText(field(0));
     const std::optional<double> length = parseTimeText(field(1));
     if (!start || !length || *length <= 0) {
-        made.note = noteOf("No film strip was made: the start and the length are times in seconds "
-                           "(2.5) or minutes and seconds (1:02.5), the length more than 0.",
-                           MsgIcon::Exclamation);
+        made.note =
+            noteOf(MIMECRAFT_TEXT("Messages",
+                                  "No film strip was made: the start and the length are times "
+                                  "in seconds (2.5) or minutes and seconds (1:02.5), the length "
+                                  "more than 0."),
+                   {}, MsgIcon::Exclamation);
         return made;
     }
     range.start = *start;
     range.duration = *length;
 
     StripResult strip;
-    std::vector<std::string> steps;
+    std::vector<TextPart> steps;
     try {
         ClipReader reader = ClipReader::open(clipPath);
         SampledClip clip = sampleClip(reader, range, 0);
         if (clip.width != clip.sourceWidth || clip.height != clip.sourceHeight)
-            steps.push_back("The frames of " + std::to_string(clip.sourceWidth) + " x "
-                            + std::to_string(clip.sourceHeight) + " pixels were scaled to "
-                            + std::to_string(clip.width) + " x " + std::to_string(clip.height)
-                            + ": a gesture's frames may be at most "
-                            + std::to_string(MaxStripFrameWidth) + " pixels wide.");
+            steps.push_back(
+                {MIMECRAFT_TEXT("Messages", "The frames of %1 x %2 pixels were scaled to "
+                                            "%3 x %4: a gesture's frames may be at most "
+                                            "%5 pixels wide."),
+                 {std::to_string(clip.sourceWidth), std::to_string(clip.sourceHeight),
+                  std::to_string(clip.width), std::to_string(clip.height),
+                  std::to_string(MaxStripFrameWidth)}});
         strip = makeStripFromFrames(std::move(clip.frames), StripOptions{});
     } catch (const MimeError &error) {
-        made.note = noteOf("No film strip was made: " + error.description(), MsgIcon::Exclamation);
+        made.note = noteOf(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
+                           {error.description()}, MsgIcon::Exclamation);
         return made;
     }
     if (!strip.gif) {
-        made.note =
-            noteOf("No film strip was made: " + (strip.fault.empty() ? strip.problem : strip.fault),
-                   MsgIcon::Exclamation);
+        made.note = noteOf(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
+                           {strip.problem}, MsgIcon::Exclamation);
         return made;
     }
-    steps.insert(steps.end(), strip.steps.begin(), strip.steps.end());
+    for (const std::string &step : strip.steps)
+        steps.push_back({step});
 
     // The sound for the same part, when offered; a sound that can't be made
     // leaves the strip made and says why.
@@ -213,18 +201,26 @@ MadeClip makeOfferedClip(const std::string &clipPath, const ClipOffer &offer,
     if (sound)
         made.soundPath = writeOffered(offer.soundPath, sound->wav, programFolder);
 
-    std::string text;
+    Message note;
+    note.title = OfferTitle;
     if (!steps.empty()) {
-        text = "To fit a gesture, the film strip was made smaller:";
-        for (const std::string &step : steps)
-            text += "\r\n" + step;
+        note.append(
+            MIMECRAFT_TEXT("Messages", "To fit a gesture, the film strip was made smaller:"));
+        for (const TextPart &step : steps) {
+            note.append("\r\n");
+            note.append(step.source, step.values);
+        }
     }
-    if (!soundProblem.empty())
-        text += std::string(text.empty() ? "" : "\r\n\r\n")
-                + "The clip's sound was not taken: " + soundProblem;
-    if (!text.empty())
-        made.note =
-            noteOf(text, soundProblem.empty() ? MsgIcon::Information : MsgIcon::Exclamation);
+    if (!soundProblem.empty()) {
+        if (!note.text.empty())
+            note.append("\r\n\r\n");
+        note.append(MIMECRAFT_TEXT("Messages", "The clip's sound was not taken: %1"),
+                    {soundProblem});
+    }
+    if (!note.text.empty()) {
+        note.icon = soundProblem.empty() ? MsgIcon::Information : MsgIcon::Exclamation;
+        made.note = note;
+    }
     return made;
 }
 

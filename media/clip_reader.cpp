@@ -284,13 +284,13 @@ struct ClipReader::Source {
     virtual ~Source() = default;
     virtual void seek(double) {}
     virtual bool next() = 0;
-    virtual RgbaImage picture(int width, int height) = 0;
+    virtual RgbaPicture picture(int width, int height) = 0;
 };
 
 namespace {
 
 // Makes the alpha of every pixel 0 or 255, as a strip's pixels are.
-void settleAlpha(RgbaImage &image)
+void settleAlpha(RgbaPicture &image)
 {
     for (Rgba &p : image.pixels)
         p = p.alpha < 128 ? Rgba{} : Rgba{p.red, p.green, p.blue, 255};
@@ -312,7 +312,7 @@ struct GifSource final : ClipReader::Source {
     Bytes bytes;
     GifStream stream;
     std::unique_ptr<GifFrameComposer> composer;
-    const RgbaImage *canvas = nullptr;
+    const RgbaPicture *canvas = nullptr;
 
     explicit GifSource(Bytes file)
         : bytes(std::move(file))
@@ -342,7 +342,7 @@ struct GifSource final : ClipReader::Source {
         return true;
     }
 
-    RgbaImage picture(int w, int h) override { return scaledPicture(*canvas, w, h); }
+    RgbaPicture picture(int w, int h) override { return scaledPicture(*canvas, w, h); }
 };
 
 // ---- WebP ---------------------------------------------------------------
@@ -401,9 +401,9 @@ struct WebPSource final : ClipReader::Source {
         return true;
     }
 
-    RgbaImage picture(int w, int h) override
+    RgbaPicture picture(int w, int h) override
     {
-        RgbaImage full;
+        RgbaPicture full;
         full.width = width;
         full.height = height;
         full.pixels.resize(std::size_t(width) * std::size_t(height));
@@ -735,7 +735,7 @@ struct FfmpegSource final : ClipReader::Source {
         return true;
     }
 
-    RgbaImage picture(int w, int h) override
+    RgbaPicture picture(int w, int h) override
     {
         checkFrameSize(current->width, current->height);
         const bool sameSize = w == current->width && h == current->height;
@@ -752,7 +752,7 @@ struct FfmpegSource final : ClipReader::Source {
         const int *table = sws_getCoefficients(matrix);
         sws_setColorspaceDetails(scaler, table, current->color_range == AVCOL_RANGE_JPEG, table, 1,
                                  0, 1 << 16, 1 << 16);
-        RgbaImage image;
+        RgbaPicture image;
         image.width = w;
         image.height = h;
         image.pixels.resize(std::size_t(w) * std::size_t(h));
@@ -836,7 +836,7 @@ double ClipReader::frameEnd() const
 {
     return source_->end;
 }
-RgbaImage ClipReader::picture(int width, int height)
+RgbaPicture ClipReader::picture(int width, int height)
 {
     return source_->picture(width, height);
 }
@@ -965,17 +965,6 @@ SampledClip sampleClip(ClipReader &reader, const ClipRange &range, int wantedHei
         throw ClipError("The clip holds no frame.");
     }
     return clip;
-}
-
-RgbaPicture rgbaPictureOf(const RgbaImage &frame)
-{
-    RgbaPicture picture;
-    picture.width = frame.width;
-    picture.height = frame.height;
-    picture.rgba.reserve(frame.pixels.size() * 4);
-    for (const Rgba &p : frame.pixels)
-        picture.rgba.insert(picture.rgba.end(), {p.red, p.green, p.blue, p.alpha});
-    return picture;
 }
 
 // ---- sound --------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "gesture/errors.h"
-#include "media/gesture_thumbnail.h"
 #include "media/gif_frames.h"
 #include "media/preview_timeline.h"
 
@@ -105,7 +104,7 @@ public:
     double frameStart() const;
     double frameEnd() const;
     // The current frame scaled to width x height; alpha is 0 or 255.
-    RgbaImage picture(int width, int height);
+    RgbaPicture picture(int width, int height);
 
     struct Source;
 
@@ -118,7 +117,7 @@ private:
 // ".5"), or minutes and seconds ("1:02.5"). Nothing else.
 std::optional<double> parseTimeText(std::string_view text);
 
-// A time as the clip's messages give it: "2.50 s".
+// A time as the messages of clips and sounds give it: "2.50 s".
 std::string secondsText(double seconds);
 
 // The part of a clip to take.
@@ -133,7 +132,7 @@ struct SampledClip {
     double clipSeconds = 0; // the whole clip's length; 0 when unknown
     bool hasSound = false;
     // The frames on show at start, start + 200 ms, ..., each width x height.
-    std::vector<RgbaImage> frames;
+    std::vector<RgbaPicture> frames;
     int width = 0, height = 0;
 };
 
@@ -148,9 +147,6 @@ std::pair<int, int> clipFrameSize(int width, int height, int wantedHeight);
 // decoded (when the clip says its length) and while decoding. Throws
 // ClipError or MimeError.
 SampledClip sampleClip(ClipReader &reader, const ClipRange &range, int wantedHeight);
-
-// A frame as the picture a button is made from.
-RgbaPicture rgbaPictureOf(const RgbaImage &frame);
 
 // A clip's sound track, decoded as it is read (video files only).
 class ClipSound {

@@ -71,7 +71,7 @@ std::optional<Repetition> repetition(const std::vector<ShownFrame> &run, std::si
 GestureAnimation animateGesture(const GestureFile &gesture)
 {
     const int frameWidth = gesture.anWidth;
-    const std::optional<RgbaImage> strip =
+    const std::optional<RgbaPicture> strip =
         gifFirstPicture(gesture.animationGif, GesturePictureBudget);
     if (!strip)
         throw MimeError(ErrBadPicture, gesturePictureFault("animation", gesture.animationGif));

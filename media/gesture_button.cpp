@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The button maker: pictures read with the animation decoder (a GIF's first
-// picture, composed) or libpng's simplified API, scaled by whole-factor blocks or by area
-// averaging, and written as a one-picture GIF over giflib.
+// picture, composed) or libpng's simplified API, scaled by the area scaler (whole-factor
+// blocks or area averages), and written as a one-picture GIF over giflib.
 #include "media/gesture_button.h"
 
 #include <algorithm>
@@ -16,10 +16,15 @@
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
 #include "media/gif_frames.h"
+#include "media/picture_scale.h"
 
 namespace mimecraft {
 
 namespace {
+
+// The button's scale: the area each button pixel covers, in double
+// precision; a pixel at least half covered is drawn, the rest are transparent.
+constexpr AreaScale ButtonScale{ScaleFootprint::Area, ScaleSums::PixelsDouble, ScaleEdges::Hard};
 
 MimeError pictureError(const std::string &text)
 {
@@ -35,21 +40,11 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic)
 RgbaPicture fromGif(std::span<const std::uint8_t> bytes)
 {
     // The picture the GIF shows first, composed as browsers compose it.
-    const std::optional<RgbaImage> first = gifFirstPicture(bytes, SourcePictureBudget);
+    std::optional<RgbaPicture> first = gifFirstPicture(bytes, SourcePictureBudget);
     if (!first)
         throw pictureError("The GIF picture doesn't decode ("
                            + gifProblem(bytes, SourcePictureBudget).value_or("") + ").");
-    RgbaPicture picture;
-    picture.width = first->width;
-    picture.height = first->height;
-    picture.rgba.reserve(first->pixels.size() * 4);
-    for (const Rgba &p : first->pixels) {
-        picture.rgba.push_back(p.red);
-        picture.rgba.push_back(p.green);
-        picture.rgba.push_back(p.blue);
-        picture.rgba.push_back(p.alpha);
-    }
-    return picture;
+    return std::move(*first);
 }
 
 RgbaPicture fromPng(std::span<const std::uint8_t> bytes)
@@ -68,8 +63,8 @@ RgbaPicture fromPng(std::span<const std::uint8_t> bytes)
     RgbaPicture picture;
     picture.width = int(image.width);
     picture.height = int(image.height);
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+    picture.pixels.resize(std::size_t(image.width) * std::size_t(image.height));
+    if (!png_image_finish_read(&image, nullptr, rgbaBytes(picture).data(), 0, nullptr)) {
         const std::string reason = image.message;
         png_image_free(&image);
         throw pictureError("The PNG picture doesn't decode (" + reason + ").");
@@ -163,17 +158,14 @@ GestureButton makeGestureButton(const RgbaPicture &picture)
 {
     const int w = picture.width;
     const int h = picture.height;
-    if (w < 1 || h < 1 || picture.rgba.size() != std::size_t(w) * std::size_t(h) * 4)
+    if (w < 1 || h < 1 || picture.pixels.size() != std::size_t(w) * std::size_t(h))
         throw pictureError("The picture has no pixels.");
-    auto alphaAt = [&](int x, int y) {
-        return picture.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
-    };
 
     // The visible part: the box around every pixel that isn't fully transparent.
     int left = w, top = h, right = -1, bottom = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (alphaAt(x, y) != 0) {
+            if (picture.at(x, y).alpha != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -195,60 +187,21 @@ GestureButton makeGestureButton(const RgbaPicture &picture)
         ow = std::clamp(int(std::lround(sw * scale)), 1, ButtonSide);
         oh = std::clamp(int(std::lround(sh * scale)), 1, ButtonSide);
     }
-
-    // Each button pixel averages the source area it covers: the colours
-    // weighted by their alpha and by how much of each source pixel lies
-    // inside. A whole factor up covers one source pixel exactly.
-    const double stepX = double(sw) / ow;
-    const double stepY = double(sh) / oh;
-    struct Pixel {
-        std::array<std::uint8_t, 3> rgb{};
-        bool drawn = false;
-    };
-    std::vector<Pixel> scaled(std::size_t(ow) * std::size_t(oh));
-    for (int oy = 0; oy < oh; ++oy) {
-        const double y0 = oy * stepY, y1 = (oy + 1) * stepY;
-        for (int ox = 0; ox < ow; ++ox) {
-            const double x0 = ox * stepX, x1 = (ox + 1) * stepX;
-            std::array<double, 3> sum{};
-            double alpha = 0, area = 0;
-            for (int y = int(y0); y < std::min(sh, int(std::ceil(y1))); ++y) {
-                const double wy = std::min(y1, y + 1.0) - std::max(y0, double(y));
-                if (wy <= 0)
-                    continue;
-                for (int x = int(x0); x < std::min(sw, int(std::ceil(x1))); ++x) {
-                    const double wx = std::min(x1, x + 1.0) - std::max(x0, double(x));
-                    if (wx <= 0)
-                        continue;
-                    const std::uint8_t *p =
-                        &picture
-                             .rgba[(std::size_t(top + y) * std::size_t(w) + std::size_t(left + x))
-                                   * 4];
-                    const double a = wx * wy * p[3];
-                    for (std::size_t c = 0; c < 3; ++c)
-                        sum[c] += a * p[c];
-                    alpha += a;
-                    area += wx * wy;
-                }
-            }
-            Pixel &out = scaled[std::size_t(oy) * std::size_t(ow) + std::size_t(ox)];
-            if (area > 0 && alpha >= area * 127.5) {
-                out.drawn = true;
-                for (std::size_t c = 0; c < 3; ++c)
-                    out.rgb[c] = std::uint8_t(std::clamp(std::lround(sum[c] / alpha), 0L, 255L));
-            }
-        }
-    }
+    const RgbaPicture scaled =
+        scaledArea(picture, PixelBox{left, top, sw, sh}, ow, oh, ButtonScale);
 
     // The palette: the colours as they are when a GIF holds them, beside the
     // transparent entry when one is needed.
+    const auto rgbOf = [](const Rgba &p) {
+        return std::array<std::uint8_t, 3>{p.red, p.green, p.blue};
+    };
     std::map<std::array<std::uint8_t, 3>, int> counts;
-    for (const Pixel &p : scaled)
-        if (p.drawn)
-            ++counts[p.rgb];
-    const bool transparent =
-        ow < ButtonSide || oh < ButtonSide
-        || std::any_of(scaled.begin(), scaled.end(), [](const Pixel &p) { return !p.drawn; });
+    for (const Rgba &p : scaled.pixels)
+        if (p.alpha != 0)
+            ++counts[rgbOf(p)];
+    const bool transparent = ow < ButtonSide || oh < ButtonSide
+                             || std::any_of(scaled.pixels.begin(), scaled.pixels.end(),
+                                            [](const Rgba &p) { return p.alpha == 0; });
     if (counts.empty())
         throw pictureError("The picture has no visible pixel at 20 x 20.");
     const std::size_t most = transparent ? 255 : 256;
@@ -281,10 +234,10 @@ GestureButton makeGestureButton(const RgbaPicture &picture)
     const int offsetY = (ButtonSide - oh) / 2;
     for (int oy = 0; oy < oh; ++oy)
         for (int ox = 0; ox < ow; ++ox) {
-            const Pixel &p = scaled[std::size_t(oy) * std::size_t(ow) + std::size_t(ox)];
-            if (p.drawn)
+            const Rgba &p = scaled.at(ox, oy);
+            if (p.alpha != 0)
                 indices[std::size_t(offsetY + oy) * ButtonSide + std::size_t(offsetX + ox)] =
-                    indexOf[p.rgb];
+                    indexOf[rgbOf(p)];
         }
 
     const std::vector<std::vector<std::uint8_t>> pictures{std::move(indices)};

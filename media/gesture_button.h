@@ -10,7 +10,7 @@
 
 #include "gesture/files.h"
 #include "gesture/gesture_limits.h"
-#include "media/gesture_thumbnail.h"
+#include "gesture/picture.h"
 
 namespace mimecraft {
 

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 
 #include <soxr.h>
+
+#include "media/clip_reader.h"
 
 namespace mimecraft {
 
@@ -30,13 +31,6 @@ void putLe32(std::vector<std::uint8_t> &b, std::uint32_t v)
 void putTag(std::vector<std::uint8_t> &b, const char *tag)
 {
     b.insert(b.end(), tag, tag + 4);
-}
-
-std::string seconds2(double s)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", s);
-    return text;
 }
 
 // The frames a piece of `sourceFrames` frames at `sourceRate` becomes at `rate`.
@@ -204,8 +198,8 @@ GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options)
     const std::int64_t mostSourceFrames = std::int64_t(std::ceil(mostSeconds * sourceRate)) + 1;
 
     const auto tooLong = [&](double seconds) {
-        return SoundFitError("The sound lasts " + seconds2(seconds) + " s; at most "
-                                 + seconds2(mostSeconds) + " s fit in "
+        return SoundFitError("The sound lasts " + secondsText(seconds) + "; at most "
+                                 + secondsText(mostSeconds) + " fit in "
                                  + std::to_string(options.maxBytes) + " bytes ("
                                  + std::to_string(smallest.sampleRate) + " Hz, "
                                  + std::to_string(smallest.bitsPerSample) + " bits).",
@@ -224,7 +218,7 @@ GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options)
     if (declared >= 0) {
         if (startFrame >= declared)
             throw SoundFitError("The start lies past the end of the sound ("
-                                + seconds2(double(declared) / sourceRate) + " s).");
+                                + secondsText(double(declared) / sourceRate) + ").");
         const std::int64_t piece =
             wanted >= 0 ? std::min(wanted, declared - startFrame) : declared - startFrame;
         if (piece > mostSourceFrames)

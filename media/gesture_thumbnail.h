@@ -3,22 +3,10 @@
 // with its button in the bottom right corner.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "gesture/gesture_file.h"
+#include "gesture/picture.h"
 
 namespace mimecraft {
-
-// A picture as red, green, blue and alpha bytes, row by row (alpha not
-// premultiplied).
-struct RgbaPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba; // width x height x 4
-
-    bool operator==(const RgbaPicture &) const = default;
-};
 
 // The largest thumbnail side drawn (a file manager's largest size).
 inline constexpr int MaxThumbnailSize = 1024;

@@ -13,7 +13,7 @@ GifFrameComposer::GifFrameComposer(const GifStream &stream, int columns)
     canvas_.pixels.assign(std::size_t(canvas_.width) * std::size_t(canvas_.height), Rgba{});
 }
 
-const RgbaImage &GifFrameComposer::next()
+const RgbaPicture &GifFrameComposer::next()
 {
     const std::size_t width = std::size_t(canvas_.width);
     // The previous image's disposal, over its clipped area.
@@ -97,8 +97,8 @@ GifFramesResult composeGifFrames(std::span<const std::uint8_t> gif)
     return result;
 }
 
-std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif, const GifBudget &budget,
-                                         int columns)
+std::optional<RgbaPicture> gifFirstPicture(std::span<const std::uint8_t> gif,
+                                           const GifBudget &budget, int columns)
 {
     const GifReadResult read = indexGif(gif, budget);
     if (!read.stream)
@@ -117,23 +117,6 @@ std::string gesturePictureFault(const std::string &piece, std::span<const std::u
         return "the " + piece + " is not a GIF that can be decoded";
     return "the " + piece
            + " is too large to draw: " + gifProblem(gif, GesturePictureBudget).value_or("");
-}
-
-std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif)
-{
-    const std::optional<RgbaImage> picture = gifFirstPicture(gif);
-    if (!picture)
-        return std::nullopt;
-    GifPicture out;
-    out.width = picture->width;
-    out.height = picture->height;
-    out.pixels.reserve(picture->pixels.size());
-    out.opaque.reserve(picture->pixels.size());
-    for (const Rgba &p : picture->pixels) {
-        out.pixels.push_back(Rgb{p.red, p.green, p.blue});
-        out.opaque.push_back(p.alpha != 0 ? 1 : 0);
-    }
-    return out;
 }
 
 } // namespace mimecraft

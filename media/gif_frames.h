@@ -16,26 +16,9 @@
 #include <vector>
 
 #include "gesture/gif_reader.h"
+#include "gesture/picture.h"
 
 namespace mimecraft {
-
-// One pixel of a composed frame; alpha is 0 (transparent) or 255.
-struct Rgba {
-    std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
-
-    bool operator==(const Rgba &) const = default;
-};
-
-// A picture of width x height pixels, row by row.
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<Rgba> pixels;
-
-    const Rgba &at(int x, int y) const
-    {
-        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-    }
-};
 
 // The most pixels the frames of one animation may hold together when they
 // are all kept at once (frames x screen pixels); see composeGifFrames.
@@ -57,14 +40,14 @@ public:
     // Composes the next frame and returns the canvas as it then shows; the
     // reference stays valid until the next call. Only while composed() <
     // frameCount().
-    const RgbaImage &next();
+    const RgbaPicture &next();
     // The canvas as the last frame left it, handed over rather than copied;
     // the composer is done with then.
-    RgbaImage takeCanvas() { return std::move(canvas_); }
+    RgbaPicture takeCanvas() { return std::move(canvas_); }
 
 private:
     const GifStream &stream_;
-    RgbaImage canvas_;
+    RgbaPicture canvas_;
     std::size_t next_ = 0;
     // What the previous image's disposal needs: its clipped area and, for
     // disposal 3, the pixels it covered before it was drawn.
@@ -75,8 +58,8 @@ private:
 };
 
 struct GifFramesResult {
-    std::vector<RgbaImage> frames; // empty when refused
-    std::string problem;           // when refused: what is wrong, in a user's words
+    std::vector<RgbaPicture> frames; // empty when refused
+    std::string problem;             // when refused: what is wrong, in a user's words
 };
 
 // Every frame of a GIF, composed. Refuses a GIF that doesn't decode, and one
@@ -89,15 +72,12 @@ GifFramesResult composeGifFrames(std::span<const std::uint8_t> gif);
 // (images of delay 0 drawn one after another make one picture), as far as
 // the screen's left `columns` columns. nullopt when the GIF doesn't decode
 // within `budget`.
-std::optional<RgbaImage> gifFirstPicture(std::span<const std::uint8_t> gif,
-                                         const GifBudget &budget = {}, int columns = 65535);
+std::optional<RgbaPicture> gifFirstPicture(std::span<const std::uint8_t> gif,
+                                           const GifBudget &budget = {}, int columns = 65535);
 
 // Why one of a gesture's pictures ("animation", "button") can't be drawn
 // within GesturePictureBudget: "the animation is not a GIF that can be
 // decoded", or, for a GIF that decodes but is too large, what is too large.
 std::string gesturePictureFault(const std::string &piece, std::span<const std::uint8_t> gif);
-
-// The same picture as a GifPicture (the form the Find window draws from).
-std::optional<GifPicture> gifFirstPictureRgb(std::span<const std::uint8_t> gif);
 
 } // namespace mimecraft

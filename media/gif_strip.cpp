@@ -13,6 +13,7 @@
 #include "gesture/errors.h"
 #include "gesture/gif_reader.h"
 #include "media/gif_frames.h"
+#include "media/picture_scale.h"
 #include "media/strip_geometry.h"
 
 namespace mimecraft {
@@ -56,95 +57,17 @@ bool sliderFits(std::size_t frames, int frameWidth)
     return stripGeometry(stripWidth, PreviewTwipsPerPixel, frameWidth).error() == 0;
 }
 
-// For each output position of one axis, the source pixels it covers and how
-// much of each (a box filter; when enlarging, the one or two pixels under it).
-struct AxisTaps {
-    std::vector<int> first;      // first source pixel of each output pixel
-    std::vector<int> count;      // how many source pixels
-    std::vector<float> weights;  // count weights per output pixel, in order
-    std::vector<std::size_t> at; // where each output pixel's weights start
-};
+// The strip's scale: the area each new pixel covers, summed row by row in
+// single precision (quick over many frames); a pixel at least half opaque is
+// drawn, the rest are transparent.
+constexpr AreaScale StripScale{ScaleFootprint::Area, ScaleSums::RowsSingle, ScaleEdges::Hard};
 
-AxisTaps axisTaps(int from, int to)
-{
-    AxisTaps taps;
-    const double step = double(from) / double(to);
-    for (int o = 0; o < to; ++o) {
-        double begin = o * step, end = (o + 1) * step;
-        if (step < 1.0) { // enlarging: the pixel under the output pixel's centre
-            const double centre = (o + 0.5) * step;
-            begin = std::floor(centre);
-            end = begin + 1.0;
-        }
-        const int first = std::clamp(int(std::floor(begin)), 0, from - 1);
-        const int last = std::clamp(int(std::ceil(end)) - 1, first, from - 1);
-        taps.first.push_back(first);
-        taps.count.push_back(last - first + 1);
-        taps.at.push_back(taps.weights.size());
-        double total = 0;
-        for (int s = first; s <= last; ++s) {
-            const double w = std::min(end, double(s + 1)) - std::max(begin, double(s));
-            taps.weights.push_back(float(std::max(w, 0.0)));
-            total += std::max(w, 0.0);
-        }
-        for (int k = 0; k < last - first + 1; ++k)
-            taps.weights[taps.at.back() + std::size_t(k)] /= float(total > 0 ? total : 1.0);
-    }
-    return taps;
-}
-
-// Scales a picture to width x height: colours averaged over the area each
-// new pixel covers, weighted by opacity; a new pixel is opaque when at least
-// half of its area was. The same size is a plain copy.
-RgbaImage scaled(const RgbaImage &source, int width, int height)
+// A frame at its strip size; the same size is a plain copy.
+RgbaPicture scaled(const RgbaPicture &source, int width, int height)
 {
     if (width == source.width && height == source.height)
         return source;
-    RgbaImage out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(std::size_t(width) * std::size_t(height));
-    const AxisTaps across = axisTaps(source.width, width);
-    const AxisTaps down = axisTaps(source.height, height);
-    std::vector<std::array<float, 4>> row(static_cast<std::size_t>(width));
-    std::vector<std::array<float, 4>> sum(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), std::array<float, 4>{});
-        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-            const int sy = down.first[std::size_t(y)] + k;
-            const float wy = down.weights[down.at[std::size_t(y)] + std::size_t(k)];
-            const Rgba *line = source.pixels.data() + std::size_t(sy) * std::size_t(source.width);
-            for (int x = 0; x < width; ++x) {
-                std::array<float, 4> acc{};
-                for (int j = 0; j < across.count[std::size_t(x)]; ++j) {
-                    const Rgba &p = line[across.first[std::size_t(x)] + j];
-                    const float w =
-                        across.weights[across.at[std::size_t(x)] + std::size_t(j)] * float(p.alpha);
-                    acc[0] += w * float(p.red);
-                    acc[1] += w * float(p.green);
-                    acc[2] += w * float(p.blue);
-                    acc[3] += w;
-                }
-                row[std::size_t(x)] = acc;
-            }
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 4; ++c)
-                    sum[std::size_t(x)][std::size_t(c)] += wy * row[std::size_t(x)][std::size_t(c)];
-        }
-        Rgba *target = out.pixels.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const std::array<float, 4> &s = sum[std::size_t(x)];
-            if (s[3] < 127.5F) {
-                target[x] = Rgba{};
-                continue;
-            }
-            const auto channel = [&](float v) {
-                return std::uint8_t(std::clamp(std::lround(v / s[3]), 0L, 255L));
-            };
-            target[x] = Rgba{channel(s[0]), channel(s[1]), channel(s[2]), 255};
-        }
-    }
-    return out;
+    return scaledArea(source, width, height, StripScale);
 }
 
 std::uint32_t packed(const Rgba &p)
@@ -216,7 +139,7 @@ struct IndexedStrip {
 };
 
 // Every colour as it is, when there are at most 256 together.
-std::optional<IndexedStrip> exactPalette(const RgbaImage &strip)
+std::optional<IndexedStrip> exactPalette(const RgbaPicture &strip)
 {
     ColourTable table;
     IndexedStrip out;
@@ -256,7 +179,7 @@ struct LiqDeleter {
 
 // At most `colours` palette entries (a transparent one included) chosen by
 // libimagequant; transparent pixels, and only they, take the transparent entry.
-IndexedStrip quantisedPalette(const RgbaImage &strip, int colours, bool retried = false)
+IndexedStrip quantisedPalette(const RgbaPicture &strip, int colours, bool retried = false)
 {
     static_assert(sizeof(Rgba) == 4, "libimagequant reads the pixels as RGBA bytes");
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
@@ -328,18 +251,18 @@ IndexedStrip quantisedPalette(const RgbaImage &strip, int colours, bool retried 
 
 // The frames side by side, each scaled to width x height on its way (one
 // frame at a time: the strip is the only copy of them all).
-RgbaImage joined(const std::vector<const RgbaImage *> &frames, int width, int height)
+RgbaPicture joined(const std::vector<const RgbaPicture *> &frames, int width, int height)
 {
-    RgbaImage strip;
+    RgbaPicture strip;
     strip.width = width * int(frames.size());
     strip.height = height;
     strip.pixels.resize(std::size_t(strip.width) * std::size_t(height));
-    RgbaImage sized;
+    RgbaPicture sized;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const bool same = frames[k]->width == width && frames[k]->height == height;
         if (!same)
             sized = scaled(*frames[k], width, height);
-        const RgbaImage &frame = same ? *frames[k] : sized;
+        const RgbaPicture &frame = same ? *frames[k] : sized;
         for (int y = 0; y < height; ++y)
             std::copy_n(frame.pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(width)),
                         width,
@@ -353,13 +276,13 @@ RgbaImage joined(const std::vector<const RgbaImage *> &frames, int width, int he
 // The opaque colours of the frames (all of one size), when they and a
 // transparent entry (if any pixel is transparent) fit one palette of 256:
 // the colours exactPalette keeps for the frames side by side, in its order.
-std::optional<std::vector<Rgb>> exactColours(const std::vector<RgbaImage> &frames)
+std::optional<std::vector<Rgb>> exactColours(const std::vector<RgbaPicture> &frames)
 {
     ColourTable table;
     bool transparent = false;
     const int height = frames.empty() ? 0 : frames.front().height;
     for (int y = 0; y < height; ++y)
-        for (const RgbaImage &frame : frames)
+        for (const RgbaPicture &frame : frames)
             for (int x = 0; x < frame.width; ++x) {
                 const Rgba &p = frame.at(x, y);
                 if (p.alpha == 0)
@@ -396,7 +319,7 @@ struct Encoded {
 };
 
 // The strip as a GIF of at most `colours` entries; exact when it can be.
-Encoded encodeStrip(const RgbaImage &strip, int colours, std::size_t exactColours)
+Encoded encodeStrip(const RgbaPicture &strip, int colours, std::size_t exactColours)
 {
     IndexedStrip indexed;
     bool exact = false;
@@ -422,7 +345,7 @@ Encoded encodeStrip(const RgbaImage &strip, int colours, std::size_t exactColour
 
 // Gives every opaque pixel the nearest of `colours`: frames scaled down
 // keep the animation's own colours (and compress as well as it does).
-void keepColours(RgbaImage &strip, const std::vector<Rgb> &colours)
+void keepColours(RgbaPicture &strip, const std::vector<Rgb> &colours)
 {
     std::unordered_map<std::uint32_t, Rgba> nearest;
     for (Rgba &p : strip.pixels) {
@@ -447,7 +370,7 @@ void keepColours(RgbaImage &strip, const std::vector<Rgb> &colours)
 
 // The number of palette entries the strip needs to keep every colour
 // (transparency included), or 0 when it is more than 256.
-std::size_t exactColourCount(const RgbaImage &strip)
+std::size_t exactColourCount(const RgbaPicture &strip)
 {
     const std::optional<IndexedStrip> exact = exactPalette(strip);
     return exact ? exact->palette.size() : 0;
@@ -458,12 +381,10 @@ std::string bytesText(std::uint64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-// Refuses the strip: problem says what is wrong and which options would do
-// instead, fault what is wrong alone.
-void refuse(StripResult &result, const std::string &fault, const std::string &advice)
+void refuse(StripResult &result, const std::string &problem, StripRemedy remedy)
 {
-    result.fault = fault;
-    result.problem = fault + " " + advice;
+    result.problem = problem;
+    result.remedy = remedy;
 }
 
 } // namespace
@@ -481,150 +402,180 @@ namespace {
 struct StripSource {
     int total = 0;
     int width = 0, height = 0;
-    std::function<std::vector<RgbaImage>(const std::vector<int> &, int, int)> take;
+    std::function<std::vector<RgbaPicture>(const std::vector<int> &, int, int)> take;
 };
 
-StripResult fitStrip(const StripSource &supply, const StripOptions &options)
+// The frames asked for, counted from 0, in order; nullopt when the options
+// name none (the strip is refused).
+std::optional<std::vector<int>> chosenFrames(int total, const StripOptions &options,
+                                             StripResult &result)
 {
-    StripResult result;
-    const int total = supply.total;
-    // The frames asked for.
     const int first = options.firstFrame;
     const int last = options.lastFrame == 0 ? total : options.lastFrame;
     if (first < 1 || first > total || last < first || last > total) {
         result.problem = "The animation has " + framesText(std::size_t(total))
                          + ": frames from 1 to " + std::to_string(total) + " can be taken.";
-        return result;
+        return std::nullopt;
     }
     if (options.every < 1) {
         result.problem = "Every Nth frame needs N of 1 or more.";
-        return result;
+        return std::nullopt;
     }
     std::vector<int> chosen;
     for (int f = first; f <= last; f += options.every)
         chosen.push_back(f - 1);
+    return chosen;
+}
 
-    // The frame size, scaled to the height asked for.
-    const int screenWidth = supply.width, screenHeight = supply.height;
-    int width = screenWidth, height = screenHeight;
+struct FrameSize {
+    int width = 0, height = 0;
+};
+
+// The size of the frames, scaled to the height asked for; nullopt when they
+// would be larger than a gesture's frames may be (the strip is refused).
+std::optional<FrameSize> askedFrameSize(const StripSource &source, const StripOptions &options,
+                                        StripResult &result)
+{
+    FrameSize size{source.width, source.height};
     if (options.height != 0) {
         if (options.height < 1 || options.height > MaxStripHeight) {
             result.problem =
                 "A frame height must be from 1 to " + std::to_string(MaxStripHeight) + " pixels.";
-            return result;
+            return std::nullopt;
         }
-        height = options.height;
-        width = std::max(1, int(std::lround(double(screenWidth) * height / screenHeight)));
+        size.height = options.height;
+        size.width =
+            std::max(1, int(std::lround(double(source.width) * size.height / source.height)));
     }
+    const auto [width, height] = size;
     if (width > MaxStripFrameWidth || height > MaxStripHeight) {
-        const int fitting = std::min(
-            MaxStripHeight,
-            std::max(1, int(double(std::min(width, MaxStripFrameWidth)) * height / width)));
         const bool tooTall = width <= MaxStripFrameWidth;
         refuse(result,
                "The frames would be " + sizeText(width, height)
                    + " pixels, and a gesture's frames may be at most "
                    + (tooTall ? std::to_string(MaxStripHeight) + " pixels high."
                               : std::to_string(MaxStripFrameWidth) + " pixels wide."),
-               "Scale them to a height of " + std::to_string(fitting) + " pixels or less (--height "
-                   + std::to_string(fitting) + ").");
-        return result;
+               StripRemedy::LowerHeight);
+        result.fittingHeight = std::min(
+            MaxStripHeight,
+            std::max(1, int(double(std::min(width, MaxStripFrameWidth)) * height / width)));
+        return std::nullopt;
     }
+    return size;
+}
 
-    // The scales that fitting may use, and the frames left after dropping
-    // every other one `drops` times.
+// What fitting may do to the frames asked for: scale them by one of `scales`
+// and drop every other frame, at least `drops` times so that some scale fits
+// the preview's frame scroll bar.
+struct FitPlan {
+    FrameSize size; // the frames as asked for
     std::vector<double> scales;
-    for (double s : FitScales) {
-        const int w = int(std::lround(width * s));
-        if (s == 1.0 || (options.fit && w >= int(MinSteppedFrameWidth)))
-            scales.push_back(s);
-    }
-    const auto frameSize = [&](double s) {
-        return std::pair{std::max(1, int(std::lround(width * s))),
-                         std::max(1, int(std::lround(height * s)))};
-    };
-    const auto dropped = [&](int drops) {
-        std::vector<int> kept;
-        for (std::size_t i = 0; i < chosen.size(); i += std::size_t(1) << drops)
-            kept.push_back(chosen[i]);
-        return kept;
-    };
-    const auto sliderFitsAt = [&](std::size_t frames, double s) {
-        return sliderFits(frames, frameSize(s).first);
-    };
-
-    // The fewest drops after which some scale fits the scroll bar.
     int drops = 0;
-    for (;; ++drops) {
-        const std::size_t frames = dropped(drops).size();
-        if (std::any_of(scales.begin(), scales.end(),
-                        [&](double s) { return sliderFitsAt(frames, s); }))
+
+    FrameSize scaledBy(double s) const
+    {
+        return FrameSize{std::max(1, int(std::lround(size.width * s))),
+                         std::max(1, int(std::lround(size.height * s)))};
+    }
+    bool sliderFitsAt(std::size_t frames, double s) const
+    {
+        return sliderFits(frames, scaledBy(s).width);
+    }
+};
+
+// How many of `frames` are left after dropping every other one `drops` times.
+std::size_t framesAfterDrops(std::size_t frames, int drops)
+{
+    return (frames + (std::size_t(1) << drops) - 1) >> drops;
+}
+
+// The frames left of `chosen` after dropping every other one `drops` times.
+std::vector<int> droppedFrames(const std::vector<int> &chosen, int drops)
+{
+    std::vector<int> kept;
+    for (std::size_t i = 0; i < chosen.size(); i += std::size_t(1) << drops)
+        kept.push_back(chosen[i]);
+    return kept;
+}
+
+FitPlan planFit(const std::vector<int> &chosen, FrameSize size, const StripOptions &options)
+{
+    FitPlan plan;
+    plan.size = size;
+    for (double s : FitScales) {
+        const int w = int(std::lround(size.width * s));
+        if (s == 1.0 || (options.fit && w >= int(MinSteppedFrameWidth)))
+            plan.scales.push_back(s);
+    }
+    for (;; ++plan.drops) {
+        const std::size_t frames = droppedFrames(chosen, plan.drops).size();
+        if (std::any_of(plan.scales.begin(), plan.scales.end(),
+                        [&](double s) { return plan.sliderFitsAt(frames, s); }))
             break;
         if (frames == 1 || !options.fit)
             break;
     }
-    if (!sliderFitsAt(chosen.size(), 1.0) && !options.fit) {
-        std::size_t fitting = 1;
-        while (sliderFits(fitting + 1, width))
-            ++fitting;
-        refuse(result,
-               framesText(chosen.size()) + " of " + std::to_string(width)
-                   + " pixels make a strip too long for the preview's frame scroll bar: "
-                   + "at most " + framesText(fitting) + " of that width fit.",
-               "Take fewer frames (--frames, --every) or make them smaller (--height).");
-        return result;
-    }
+    return plan;
+}
 
-    // Compose the frames one at a time, keeping those that may be used.
-    const std::vector<int> kept = dropped(drops);
-    const std::uint64_t screenPixels = std::uint64_t(screenWidth) * std::uint64_t(screenHeight);
-    const std::uint64_t keptPixels = std::uint64_t(width) * std::uint64_t(height) * kept.size();
-    if (keptPixels > MaxKeptPixels
-        || (screenPixels != std::uint64_t(width) * std::uint64_t(height)
-            && screenPixels * kept.size() > MaxScaledScreenPixels)) {
-        refuse(result,
-               framesText(kept.size()) + " of " + sizeText(width, height)
-                   + " pixels are too many to make a strip of.",
-               "Take fewer frames (--frames, --every) or make them smaller (--height).");
-        return result;
-    }
-    std::vector<RgbaImage> frames = supply.take(kept, width, height);
+// Whether the frames kept (at the size asked for, and the source's screens
+// they are scaled from) are few enough to hold in memory; when not, the strip
+// is refused.
+bool fewEnoughPixels(const StripSource &source, FrameSize size, std::size_t kept,
+                     StripResult &result)
+{
+    const std::uint64_t screenPixels = std::uint64_t(source.width) * std::uint64_t(source.height);
+    const std::uint64_t framePixels = std::uint64_t(size.width) * std::uint64_t(size.height);
+    if (framePixels * kept <= MaxKeptPixels
+        && (screenPixels == framePixels || screenPixels * kept <= MaxScaledScreenPixels))
+        return true;
+    refuse(result,
+           framesText(kept) + " of " + sizeText(size.width, size.height)
+               + " pixels are too many to make a strip of.",
+           StripRemedy::FewerOrSmallerFrames);
+    return false;
+}
 
-    // Whether the frames as they are hold at most 256 colours together.
-    // Smaller frames are drawn in those same colours.
-    std::vector<Rgb> sourceColours;
-    const std::optional<std::vector<Rgb>> source = exactColours(frames);
-    const bool sourceExact = source.has_value();
-    if (source)
-        sourceColours = *source;
+// The strip fitting chose: at which scale, after how many drops and in how
+// many colours; nothing when none fits.
+struct FitChoice {
+    std::optional<Encoded> strip;
+    int drops = 0;
+    double scale = 1.0;
+    int colours = 256;
+    std::uint64_t firstBytes = 0; // the first strip tried, as it came out
+};
 
-    // Try the strips in the order fitting prefers them: fewer colours first,
-    // then smaller frames, then fewer frames.
+// Tries the strips in the order fitting prefers them: fewer colours first,
+// then smaller frames, then fewer frames. Without fitting, only the frames as
+// asked for. When the frames as they are hold at most 256 colours together,
+// smaller frames are drawn in those same colours.
+FitChoice chooseFit(const std::vector<RgbaPicture> &frames, const FitPlan &plan,
+                    const std::optional<std::vector<Rgb>> &sourceColours,
+                    const StripOptions &options)
+{
     const std::uint64_t maxBytes = options.maxBytes;
-    std::optional<Encoded> best;
-    int bestDrops = drops;
-    double bestScale = 1.0;
-    int bestColours = 256;
-    std::uint64_t firstBytes = 0;
-    for (int d = drops; !best; ++d) {
-        std::vector<const RgbaImage *> shown;
-        const std::size_t step = std::size_t(1) << (d - drops);
+    FitChoice choice;
+    choice.drops = plan.drops;
+    for (int d = plan.drops; !choice.strip; ++d) {
+        std::vector<const RgbaPicture *> shown;
+        const std::size_t step = std::size_t(1) << (d - plan.drops);
         for (std::size_t i = 0; i < frames.size(); i += step)
             shown.push_back(&frames[i]);
-        for (double s : scales) {
-            if (!sliderFitsAt(shown.size(), s))
+        for (double s : plan.scales) {
+            if (!plan.sliderFitsAt(shown.size(), s))
                 continue;
-            const auto [w, h] = frameSize(s);
-            RgbaImage strip = joined(shown, w, h);
-            if (sourceExact && s < 1.0 && !sourceColours.empty())
-                keepColours(strip, sourceColours);
+            const auto [w, h] = plan.scaledBy(s);
+            RgbaPicture strip = joined(shown, w, h);
+            if (sourceColours && s < 1.0 && !sourceColours->empty())
+                keepColours(strip, *sourceColours);
             const std::size_t exact = exactColourCount(strip);
             Encoded full = encodeStrip(strip, 256, exact);
-            if (firstBytes == 0)
-                firstBytes = full.gif.size();
+            if (choice.firstBytes == 0)
+                choice.firstBytes = full.gif.size();
             if (full.gif.size() <= maxBytes) {
-                best = std::move(full);
-                bestDrops = d, bestScale = s, bestColours = 256;
+                choice.strip = std::move(full);
+                choice.drops = d, choice.scale = s, choice.colours = 256;
                 break;
             }
             if (!options.fit)
@@ -640,72 +591,111 @@ StripResult fitStrip(const StripSource &supply, const StripOptions &options)
                 Encoded candidate =
                     c == FitColours.back() ? std::move(fewest) : encodeStrip(strip, c, exact);
                 if (candidate.gif.size() <= maxBytes) {
-                    best = std::move(candidate);
-                    bestDrops = d, bestScale = s, bestColours = c;
+                    choice.strip = std::move(candidate);
+                    choice.drops = d, choice.scale = s, choice.colours = c;
                     break;
                 }
             }
-            if (best)
+            if (choice.strip)
                 break;
         }
         if (!options.fit || shown.size() == 1)
             break;
     }
+    return choice;
+}
 
-    if (!best) {
-        if (!options.fit)
-            refuse(result,
-                   "The strip takes " + bytesText(firstBytes) + ", more than " + bytesText(maxBytes)
-                       + ".",
-                   "Take fewer frames (--frames, --every), make them smaller (--height), or let "
-                   "the strip be fitted (leave out --no-fit).");
-        else
-            refuse(result,
-                   "Even one frame, at half its size and in " + std::to_string(FitColours.back())
-                       + " colours, takes more than " + bytesText(maxBytes) + ".",
-                   "Make the frames smaller (--height).");
+// What fitting did, in the order it was tried.
+std::vector<std::string> fitSteps(const FitChoice &choice, const FitPlan &plan, std::size_t chosen,
+                                  std::size_t kept, bool sourceExact, std::uint64_t maxBytes)
+{
+    std::vector<std::string> steps;
+    const auto [w, h] = plan.scaledBy(choice.scale);
+    const std::size_t count = framesAfterDrops(kept, choice.drops - plan.drops);
+    const bool sliderForcedScale = !plan.sliderFitsAt(kept, 1.0);
+    const std::string bound = "to fit " + bytesText(maxBytes);
+    if (!sourceExact && choice.colours == 256)
+        steps.push_back(
+            "The frames hold more than 256 colours together: chose the 256 that show them best.");
+    if (choice.colours < 256)
+        steps.push_back("Reduced the colours to " + std::to_string(choice.strip->colours) + " "
+                        + bound + ".");
+    else if (sourceExact && !choice.strip->exact)
+        steps.push_back("The smaller frames hold more than 256 colours together: chose "
+                        "the 256 that show them best.");
+    if (choice.scale < 1.0)
+        steps.push_back("Scaled the frames down from " + sizeText(plan.size.width, plan.size.height)
+                        + " to " + sizeText(w, h) + " pixels "
+                        + (sliderForcedScale && choice.drops == plan.drops
+                               ? std::string("to fit the preview's frame scroll bar")
+                               : bound)
+                        + ".");
+    if (choice.drops > 0) {
+        steps.push_back(
+            "Dropped every other frame"
+            + (choice.drops > 1 ? ", " + std::to_string(choice.drops) + " times," : "") + " "
+            + (plan.drops == 0             ? bound
+               : choice.drops > plan.drops ? bound + " and the preview's frame scroll bar"
+                                           : "to fit the preview's frame scroll bar")
+            + ": " + std::to_string(count) + " of " + framesText(chosen) + " kept.");
+    }
+    return steps;
+}
+
+StripResult fitStrip(const StripSource &source, const StripOptions &options)
+{
+    StripResult result;
+    const std::optional<std::vector<int>> chosen = chosenFrames(source.total, options, result);
+    if (!chosen)
+        return result;
+    const std::optional<FrameSize> size = askedFrameSize(source, options, result);
+    if (!size)
+        return result;
+    const FitPlan plan = planFit(*chosen, *size, options);
+    if (!plan.sliderFitsAt(chosen->size(), 1.0) && !options.fit) {
+        std::size_t fitting = 1;
+        while (sliderFits(fitting + 1, size->width))
+            ++fitting;
+        refuse(result,
+               framesText(chosen->size()) + " of " + std::to_string(size->width)
+                   + " pixels make a strip too long for the preview's frame scroll bar: "
+                   + "at most " + framesText(fitting) + " of that width fit.",
+               StripRemedy::FewerOrSmallerFrames);
         return result;
     }
 
-    // What was done, in the order it was tried.
-    const auto [w, h] = frameSize(bestScale);
-    const std::size_t count =
-        (kept.size() + (std::size_t(1) << (bestDrops - drops)) - 1) >> (bestDrops - drops);
-    const bool sliderForcedScale = !sliderFitsAt(kept.size(), 1.0);
-    const std::string bound = "to fit " + bytesText(maxBytes);
-    if (!sourceExact && bestColours == 256)
-        result.steps.push_back(
-            "The frames hold more than 256 colours together: chose the 256 that show them best.");
-    if (bestColours < 256)
-        result.steps.push_back("Reduced the colours to " + std::to_string(best->colours) + " "
-                               + bound + ".");
-    else if (sourceExact && !best->exact)
-        result.steps.push_back("The smaller frames hold more than 256 colours together: chose "
-                               "the 256 that show them best.");
-    if (bestScale < 1.0)
-        result.steps.push_back("Scaled the frames down from " + sizeText(width, height) + " to "
-                               + sizeText(w, h) + " pixels "
-                               + (sliderForcedScale && bestDrops == drops
-                                      ? std::string("to fit the preview's frame scroll bar")
-                                      : bound)
-                               + ".");
-    if (bestDrops > 0) {
-        result.steps.push_back(
-            "Dropped every other frame"
-            + (bestDrops > 1 ? ", " + std::to_string(bestDrops) + " times," : "") + " "
-            + (drops == 0          ? bound
-               : bestDrops > drops ? bound + " and the preview's frame scroll bar"
-                                   : "to fit the preview's frame scroll bar")
-            + ": " + std::to_string(count) + " of " + framesText(chosen.size()) + " kept.");
+    // The frames are composed one at a time, keeping those that may be used.
+    const std::vector<int> kept = droppedFrames(*chosen, plan.drops);
+    if (!fewEnoughPixels(source, *size, kept.size(), result))
+        return result;
+    const std::vector<RgbaPicture> frames = source.take(kept, size->width, size->height);
+    const std::optional<std::vector<Rgb>> sourceColours = exactColours(frames);
+
+    FitChoice choice = chooseFit(frames, plan, sourceColours, options);
+    if (!choice.strip) {
+        if (!options.fit)
+            refuse(result,
+                   "The strip takes " + bytesText(choice.firstBytes) + ", more than "
+                       + bytesText(options.maxBytes) + ".",
+                   StripRemedy::FewerSmallerOrFitted);
+        else
+            refuse(result,
+                   "Even one frame, at half its size and in " + std::to_string(FitColours.back())
+                       + " colours, takes more than " + bytesText(options.maxBytes) + ".",
+                   StripRemedy::SmallerFrames);
+        return result;
     }
 
-    result.frameWidth = w;
-    result.frameHeight = h;
-    result.frameCount = int(count);
-    result.colours = best->colours;
-    result.exactColours = best->exact && bestScale == 1.0 && options.height == 0;
-    result.transparentColour = best->transparentColour;
-    result.gif = std::move(best->gif);
+    result.steps = fitSteps(choice, plan, chosen->size(), kept.size(), sourceColours.has_value(),
+                            options.maxBytes);
+    const FrameSize made = plan.scaledBy(choice.scale);
+    result.frameWidth = made.width;
+    result.frameHeight = made.height;
+    result.frameCount = int(framesAfterDrops(kept.size(), choice.drops - plan.drops));
+    result.colours = choice.strip->colours;
+    result.exactColours = choice.strip->exact && choice.scale == 1.0 && options.height == 0;
+    result.transparentColour = choice.strip->transparentColour;
+    result.gif = std::move(choice.strip->gif);
     return result;
 }
 
@@ -733,12 +723,12 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     source.height = stream.screenHeight;
     // The frames are composed one at a time, keeping those asked for.
     source.take = [&stream](const std::vector<int> &kept, int width, int height) {
-        std::vector<RgbaImage> frames;
+        std::vector<RgbaPicture> frames;
         frames.reserve(kept.size());
         GifFrameComposer composer(stream);
         std::size_t wanted = 0;
         while (wanted < kept.size()) {
-            const RgbaImage &canvas = composer.next();
+            const RgbaPicture &canvas = composer.next();
             if (int(composer.composed()) - 1 == kept[wanted]) {
                 frames.push_back(scaled(canvas, width, height));
                 ++wanted;
@@ -749,7 +739,7 @@ StripResult makeStrip(std::span<const std::uint8_t> gif, const StripOptions &opt
     return fitStrip(source, options);
 }
 
-StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOptions &options)
+StripResult makeStripFromFrames(std::vector<RgbaPicture> frames, const StripOptions &options)
 {
     if (frames.empty()) {
         StripResult result;
@@ -761,7 +751,7 @@ StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOption
     source.width = frames.front().width;
     source.height = frames.front().height;
     source.take = [&frames](const std::vector<int> &kept, int width, int height) {
-        std::vector<RgbaImage> chosen;
+        std::vector<RgbaPicture> chosen;
         chosen.reserve(kept.size());
         for (int k : kept)
             chosen.push_back(scaled(frames[std::size_t(k)], width, height));
@@ -770,7 +760,7 @@ StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOption
     return fitStrip(source, options);
 }
 
-RgbaImage scaledPicture(const RgbaImage &picture, int width, int height)
+RgbaPicture scaledPicture(const RgbaPicture &picture, int width, int height)
 {
     return scaled(picture, width, height);
 }

@@ -28,12 +28,21 @@ inline constexpr std::uint64_t MaxStripBytes = MaxMediaBytes;
 inline constexpr int MaxStripFrameWidth = 255;
 
 struct StripOptions {
-    int firstFrame = 1;                     // 1-based, inclusive (--frames A-B)
+    int firstFrame = 1;                     // 1-based, inclusive
     int lastFrame = 0;                      // 0: the last frame
-    int every = 1;                          // every Nth frame of those (--every N)
-    int height = 0;                         // frame height in pixels (--height H); 0: keep
-    std::uint64_t maxBytes = MaxStripBytes; // the largest GIF to make (--max-bytes)
-    bool fit = true;                        // false: refuse what doesn't fit (--no-fit)
+    int every = 1;                          // every Nth frame of those
+    int height = 0;                         // frame height in pixels; 0: keep
+    std::uint64_t maxBytes = MaxStripBytes; // the largest GIF to make
+    bool fit = true;                        // false: refuse what doesn't fit
+};
+
+// What would make a strip of frames that were refused.
+enum class StripRemedy {
+    None,                 // nothing to suggest
+    LowerHeight,          // frames of fittingHeight pixels high or less
+    FewerOrSmallerFrames, // fewer frames, or frames less high
+    FewerSmallerOrFitted, // fewer frames, frames less high, or fitting the strip
+    SmallerFrames,        // frames less high
 };
 
 struct StripResult {
@@ -45,11 +54,10 @@ struct StripResult {
     // other pixel has (a gesture's transparent colour can name it); empty
     // when the strip has no transparent pixel.
     std::optional<Rgb> transparentColour;
-    std::vector<std::string> steps; // what fitting did, in a user's words
-    std::string problem;            // when refused: what is wrong and what to do instead
-    // When refused and problem names strip command options to use instead:
-    // what is wrong alone, without them (empty when problem names none).
-    std::string fault;
+    std::vector<std::string> steps;         // what fitting did, in a user's words
+    std::string problem;                    // when refused: what is wrong, in a user's words
+    StripRemedy remedy = StripRemedy::None; // when refused: what would make a strip
+    int fittingHeight = 0;                  // the frame height LowerHeight names
 };
 
 // Frame count of an animation as browsers show it (0 when it does not decode).
@@ -68,10 +76,10 @@ std::string stripSummary(const StripResult &strip);
 
 // The same from frames already composed, all of one size (a clip's frames
 // sampled at the host's pace); the options count them from 1 as well.
-StripResult makeStripFromFrames(std::vector<RgbaImage> frames, const StripOptions &options);
+StripResult makeStripFromFrames(std::vector<RgbaPicture> frames, const StripOptions &options);
 
 // A picture scaled to width x height as the strip's frames are: colours
 // averaged over the area each new pixel covers, weighted by opacity.
-RgbaImage scaledPicture(const RgbaImage &picture, int width, int height);
+RgbaPicture scaledPicture(const RgbaPicture &picture, int width, int height);
 
 } // namespace mimecraft

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The size total: a running estimate of the gesture being assembled,
-// recomputed by UpdateSizeTotal after every change of a file, its size or
+// recomputed by updateSizeTotal after every change of a file, its size or
 // the tag line.
 #pragma once
 

@@ -6,17 +6,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "gesture/errors.h"
 #include "gesture/files.h"
 #include "media/gif_strip.h"
+#include "media/offer_files.h"
 
 namespace mimecraft {
 
 namespace {
 
-constexpr const char *OfferTitle = "Animation File";
+constexpr const char *OfferTitle = MIMECRAFT_TEXT("Messages", "Animation File");
 
 // NAME-strip.gif for NAME.gif (or NAME.GIF, or a name without the ending).
 std::string stripFileName(const std::filesystem::path &animation)
@@ -41,11 +40,6 @@ std::optional<Bytes> readAnimation(const std::string &path)
     }
 }
 
-std::string inProgramFolder(const std::string &programFolder, const std::string &name)
-{
-    return (std::filesystem::path(programFolder) / name).string();
-}
-
 } // namespace
 
 std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
@@ -58,33 +52,32 @@ std::optional<StripOffer> stripOfferFor(const std::string &animationPath,
     if (frames < 2)
         return std::nullopt;
 
-    const std::filesystem::path animation(animationPath);
-    const std::string name = stripFileName(animation);
-    std::filesystem::path folder = animation.parent_path();
-    if (folder.empty())
-        folder = ".";
+    const std::string name = stripFileName(std::filesystem::path(animationPath));
+    const OfferFolder target = offerFolder(animationPath, programFolder);
     StripOffer offer;
     offer.frames = frames;
-    std::string where;
-    if (::access(folder.c_str(), W_OK) == 0) {
-        offer.stripPath = (folder / name).string();
-        where = "beside the GIF as " + name;
-    } else {
-        offer.stripPath = inProgramFolder(programFolder, name);
-        where = "in the program folder as " + name + " (the GIF's folder can't be written to)";
-    }
+    offer.stripPath = (target.folder / name).string();
     // A file already standing under the strip's name (the strip of an earlier
     // choice, or a file of the user's own) is named before it is replaced.
-    std::error_code error;
-    if (std::filesystem::symlink_status(offer.stripPath, error).type()
-        != std::filesystem::file_type::not_found)
-        where += ", replacing the file of that name there";
-    where += ".";
-    const std::string n = std::to_string(frames);
-    offer.question.text = "This GIF is an animation of " + n
-                          + " frames. A gesture needs them side by side in a film strip.\r\n\r\n"
-                            "Make a film strip of its "
-                          + n + " frames?\r\n\r\nIt is saved " + where;
+    const bool replacing = standsAt(offer.stripPath);
+    const char *const whereSaved[2][2] = {
+        {MIMECRAFT_TEXT("Messages", "It is saved in the program folder as %1 (the GIF's folder "
+                                    "can't be written to)."),
+         MIMECRAFT_TEXT("Messages", "It is saved in the program folder as %1 (the GIF's folder "
+                                    "can't be written to), replacing the file of that name "
+                                    "there.")},
+        {MIMECRAFT_TEXT("Messages", "It is saved beside the GIF as %1."),
+         MIMECRAFT_TEXT(
+             "Messages",
+             "It is saved beside the GIF as %1, replacing the file of that name there.")},
+    };
+    offer.question.append(
+        MIMECRAFT_TEXT("Messages",
+                       "This GIF is an animation of %1 frames. A gesture needs them side "
+                       "by side in a film strip.\r\n\r\nMake a film strip of its %1 "
+                       "frames?\r\n\r\n"),
+        {std::to_string(frames)});
+    offer.question.append(whereSaved[target.beside][replacing], {name});
     offer.question.title = OfferTitle;
     offer.question.buttons = MsgButtons::YesNo;
     offer.question.icon = MsgIcon::Information;
@@ -103,54 +96,50 @@ MadeStrip makeOfferedStrip(const std::string &animationPath, const StripOffer &o
     // the widest that fits, keeping their proportions: the window has no
     // options to ask for a height with.
     StripOptions options;
-    std::optional<std::string> scaledStep;
+    std::optional<TextPart> scaledStep;
     if (const std::optional<GifInfo> screen = bytes ? inspectGif(*bytes) : std::nullopt;
         screen && screen->width > MaxStripFrameWidth && screen->height > 0) {
         options.height =
             std::max(1, int(std::int64_t(MaxStripFrameWidth) * screen->height / screen->width));
-        scaledStep = "The frames of " + std::to_string(screen->width) + " x "
-                     + std::to_string(screen->height) + " pixels were scaled to a height of "
-                     + std::to_string(options.height)
-                     + " pixels: a gesture's frames may be at most "
-                     + std::to_string(MaxStripFrameWidth) + " pixels wide.";
+        scaledStep = TextPart{
+            MIMECRAFT_TEXT("Messages", "The frames of %1 x %2 pixels were scaled to a height of %3 "
+                                       "pixels: a gesture's frames may be at most %4 pixels wide."),
+            {std::to_string(screen->width), std::to_string(screen->height),
+             std::to_string(options.height), std::to_string(MaxStripFrameWidth)}};
     }
     StripResult strip = bytes ? makeStrip(*bytes, options) : StripResult{};
-    if (strip.gif && scaledStep)
-        strip.steps.insert(strip.steps.begin(), *scaledStep);
     if (!strip.gif) {
-        // The strip maker's advice names the strip command's options, which
-        // the window doesn't have: the window says what is wrong and what can
-        // be done here instead.
-        std::string why;
+        // The window has no options to take fewer or smaller frames with:
+        // where they would make a strip, it says what can be done here.
         if (strip.problem.empty())
-            why = "the GIF can't be read.";
-        else if (strip.fault.empty())
-            why = strip.problem;
+            note.append(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"),
+                        {MIMECRAFT_TEXT("Messages", "the GIF can't be read.")});
+        else if (strip.remedy == StripRemedy::None)
+            note.append(MIMECRAFT_TEXT("Messages", "No film strip was made: %1"), {strip.problem});
         else
-            why = strip.fault + " Choose a GIF of smaller frames.";
-        note.text = "No film strip was made: " + why;
+            note.append(
+                MIMECRAFT_TEXT("Messages",
+                               "No film strip was made: %1 Choose a GIF of smaller frames."),
+                {strip.problem});
         note.icon = MsgIcon::Exclamation;
         made.note = note;
         return made;
     }
 
-    std::string path = offer.stripPath;
-    try {
-        writeFileAtomically(path, *strip.gif);
-    } catch (const MimeError &error) {
-        if (error.number() != ErrPermissionDenied)
-            throw;
-        path = inProgramFolder(programFolder, std::filesystem::path(path).filename().string());
-        writeFileAtomically(path, *strip.gif);
-    }
-    made.path = path;
+    made.path = writeOffered(offer.stripPath, *strip.gif, programFolder);
     made.frameWidth = strip.frameWidth;
-    if (!strip.steps.empty()) {
+    if (scaledStep || !strip.steps.empty()) {
         // What fitting did, step by step, and the strip it came to, as the
         // strip command reports them.
-        for (const std::string &step : strip.steps)
-            note.text += step + "\r\n";
-        note.text += stripSummary(strip);
+        if (scaledStep) {
+            note.append(scaledStep->source, scaledStep->values);
+            note.append("\r\n");
+        }
+        for (const std::string &step : strip.steps) {
+            note.append(step);
+            note.append("\r\n");
+        }
+        note.append(stripSummary(strip));
         note.icon = MsgIcon::Information;
         made.note = note;
     }

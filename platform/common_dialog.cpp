@@ -4,27 +4,27 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "gesture/errors.h"
 #include "platform/platform.h"
+#include "platform/translation.h"
 
 namespace mimecraft {
 
-void CommonDialog::ShowOpen(QWidget *parent)
+std::optional<QString> CommonDialog::showOpen(QWidget *parent)
 {
-    show(FileDialogRequest::Kind::Open, parent);
+    return show(FileDialogRequest::Kind::Open, parent);
 }
 
-void CommonDialog::ShowSave(QWidget *parent)
+std::optional<QString> CommonDialog::showSave(QWidget *parent)
 {
-    show(FileDialogRequest::Kind::Save, parent);
+    return show(FileDialogRequest::Kind::Save, parent);
 }
 
-void CommonDialog::show(FileDialogRequest::Kind kind, QWidget *parent)
+std::optional<QString> CommonDialog::show(FileDialogRequest::Kind kind, QWidget *parent)
 {
     FileDialogRequest request;
     request.kind = kind;
-    request.title = DialogTitle;
-    request.nameFilter = qtNameFilter(Filter);
+    request.title = dialogText(DialogTitle);
+    request.nameFilter = qtNameFilter(dialogText(Filter));
     request.initialFolder = InitDir;
     request.fileName = FileName;
     request.mustExist = (Flags & FlagFileMustExist) != 0;
@@ -34,12 +34,11 @@ void CommonDialog::show(FileDialogRequest::Kind kind, QWidget *parent)
     if (chosen.isEmpty()) {
         FileName.clear();
         FileTitle.clear();
-        if (CancelError)
-            throw MimeError(ErrDialogCancelled);
-        return;
+        return std::nullopt;
     }
     FileName = chosen;
     FileTitle = QFileInfo(chosen).fileName();
+    return chosen;
 }
 
 QString CommonDialog::qtNameFilter(const QString &filter)

@@ -23,7 +23,7 @@ bool gifDecodesWhole(const QByteArray &bytes)
 
 namespace {
 
-QImage pictureImage(const RgbaImage &picture)
+QImage pictureImage(const RgbaPicture &picture)
 {
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
     if (image.isNull())
@@ -44,7 +44,7 @@ QPixmap loadPicture(const QString &path)
 {
     // One read of the whole file: the same bytes are checked and drawn.
     const Bytes data = readWholeFile(QFile::encodeName(path).toStdString());
-    const std::optional<RgbaImage> picture = gifFirstPicture(data);
+    const std::optional<RgbaPicture> picture = gifFirstPicture(data);
     if (!picture || picture->width < 1 || picture->height < 1)
         throw MimeError(ErrBadPicture);
     return QPixmap::fromImage(pictureImage(*picture));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "gesture/message.h"
@@ -55,9 +56,11 @@ public:
 };
 
 // The window's one shared file dialog, CommonDialog1. Its properties keep the
-// last values any command gave them. ShowOpen / ShowSave fill FileName and
-// FileTitle with the choice; a cancel leaves FileName empty, or throws
-// MimeError(ErrDialogCancelled) once CancelError is on.
+// last values any command gave them. showOpen / showSave return the chosen
+// path and fill FileName and FileTitle with it; a cancel returns nothing and
+// empties them. The dialog never throws: CancelError only keeps the window's
+// note that from now on a cancel ends a command as an error (the window's
+// rule, MainWindow::askForFile).
 class CommonDialog {
 public:
     static constexpr int FlagOverwritePrompt = 2;
@@ -75,14 +78,14 @@ public:
     int Flags = 0;
     bool CancelError = false;
 
-    void ShowOpen(QWidget *parent);
-    void ShowSave(QWidget *parent);
+    std::optional<QString> showOpen(QWidget *parent);
+    std::optional<QString> showSave(QWidget *parent);
 
     // "Gif Files (*.gif)|*.gif|" -> "Gif Files (*.gif)" (pairs joined by ";;").
     static QString qtNameFilter(const QString &filter);
 
 private:
-    void show(FileDialogRequest::Kind kind, QWidget *parent);
+    std::optional<QString> show(FileDialogRequest::Kind kind, QWidget *parent);
     FileDialogBackend &backend_;
 };
 

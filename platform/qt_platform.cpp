@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include "platform/translation.h"
+
 namespace mimecraft {
 
 namespace {
@@ -36,6 +38,19 @@ QMessageBox::StandardButton standardButton(MsgResult result)
     case MsgResult::No: return QMessageBox::No;
     }
     return QMessageBox::Ok;
+}
+
+// The English text of each button, as Qt gives it, marked for the
+// translation that replaces it.
+const char *buttonText(MsgResult result)
+{
+    switch (result) {
+    case MsgResult::Ok: return QT_TRANSLATE_NOOP("Dialogs", "OK");
+    case MsgResult::Cancel: return QT_TRANSLATE_NOOP("Dialogs", "Cancel");
+    case MsgResult::Yes: return QT_TRANSLATE_NOOP("Dialogs", "&Yes");
+    case MsgResult::No: return QT_TRANSLATE_NOOP("Dialogs", "&No");
+    }
+    return "";
 }
 
 // The buttons of a box in their order; the last one answers Escape.
@@ -146,7 +161,7 @@ MsgResult QtMessageBoxService::ask(const Message &message, std::vector<MessageFi
     for (std::size_t i = 0; i < fields.size(); ++i) {
         auto *edit = new QLineEdit(QString::fromStdString(fields[i].value), boxes);
         edit->setObjectName(QStringLiteral("Field%1").arg(i + 1));
-        form->addRow(QString::fromStdString(fields[i].label), edit);
+        form->addRow(messageText(fields[i].label), edit);
         edits.push_back(edit);
     }
     const MsgResult result = present(message, parent, boxes);
@@ -160,9 +175,8 @@ MsgResult QtMessageBoxService::present(const Message &message, QWidget *parent, 
 {
     OwnedMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
-    box.setText(
-        QString::fromStdString(message.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    box.setWindowTitle(QString::fromStdString(message.title));
+    box.setText(messageText(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setWindowTitle(messageText(message.title));
     switch (message.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
@@ -175,8 +189,14 @@ MsgResult QtMessageBoxService::present(const Message &message, QWidget *parent, 
 
     const QList<MsgResult> results = buttonsOf(message.buttons);
     QList<QAbstractButton *> buttons;
-    for (MsgResult result : results)
-        buttons.append(box.addButton(standardButton(result)));
+    for (MsgResult result : results) {
+        QAbstractButton *button = box.addButton(standardButton(result));
+        // Qt's own words stay unless the program's translation has others.
+        const QString source = QString::fromLatin1(buttonText(result));
+        if (const QString text = dialogText(source); text != source)
+            button->setText(text);
+        buttons.append(button);
+    }
 
     // A default that the box doesn't have falls back to its first button.
     const qsizetype defaultIndex = qMax<qsizetype>(0, results.indexOf(message.defaultButton));

@@ -202,6 +202,7 @@ QByteArray mimePackage()
            + MimeType
            + QByteArrayLiteral("\">\n"
                                "    <comment>VPA File</comment>\n"
+                               "    <comment xml:lang=\"de\">VPA-Datei</comment>\n"
                                "    <icon name=\"")
            + AppId
            + QByteArrayLiteral("\"/>\n"
@@ -215,18 +216,22 @@ QByteArray mimePackage()
 
 QByteArray desktopEntry(const QString &programPath)
 {
-    return QByteArrayLiteral("[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Mimecraft\n"
-                             "GenericName=Gesture Maker\n"
-                             "Comment=Build, preview and take apart gesture files\n"
-                             "Exec=")
+    return QByteArrayLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Mimecraft\n"
+               "GenericName=Gesture Maker\n"
+               "GenericName[de]=Gestenbaukasten\n"
+               "Comment=Build, preview and take apart gesture files\n"
+               "Comment[de]=Gestendateien bauen, in der Vorschau zeigen und zerlegen\n"
+               "Exec=")
            + openCommand(programPath).toUtf8() + QByteArrayLiteral("\nIcon=") + AppId
            + QByteArrayLiteral("\nMimeType=") + MimeType
            + QByteArrayLiteral(";\n"
                                "Terminal=false\n"
                                "Categories=Graphics;2DGraphics;\n"
                                "Keywords=gesture;animation;film strip;chat;vpa;\n"
+                               "Keywords[de]=Geste;Animation;Filmstreifen;Chat;vpa;\n"
                                "StartupWMClass=Mimecraft\n");
 }
 
@@ -450,9 +455,10 @@ bool runAssociationStep(SettingsStore &settings, MessageBoxService &messages, QW
     commandLine.clear();
 
     Message question;
-    question.text = "If you would like to have this program open gesture files when you click on "
-                    "them choose OK, if not choose Cancel.";
-    question.title = "Gesture Association";
+    question.text = QT_TRANSLATE_NOOP("Messages", "If you would like to have this program open "
+                                                  "gesture files when you click on them choose OK, "
+                                                  "if not choose Cancel.");
+    question.title = QT_TRANSLATE_NOOP("Messages", "Gesture Association");
     question.buttons = MsgButtons::OkCancel;
     question.icon = MsgIcon::None;
     if (messages.show(question, parent) != MsgResult::Ok)

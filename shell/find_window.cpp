@@ -3,6 +3,7 @@
 #include "shell/find_window.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -28,6 +29,7 @@
 #include "gesture/message.h"
 #include "media/gif_frames.h"
 #include "platform/platform.h"
+#include "platform/translation.h"
 
 namespace mimecraft {
 
@@ -38,15 +40,14 @@ QImage buttonImage(const Bytes &gif)
 {
     if (gif.empty())
         return {};
-    const std::optional<GifPicture> picture = gifFirstPictureRgb(gif);
+    const std::optional<RgbaPicture> picture = gifFirstPicture(gif);
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return {};
     QImage image(picture->width, picture->height, QImage::Format_ARGB32);
     for (int y = 0; y < picture->height; ++y)
         for (int x = 0; x < picture->width; ++x) {
-            const Rgb &c = picture->at(x, y);
-            image.setPixel(
-                x, y, picture->isOpaque(x, y) ? qRgb(c.red, c.green, c.blue) : qRgba(0, 0, 0, 0));
+            const Rgba &c = picture->at(x, y);
+            image.setPixel(x, y, c.alpha != 0 ? qRgb(c.red, c.green, c.blue) : qRgba(0, 0, 0, 0));
         }
     return image;
 }
@@ -83,9 +84,9 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
       messages_(messages)
 {
     setObjectName(QStringLiteral("FindWindow"));
-    setWindowTitle(QStringLiteral("Find Gestures"));
+    setWindowTitle(QCoreApplication::translate("Find", "Find Gestures"));
 
-    auto *lookIn = new QLabel(QStringLiteral("Look in:"), this);
+    auto *lookIn = new QLabel(QCoreApplication::translate("Find", "Look in:"), this);
     folderEdit_ = new QLineEdit(this);
     folderEdit_->setObjectName(QStringLiteral("findFolder"));
     lookIn->setBuddy(folderEdit_);
@@ -96,22 +97,25 @@ FindWindow::FindWindow(MessageBoxService &messages, QWidget *parent)
     completer->setCompletionMode(QCompleter::PopupCompletion);
     folderEdit_->setCompleter(completer);
 
-    searchButton_ = new QPushButton(QStringLiteral("&Search"), this);
+    searchButton_ = new QPushButton(QCoreApplication::translate("Find", "&Search"), this);
     searchButton_->setObjectName(QStringLiteral("findSearch"));
     searchButton_->setDefault(true);
-    stopButton_ = new QPushButton(QStringLiteral("S&top"), this);
+    stopButton_ = new QPushButton(QCoreApplication::translate("Find", "S&top"), this);
     stopButton_->setObjectName(QStringLiteral("findStop"));
     stopButton_->setEnabled(false);
 
     results_ = new QTreeWidget(this);
     results_->setObjectName(QStringLiteral("findResults"));
-    results_->setAccessibleName(QStringLiteral("Gestures found"));
+    results_->setAccessibleName(QCoreApplication::translate("Find", "Gestures found"));
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->setIconSize(QSize(20, 20));
-    results_->setHeaderLabels({QStringLiteral("Button"), QStringLiteral("Tag Line"),
-                               QStringLiteral("Size"), QStringLiteral("Folder"),
-                               QStringLiteral("Name"), QStringLiteral("Problem")});
+    results_->setHeaderLabels({QCoreApplication::translate("Find", "Button"),
+                               QCoreApplication::translate("Find", "Tag Line"),
+                               QCoreApplication::translate("Find", "Size"),
+                               QCoreApplication::translate("Find", "Folder"),
+                               QCoreApplication::translate("Find", "Name"),
+                               QCoreApplication::translate("Find", "Problem")});
     results_->header()->setSectionResizeMode(ButtonColumn, QHeaderView::ResizeToContents);
     // Room for the Problem column, which grows to its texts.
     results_->setColumnWidth(TagLineColumn, 160);
@@ -194,7 +198,8 @@ void FindWindow::startSearch()
         searchedFolder_ = folder;
         results_->clear();
         results_->setSortingEnabled(false);
-        progress_->setText(QStringLiteral("Searching %1").arg(QDir::toNativeSeparators(folder)));
+        progress_->setText(QCoreApplication::translate("Find", "Searching %1")
+                               .arg(QDir::toNativeSeparators(folder)));
         searchButton_->setEnabled(false);
         stopButton_->setEnabled(true);
         listening_ = true;
@@ -263,7 +268,8 @@ void FindWindow::startSearch()
             const std::lock_guard lock(mutex_);
             running_ = false;
         }
-        onFinished(0, true, true, QStringLiteral("the search could not start"));
+        onFinished(0, true, true,
+                   QCoreApplication::translate("Find", "the search could not start"));
     }
 }
 
@@ -317,11 +323,12 @@ void FindWindow::onProgress(const SearchProgress &progress)
 {
     if (!listening_)
         return;
-    progress_->setText(QStringLiteral("Searching %1 - %2 folders, %3 files, %4 found")
-                           .arg(QDir::toNativeSeparators(QString::fromStdString(progress.folder)))
-                           .arg(progress.folders)
-                           .arg(progress.files)
-                           .arg(progress.found));
+    progress_->setText(
+        QCoreApplication::translate("Find", "Searching %1 - %2 folders, %3 files, %4 found")
+            .arg(QDir::toNativeSeparators(QString::fromStdString(progress.folder)))
+            .arg(progress.folders)
+            .arg(progress.files)
+            .arg(progress.found));
 }
 
 void FindWindow::onFinished(std::size_t found, bool stopped, bool searched, const QString &failure)
@@ -342,15 +349,19 @@ void FindWindow::onFinished(std::size_t found, bool stopped, bool searched, cons
     if (!searched) {
         // Nothing was searched: say what the name typed is instead.
         const QFileInfo typed(searchedFolder_);
-        progress_->setText(!typed.exists() ? QStringLiteral("There is no folder %1.").arg(where)
-                           : !typed.isDir()
-                               ? QStringLiteral("%1 is a file, not a folder.").arg(where)
-                               : QStringLiteral("The folder %1 can't be read.").arg(where));
+        progress_->setText(
+            !typed.exists()
+                ? QCoreApplication::translate("Find", "There is no folder %1.").arg(where)
+            : !typed.isDir()
+                ? QCoreApplication::translate("Find", "%1 is a file, not a folder.").arg(where)
+                : QCoreApplication::translate("Find", "The folder %1 can't be read.").arg(where));
         return;
     }
-    progress_->setText(stopped
-                           ? QStringLiteral("Stopped: %1 found so far in %2").arg(found).arg(where)
-                           : QStringLiteral("%1 found in %2").arg(found).arg(where));
+    progress_->setText(
+        stopped ? QCoreApplication::translate("Find", "Stopped: %1 found so far in %2")
+                      .arg(found)
+                      .arg(where)
+                : QCoreApplication::translate("Find", "%1 found in %2").arg(found).arg(where));
 }
 
 void FindWindow::onActivated(QTreeWidgetItem *item)

@@ -26,7 +26,8 @@ namespace mimecraft {
 
 class MessageBoxService;
 
-inline constexpr char UnexpectedErrorText[] = "An unexpected error has occured.";
+inline constexpr char UnexpectedErrorText[] =
+    QT_TRANSLATE_NOOP("Messages", "An unexpected error has occured.");
 
 class FindWindow : public QWidget {
     Q_OBJECT

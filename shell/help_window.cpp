@@ -51,7 +51,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Mimecraft Help"));
+    setWindowTitle(QCoreApplication::translate("Help", "Mimecraft Help"));
 
     auto tool = [this](const char *id, const QString &text, QStyle::StandardPixmap icon) {
         auto *b = new QToolButton(this);
@@ -62,23 +62,26 @@ HelpWindow::HelpWindow(QWidget *parent)
         b->setAutoRaise(true);
         return b;
     };
-    contentsButton_ = tool("helpContents", QStringLiteral("Contents"), QStyle::SP_DirHomeIcon);
-    backButton_ = tool("helpBack", QStringLiteral("Back"), QStyle::SP_ArrowBack);
-    forwardButton_ = tool("helpForward", QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+    contentsButton_ = tool("helpContents", QCoreApplication::translate("Help", "Contents"),
+                           QStyle::SP_DirHomeIcon);
+    backButton_ =
+        tool("helpBack", QCoreApplication::translate("Help", "Back"), QStyle::SP_ArrowBack);
+    forwardButton_ = tool("helpForward", QCoreApplication::translate("Help", "Forward"),
+                          QStyle::SP_ArrowForward);
     backButton_->setEnabled(false);
     forwardButton_->setEnabled(false);
 
     searchEdit_ = new QLineEdit(this);
     searchEdit_->setObjectName(QStringLiteral("helpSearch"));
-    searchEdit_->setPlaceholderText(QStringLiteral("Search this page"));
-    searchEdit_->setAccessibleName(QStringLiteral("Search this page"));
+    searchEdit_->setPlaceholderText(QCoreApplication::translate("Help", "Search this page"));
+    searchEdit_->setAccessibleName(QCoreApplication::translate("Help", "Search this page"));
     searchEdit_->setClearButtonEnabled(true);
     searchNote_ = new QLabel(this);
     searchNote_->setObjectName(QStringLiteral("helpSearchNote"));
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpText"));
-    browser_->setAccessibleName(QStringLiteral("Mimecraft Help"));
+    browser_->setAccessibleName(QCoreApplication::translate("Help", "Mimecraft Help"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(true);
 
@@ -158,7 +161,7 @@ void HelpWindow::findText(bool fromStart)
     // Past the last one: round again from the top.
     browser_->moveCursor(QTextCursor::Start);
     if (!browser_->find(text))
-        searchNote_->setText(QStringLiteral("Not found"));
+        searchNote_->setText(QCoreApplication::translate("Help", "Not found"));
 }
 
 void showHelp(QWidget *owner, MessageBoxService &messages, const QString &programFolder,

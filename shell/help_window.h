@@ -21,7 +21,8 @@ namespace mimecraft {
 class MessageBoxService;
 
 inline constexpr char HelpFileName[] = "Mimecraft.hlp";
-inline constexpr char HelpNotFoundText[] = "Sorry the help file was not found.";
+inline constexpr char HelpNotFoundText[] =
+    QT_TRANSLATE_NOOP("Messages", "Sorry the help file was not found.");
 
 // The data folders an installed program keeps its help in: share/mimecraft
 // beside the program's bin folder, then "mimecraft" in each of the user's and

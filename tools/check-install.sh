@@ -30,9 +30,11 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/mimecraft bin/mimecraft-cli share/mimecraft/Mimecraft.hlp \
+  share/mimecraft/translations/mimecraft_de.qm \
   share/applications/$id.desktop share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
   share/thumbnailers/mimecraft.thumbnailer share/bash-completion/completions/mimecraft-cli \
+  share/zsh/vendor-completions/_mimecraft-cli share/fish/vendor_completions.d/mimecraft-cli.fish \
   share/man/man1/mimecraft.1.gz share/man/man1/mimecraft-cli.1.gz \
   share/doc/mimecraft/changelog.gz share/doc/mimecraft/copyright; do
   [[ -f "$prefix/$file" ]] || fail "$file was not installed"

@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libpng-dev libpulse-dev
   libsndfile1-dev libsoxr-dev libimagequant-dev
@@ -20,6 +20,8 @@ packages=(
   clang clang-format libbenchmark-dev
   desktop-file-utils appstream libxml2-utils man-db dpkg-dev file
   lintian devscripts
+  xdg-utils libfile-mimeinfo-perl
+  zsh fish
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

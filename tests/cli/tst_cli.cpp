@@ -190,13 +190,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("not a gesture")
-            << QByteArray("VPAG0101 and more") << QByteArray("Not a gesture file.\n");
+        QTest::newRow("not a gesture") << QByteArray("VPAG0101 and more")
+                                       << QByteArray("mimecraft-cli: bad.vpa: not a gesture file "
+                                                     "(it doesn't begin with \"VPAG0100\")\n");
         QTest::newRow("shorter than the magic")
-            << QByteArray("VPAG") << QByteArray("Not a gesture file.\n");
+            << QByteArray("VPAG")
+            << QByteArray("mimecraft-cli: bad.vpa: not a gesture file (it doesn't begin with "
+                          "\"VPAG0100\")\n");
         QTest::newRow("cut inside the fixed fields")
             << expectedGesture(false).left(30)
-            << QByteArray("mimecraft-cli: bad.vpa: Error number: 5\n");
+            << QByteArray("mimecraft-cli: bad.vpa: Invalid procedure call or argument\n");
     }
 
     void extractFailures()
@@ -313,9 +316,11 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.startsWith("a.vpa:\nTag line: \"Hi\"\n"), r.out.constData());
         QVERIFY(!r.out.contains("not.vpa"));
-        QVERIFY2(r.err.startsWith("not.vpa: Not a gesture file.\n"
-                                  "mimecraft-cli: missing.vpa: Error number: 53\n"),
-                 r.err.constData());
+        QVERIFY2(
+            r.err.startsWith(
+                "mimecraft-cli: not.vpa: not a gesture file (it doesn't begin with \"VPAG0100\")\n"
+                "mimecraft-cli: missing.vpa: No such file or directory\n"),
+            r.err.constData());
     }
 
     void infoNotAGestureAlone()
@@ -324,7 +329,8 @@ private slots:
         const Run r = run({"info", "not.vpa"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, QByteArray("Not a gesture file.\n"));
+        QCOMPARE(r.err, QByteArray("mimecraft-cli: not.vpa: not a gesture file (it doesn't begin "
+                                   "with \"VPAG0100\")\n"));
     }
 
     void buildUtf8TagLine()
@@ -340,8 +346,8 @@ private slots:
         QVERIFY(r.out.startsWith("Tag line: \"Caf\xC3\xA9 \xE2\x82\xAC\"\n"));
     }
 
-    // The window's checks, with their messages on stderr (line breaks as
-    // plain newlines), exit status 1, and no file written.
+    // The window's checks, with their messages on stderr after the program
+    // and the gesture's name, exit status 1, and no file written.
     void buildCheckFailures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -365,11 +371,9 @@ private slots:
             << with({"--button", "."}) << QByteArray("Button file not found or invalid.\n");
         QTest::newRow("button 21 wide") << with({"--button", "wide.gif"})
                                         << QByteArray("the Button GIF must be 20 x 20 pixels.\n");
-        QTest::newRow("red 300") << with({"--red", "300"})
-                                 << QByteArray("Error number: 5\nError description: ");
         QTest::newRow("tag outside Windows-1252")
             << with({"--tag", QString::fromUtf8("\xE2\x98\x83")})
-            << QByteArray("Error number: 5\nError description: ");
+            << QByteArray("Invalid procedure call or argument\n");
     }
 
     void buildCheckFailures()
@@ -382,8 +386,7 @@ private slots:
         const Run r = run(args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QVERIFY2(r.err.startsWith(message), r.err.constData());
-        QVERIFY(!r.err.contains('\r'));
+        QCOMPARE(r.err, "mimecraft-cli: out.vpa: " + message);
         QVERIFY(!QFile::exists(path("out.vpa")));
     }
 
@@ -394,7 +397,8 @@ private slots:
         const Run r = run(buildArgs("out.vpa", false));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, QByteArray("out.vpa already exists; add --force to replace it.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: out.vpa: already exists; add --force to replace it\n"));
         QCOMPARE(readFile("out.vpa"), old);
 
         // --force replaces the longer old file whole.
@@ -409,7 +413,7 @@ private slots:
         // and an output name after "--" that starts with a dash.
         QStringList args{"build",         "--tag=Hi",   "--width=32", "--animation=anim.gif",
                          "--button",      "button.gif", "--loop-to",  "3",
-                         "--sound-frame", " 2.5",       "--one-time", "--",
+                         "--sound-frame", "2",          "--one-time", "--",
                          "-dash.vpa"};
         const Run r = run(args);
         QCOMPARE(r.exitCode, 0);
@@ -417,7 +421,7 @@ private slots:
         const QByteArray built = readFile("-dash.vpa");
         QCOMPARE(int(static_cast<unsigned char>(built[14])), 0x10); // one time only, no sound bit
         QCOMPARE(int(built[20]), 3);                                // LoopTo
-        QCOMPARE(int(built[21]), 2); // SoundFrame: 2.5 rounds to even
+        QCOMPARE(int(built[21]), 2);                                // SoundFrame
         QVERIFY(built.endsWith(QByteArray(2, '\0')) && built.size() == 481);
     }
 
@@ -442,6 +446,67 @@ private slots:
             << QStringList{"build", "a.vpa", "--tag", QString(141, 'x')};
     }
 
+    // A number is a whole decimal number in its range, or a usage error that
+    // names the option and the text; nothing is built. (The good arguments
+    // hold --red 255 and --blue 0, the range's ends, and build.)
+    void buildNumbersAreStrict_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("width not a number") << "--width"
+                                            << "abc"
+                                            << "1 to 255";
+        QTest::newRow("width with a unit") << "--width"
+                                           << "32px"
+                                           << "1 to 255";
+        QTest::newRow("width 0") << "--width"
+                                 << "0"
+                                 << "1 to 255";
+        QTest::newRow("width 256") << "--width"
+                                   << "256"
+                                   << "1 to 255";
+        QTest::newRow("width with a sign") << "--width"
+                                           << "+32"
+                                           << "1 to 255";
+        QTest::newRow("width with a space") << "--width"
+                                            << " 32"
+                                            << "1 to 255";
+        QTest::newRow("red with a tail") << "--red"
+                                         << "12abc"
+                                         << "0 to 255";
+        QTest::newRow("red 256") << "--red"
+                                 << "256"
+                                 << "0 to 255";
+        QTest::newRow("green -1") << "--green"
+                                  << "-1"
+                                  << "0 to 255";
+        QTest::newRow("blue in hexadecimal") << "--blue"
+                                             << "0x10"
+                                             << "0 to 255";
+        QTest::newRow("loop-to a fraction") << "--loop-to"
+                                            << "1.5"
+                                            << "0 to 255";
+        QTest::newRow("sound frame 256") << "--sound-frame"
+                                         << "256"
+                                         << "0 to 255";
+    }
+
+    void buildNumbersAreStrict()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, range);
+        const Run r = run(buildArgs("out.vpa", false) << option << value);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("mimecraft-cli: build: %1 takes a whole number from %2, not '%3'\n"
+                                "Try 'mimecraft-cli build --help' for more information.\n")
+                     .arg(option, range, value));
+        QVERIFY(!QFile::exists(path("out.vpa")));
+    }
+
     void usageErrors()
     {
         QFETCH(QStringList, args);
@@ -457,11 +522,43 @@ private slots:
         const Run help = run({"--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: mimecraft-cli"));
-        QCOMPARE(run({"build", "x.vpa", "--help"}).out, help.out);
+        const Run buildHelp = run({"build", "x.vpa", "--help"});
+        QCOMPARE(buildHelp.exitCode, 0);
+        QVERIFY(buildHelp.out.startsWith("Usage: mimecraft-cli build OUT"));
 
         const Run version = run({"--version"});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, QByteArray("mimecraft-cli " MIMECRAFT_VERSION "\n"));
+    }
+
+    // The window program answers --help and --version on the terminal and
+    // ends, with no display to open a window on.
+    void windowProgramAnswersOnTheTerminal_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: mimecraft [FILE.vpa]\n");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: mimecraft [FILE.vpa]\n");
+        QTest::newRow("--version")
+            << "--version" << QByteArray("mimecraft " MIMECRAFT_VERSION "\n");
+        QTest::newRow("-V") << "-V" << QByteArray("mimecraft " MIMECRAFT_VERSION "\n");
+    }
+    void windowProgramAnswersOnTheTerminal()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, starts);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.setProgram(QStringLiteral(MIMECRAFT_PROGRAM_PATH));
+        process.setArguments({option});
+        const Run r = mimecraft::testing::runToEnd(process, 30000);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(starts), r.out.constData());
+        QCOMPARE(r.err, QByteArray());
     }
 };
 

@@ -97,11 +97,9 @@ private slots:
         QTest::addColumn<QByteArray>("err");
         QTest::newRow("strip") << QStringList{"strip", "--height", "127", "largest-source.gif",
                                               "s.gif"}
-                               << QByteArray("mimecraft-cli: largest-source.gif: Error number: "
-                                             "7\nError description: Out of memory\n");
+                               << QByteArray("mimecraft-cli: largest-source.gif: Out of memory\n");
         QTest::newRow("button") << QStringList{"button", "largest-source.gif", "b.gif"}
-                                << QByteArray("mimecraft-cli: largest-source.gif: Error number: "
-                                              "7\nError description: Out of memory\n");
+                                << QByteArray("mimecraft-cli: largest-source.gif: Out of memory\n");
     }
 
     void outOfMemoryNamesTheFile()

@@ -80,7 +80,8 @@ private slots:
         QVERIFY(mimecraft::testing::writeFile(path("b.gif"), "mine"));
         const Run r = run({"button", "wide.png", "b.gif"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QByteArray("b.gif already exists; add --force to replace it.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: b.gif: already exists; add --force to replace it\n"));
         QCOMPARE(mimecraft::testing::readFile(path("b.gif")), QByteArray("mine"));
         QCOMPARE(run({"button", "--force", "wide.png", "b.gif"}).exitCode, 0);
         QCOMPARE(QImage(path("b.gif")).size(), QSize(20, 20));

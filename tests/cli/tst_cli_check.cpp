@@ -837,23 +837,23 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("err");
-        QTest::newRow("not a gesture")
-            << QStringList{"animate", "notes.txt", "out.gif"} << 1
-            << QByteArray("notes.txt: not a gesture file (it doesn't begin with \"VPAG0100\")\n");
+        QTest::newRow("not a gesture") << QStringList{"animate", "notes.txt", "out.gif"} << 1
+                                       << QByteArray("mimecraft-cli: notes.txt: not a gesture file "
+                                                     "(it doesn't begin with \"VPAG0100\")\n");
         QTest::newRow("animation not a GIF")
             << QStringList{"animate", "nogif.vpa", "out.gif"} << 1
-            << QByteArray("nogif.vpa: the animation is not a GIF that can be decoded\n");
+            << QByteArray(
+                   "mimecraft-cli: nogif.vpa: the animation is not a GIF that can be decoded\n");
         QTest::newRow("frame width 0")
             << QStringList{"animate", "zero.vpa", "out.gif"} << 1
-            << QByteArray("zero.vpa: the frame width is 0, so there is no frame to show\n");
+            << QByteArray(
+                   "mimecraft-cli: zero.vpa: the frame width is 0, so there is no frame to show\n");
         QTest::newRow("output exists")
             << QStringList{"animate", "good.vpa", "old.gif"} << 1
-            << QByteArray("old.gif already exists; add --force to replace it.\n");
-        QTest::newRow("missing input")
-            << QStringList{"animate", "missing.vpa", "out.gif"} << 1
-            << QByteArray(
-                   "mimecraft-cli: missing.vpa: Error number: 53\nError description: No such "
-                   "file or directory\n");
+            << QByteArray("mimecraft-cli: old.gif: already exists; add --force to replace it\n");
+        QTest::newRow("missing input") << QStringList{"animate", "missing.vpa", "out.gif"} << 1
+                                       << QByteArray("mimecraft-cli: missing.vpa: No such "
+                                                     "file or directory\n");
         QTest::newRow("one file only")
             << QStringList{"animate", "good.vpa"} << 2
             << QByteArray("mimecraft-cli: animate: no output file given\n"

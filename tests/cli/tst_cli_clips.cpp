@@ -325,9 +325,10 @@ private slots:
             << QByteArray("at most 255 pixels wide");
         QTest::newRow("one frame past it")
             << "long" << QStringList{"--height", "1024", "--duration", "2.41"}
-            << QByteArray("x.clip: The part taken lasts 2.41 s: a strip holds at most 12 frames "
-                          "of 1365 x 1024 pixels, 2.40 s of the clip.\n"
-                          "Take a shorter part with --start and --duration.");
+            << QByteArray(
+                   "mimecraft-cli: x.clip: The part taken lasts 2.41 s: a strip holds at most "
+                   "12 frames of 1365 x 1024 pixels, 2.40 s of the clip. Take a shorter part "
+                   "with --start and --duration.\n");
     }
 
     void faults()

@@ -320,14 +320,14 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("animation.gif is a folder")
             << "folder animation.gif"
-            << QByteArray("mimecraft-cli: out/animation.gif: Error number: 75\n");
+            << QByteArray("mimecraft-cli: out/animation.gif: Is a directory\n");
         QTest::newRow("sound.wav is a folder")
-            << "folder sound.wav" << QByteArray("mimecraft-cli: out/sound.wav: Error number: 75\n");
+            << "folder sound.wav" << QByteArray("mimecraft-cli: out/sound.wav: Is a directory\n");
         QTest::newRow("file size limit") << "fsize"
                                          << QByteArray("mimecraft-cli: out/animation.gif: "
-                                                       "Error number: 75\n");
+                                                       "File too large\n");
         QTest::newRow("disk full (a small tmpfs)")
-            << "tmpfs" << QByteArray("mimecraft-cli: out/sound.wav: Error number: 61\n");
+            << "tmpfs" << QByteArray("mimecraft-cli: out/sound.wav: No space left on device\n");
     }
 
     void extractFailureLeavesFolderAsItWas()
@@ -493,8 +493,9 @@ private slots:
             QVERIFY(!out.isSymLink() && out.isFile() && out.size() > 0);
         } else {
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.endsWith("out already exists; add --force to replace it.\n"),
-                     r.err.constData());
+            QVERIFY2(
+                r.err.endsWith("mimecraft-cli: out: already exists; add --force to replace it\n"),
+                r.err.constData());
             QCOMPARE(QFileInfo(path("out")).symLinkTarget(), path(pointsTo));
         }
     }
@@ -570,7 +571,7 @@ private slots:
         });
         const auto r = mimecraft::testing::runToEnd(p, 60000);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("Error description: File too large\n"), r.err.constData());
+        QVERIFY2(r.err.contains("File too large\n"), r.err.constData());
         QCOMPARE(mimecraft::testing::everythingIn(dir.path()), before);
         QCOMPARE(mimecraft::testing::everythingIn(path("pieces")), QStringList{});
     }
@@ -675,7 +676,8 @@ private slots:
             const QByteArray all = a.readAllStandardOutput() + a.readAllStandardError()
                                    + b.readAllStandardOutput() + b.readAllStandardError();
             QCOMPARE(all.count("g.vpa has been created.\n"), 1);
-            QCOMPARE(all.count("g.vpa already exists; add --force to replace it.\n"), 1);
+            QCOMPARE(all.count("mimecraft-cli: g.vpa: already exists; add --force to replace it\n"),
+                     1);
             QCOMPARE(a.exitCode() + b.exitCode(), 1);
             QCOMPARE(mimecraft::testing::everythingIn(dir.path()),
                      (QStringList{"anim.gif", "button.gif", "g.vpa"}));
@@ -699,21 +701,22 @@ private slots:
                    "mimecraft-cli: big: Gesture file is too big (more than 1048576 bytes).\n");
         QTest::newRow("info, without the magic")
             << QStringList{"info", "big"} << QByteArray("GIF89a")
-            << QByteArray("Not a gesture file.\n");
+            << QByteArray("mimecraft-cli: big: not a gesture file (it doesn't begin with "
+                          "\"VPAG0100\")\n");
         QTest::newRow("extract, with the magic")
             << QStringList{"extract", "big", "-C", "pieces"} << QByteArray("VPAG0100")
             << QByteArray(
                    "mimecraft-cli: big: Gesture file is too big (more than 1048576 bytes).\n");
         QTest::newRow("build, as the animation")
             << (build + QStringList{"big"}) << QByteArray("GIF89a")
-            << QByteArray("Animation File is too big.\n");
+            << QByteArray("mimecraft-cli: g.vpa: Animation File is too big.\n");
         QTest::newRow("build, as the sound")
             << (build + QStringList{"anim.gif", "--sound", "big"}) << QByteArray("RIFF")
-            << QByteArray("Wav file is too big.\n");
+            << QByteArray("mimecraft-cli: g.vpa: Wav file is too big.\n");
         QTest::newRow("build, as the button")
             << (build + QStringList{"anim.gif", "--button", "big"})
             << QByteArray("GIF89a\x14\x00\x14\x00", 10)
-            << QByteArray("mimecraft-cli: big: Error number: 5\n");
+            << QByteArray("mimecraft-cli: big: Invalid procedure call or argument\n");
     }
 
     void hugeSparseInputs()

@@ -87,7 +87,7 @@ private slots:
             << QByteArray("mimecraft-cli: notes.txt: Not a sound that can be read");
         QTest::newRow("the build's own check")
             << QStringList{"make", "g.vpa", "--tag", "", "--from", "strip.gif"} << 1
-            << QByteArray("Tag Line not entered.\n");
+            << QByteArray("mimecraft-cli: g.vpa: Tag Line not entered.\n");
         QTest::newRow("no animation")
             << base << 2 << QByteArray("mimecraft-cli: make: no animation given");
         QTest::newRow("no tag line") << QStringList{"make", "g.vpa", "--from", "strip.gif"} << 2
@@ -118,11 +118,13 @@ private slots:
         const QStringList strip = base + QStringList{"--from", "strip.gif"};
         QTest::newRow("a colour past a byte")
             << strip + QStringList{"--transparent", "--red", "256"} << 2
-            << QByteArray("mimecraft-cli: make: --red takes a number from 0 to 255, not '256'\n");
+            << QByteArray(
+                   "mimecraft-cli: make: --red takes a whole number from 0 to 255, not '256'\n");
         QTest::newRow("a sound frame past a byte")
             << strip + QStringList{"--sound-frame", "-1"} << 2
-            << QByteArray("mimecraft-cli: make: --sound-frame takes a number from 0 to 255, not "
-                          "'-1'\n");
+            << QByteArray(
+                   "mimecraft-cli: make: --sound-frame takes a whole number from 0 to 255, not "
+                   "'-1'\n");
         QTest::newRow("a loop past the last frame")
             << strip + QStringList{"--loop", "--loop-to", "1"} << 1
             << QByteArray("mimecraft-cli: make: --loop-to: it loops back to frame 1, past the "
@@ -212,7 +214,8 @@ private slots:
         const QStringList args{"make", "g.vpa", "--tag", "hi", "--from", "strip.gif"};
         const Run r = run(args);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.endsWith("g.vpa already exists; add --force to replace it.\n"));
+        QVERIFY(
+            r.err.endsWith("mimecraft-cli: g.vpa: already exists; add --force to replace it\n"));
         QCOMPARE(mimecraft::testing::readFile(path("g.vpa")), QByteArray("mine"));
         QCOMPARE(run(args + QStringList{"--force"}).exitCode, 0);
     }

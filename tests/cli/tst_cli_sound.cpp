@@ -79,7 +79,8 @@ private slots:
         QVERIFY(mimecraft::testing::writeFile(path("out.wav"), "old"));
         Run r = run({"sound", "tone.wav", "out.wav"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QByteArray("out.wav already exists; add --force to replace it.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: out.wav: already exists; add --force to replace it\n"));
         QCOMPARE(mimecraft::testing::readFile(path("out.wav")), QByteArray("old"));
         r = run({"sound", "--force", "tone.wav", "out.wav"});
         QCOMPARE(r.exitCode, 0);
@@ -96,18 +97,20 @@ private slots:
             << QByteArray("mimecraft-cli: notes.txt: Not a sound that can be read (Format not "
                           "recognised.)\n");
         QTest::newRow("missing") << QStringList{"sound", "gone.wav", "out.wav"}
-                                 << QByteArray("mimecraft-cli: gone.wav: Error number: 53\n");
+                                 << QByteArray(
+                                        "mimecraft-cli: gone.wav: No such file or directory\n");
         QTest::newRow("too long for the bound")
             << QStringList{"sound", "--max-bytes", "10000", "tone.wav", "out.wav"}
-            << QByteArray("tone.wav: The sound lasts 3.00 s; at most 1.24 s fit in 10000 bytes "
-                          "(8000 Hz, 8 bits).\nCut a piece with --start and --length.\n");
+            << QByteArray(
+                   "mimecraft-cli: tone.wav: The sound lasts 3.00 s; at most 1.24 s fit in "
+                   "10000 bytes (8000 Hz, 8 bits). Cut a piece with --start and --length.\n");
         QTest::newRow("start past the end")
             << QStringList{"sound", "--start", "4", "tone.wav", "out.wav"}
-            << QByteArray("tone.wav: The start lies past the end of the sound (3.00 s).\n");
-        QTest::newRow("a folder")
-            << QStringList{"sound", ".", "out.wav"}
-            << QByteArray("mimecraft-cli: .: Error number: 75\nError description: Is a "
-                          "directory\n");
+            << QByteArray("mimecraft-cli: tone.wav: The start lies past the end of the sound (3.00 "
+                          "s).\n");
+        QTest::newRow("a folder") << QStringList{"sound", ".", "out.wav"}
+                                  << QByteArray("mimecraft-cli: .: Is a "
+                                                "directory\n");
     }
 
     void failures()
@@ -149,9 +152,10 @@ private slots:
         QVERIFY(mimecraft::testing::writeFile(path("tone.flac"), flac));
         const Run r = run({"sound", "--max-bytes", "10000", "tone.flac", "out.wav"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QByteArray("tone.flac: The sound lasts 3.00 s; at most 1.24 s fit in 10000 "
-                                   "bytes (8000 Hz, 8 bits).\nCut a piece with --start and "
-                                   "--length.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: tone.flac: The sound lasts 3.00 s; at most 1.24 s "
+                            "fit in 10000 bytes (8000 Hz, 8 bits). Cut a piece with --start "
+                            "and --length.\n"));
     }
 
     void usageErrors_data()

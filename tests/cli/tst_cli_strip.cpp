@@ -528,7 +528,8 @@ private slots:
         QVERIFY(write("out.gif", "keep me"));
         Run r = strip({"in.gif", "out.gif"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QByteArray("out.gif already exists; add --force to replace it.\n"));
+        QCOMPARE(r.err,
+                 QByteArray("mimecraft-cli: out.gif: already exists; add --force to replace it\n"));
         r = strip({"--force", "in.gif", "out.gif"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(magickSize(dir.path(), "out.gif"), QSize(60, 10));

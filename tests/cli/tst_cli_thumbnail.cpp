@@ -178,28 +178,31 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("err");
-        QTest::newRow("not a gesture")
-            << QStringList{"thumbnail", "notes.txt", "out.png"} << 1
-            << QByteArray("notes.txt: not a gesture file (it doesn't begin with \"VPAG0100\")\n");
+        QTest::newRow("not a gesture") << QStringList{"thumbnail", "notes.txt", "out.png"} << 1
+                                       << QByteArray("mimecraft-cli: notes.txt: not a gesture file "
+                                                     "(it doesn't begin with \"VPAG0100\")\n");
         QTest::newRow("animation not a GIF")
             << QStringList{"thumbnail", "nogif.vpa", "out.png"} << 1
-            << QByteArray("nogif.vpa: the animation is not a GIF that can be decoded\n");
+            << QByteArray(
+                   "mimecraft-cli: nogif.vpa: the animation is not a GIF that can be decoded\n");
         QTest::newRow("button not a GIF")
             << QStringList{"thumbnail", "nobutton.vpa", "out.png"} << 1
-            << QByteArray("nobutton.vpa: the button is not a GIF that can be decoded\n");
+            << QByteArray(
+                   "mimecraft-cli: nobutton.vpa: the button is not a GIF that can be decoded\n");
         QTest::newRow("frame width 0")
             << QStringList{"thumbnail", "zero.vpa", "out.png"} << 1
-            << QByteArray("zero.vpa: the frame width is 0, so there is no frame to show\n");
+            << QByteArray(
+                   "mimecraft-cli: zero.vpa: the frame width is 0, so there is no frame to show\n");
         QTest::newRow("cut short in the animation")
             << QStringList{"thumbnail", "short.vpa", "old.png"} << 1
-            << QByteArray("short.vpa: the animation is not a GIF that can be decoded\n");
+            << QByteArray(
+                   "mimecraft-cli: short.vpa: the animation is not a GIF that can be decoded\n");
         QTest::newRow("cut short in the settings")
             << QStringList{"thumbnail", "settings.vpa", "old.png"} << 1
-            << QByteArray("settings.vpa: the file is cut short in its settings\n");
-        QTest::newRow("missing input")
-            << QStringList{"thumbnail", "missing.vpa", "out.png"} << 1
-            << QByteArray("mimecraft-cli: missing.vpa: Error number: 53\nError description: No "
-                          "such file or directory\n");
+            << QByteArray("mimecraft-cli: settings.vpa: the file is cut short in its settings\n");
+        QTest::newRow("missing input") << QStringList{"thumbnail", "missing.vpa", "out.png"} << 1
+                                       << QByteArray("mimecraft-cli: missing.vpa: No "
+                                                     "such file or directory\n");
         const QByteArray tryHelp("Try 'mimecraft-cli thumbnail --help' for more information.\n");
         QTest::newRow("one file only")
             << QStringList{"thumbnail", "good.vpa"} << 2

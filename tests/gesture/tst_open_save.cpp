@@ -16,7 +16,6 @@
 #include "tests/support/fixtures.h"
 
 using namespace mimecraft;
-using FieldKind = OpenedField::Kind;
 using OpenKind = OpenOutcome::Kind;
 
 Q_DECLARE_METATYPE(mimecraft::Piece)
@@ -84,7 +83,7 @@ private slots:
     void chosenFolder_data();
     void chosenFolder();
 
-    void openFillsFieldsInOrder();
+    void openFillsDraft();
     void openFlags_data();
     void openFlags();
     void openWithoutSoundKeepsOlderSoundFile();
@@ -151,7 +150,7 @@ void TestOpenSave::chosenFolder()
     QCOMPARE(QString::fromStdString(chosenFileFolder(s(path), s(title))), folder);
 }
 
-void TestOpenSave::openFillsFieldsInOrder()
+void TestOpenSave::openFillsDraft()
 {
     Folder f;
     const GestureFile g = sampleGesture(FlagLoop | FlagTrans | FlagSound);
@@ -162,23 +161,31 @@ void TestOpenSave::openFillsFieldsInOrder()
     QVERIFY(!out.notice);
     QCOMPARE(out.options, (OpenedOptions{true, false, true, false}));
     const TemporaryPieces p = f.pieces();
-    // The colours come back as they were built: red, green, blue.
-    const std::vector<OpenedField> expected = {
-        {FieldKind::AnimationFile, p.animation, g.animationGif.size()},
-        {FieldKind::SizeTotal, "", 0},
-        {FieldKind::ButtonFile, p.button, g.buttonGif.size()},
-        {FieldKind::SoundFile, p.sound, g.wav.size()},
-        {FieldKind::FrameWidth, "32", 0},
-        {FieldKind::ButtonFace, "", 0},
-        {FieldKind::AnimationStrip, "", 0},
-        {FieldKind::LoopTo, "4", 0},
-        {FieldKind::SoundFrame, "5", 0},
-        {FieldKind::Red, "11", 0},
-        {FieldKind::Green, "22", 0},
-        {FieldKind::Blue, "33", 0},
-        {FieldKind::TagLine, "wave \xc3\xa9", 0},
-    };
-    QVERIFY(out.fields == expected);
+    // The colours come back as they were built: red, green, blue. The draft
+    // opened over keeps only the gesture file it edits.
+    GestureDraft expected;
+    expected.animation.take(p.animation, g.animationGif.size());
+    expected.button.take(p.button, g.buttonGif.size());
+    expected.sound.take(p.sound, g.wav.size());
+    expected.frameWidth = "32";
+    expected.loopTo = "4";
+    expected.soundFrame = "5";
+    expected.red = "11";
+    expected.green = "22";
+    expected.blue = "33";
+    expected.tagLine = "wave \xc3\xa9";
+    expected.loop = true;
+    expected.transparent = true;
+    expected.gestureFile = "/edited.vpa";
+    GestureDraft over;
+    over.tagLine = "older";
+    over.frameWidth = "7";
+    over.sound.take("/older.wav", 3);
+    over.reverse = true;
+    over.oneTimeOnly = true;
+    over.gestureFile = "/edited.vpa";
+    QVERIFY(openGestureFile(s(f.gesture("g.vpa", serializeGesture(g))), f.pieces(), over).draft
+            == expected);
 
     QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), qb(g.buttonGif));
     QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif));
@@ -239,11 +246,7 @@ void TestOpenSave::openFlags()
         QCOMPARE(out.options->oneTimeOnly, bool(options & FlagOneTimeOnly.bit));
     }
     QCOMPARE(QFile::exists(f.path("WAVTemp.wav")), sound);
-    const auto soundField = std::find_if(out.fields.begin(), out.fields.end(), [](const auto &x) {
-        return x.kind == FieldKind::SoundFile;
-    });
-    QVERIFY(soundField != out.fields.end());
-    QCOMPARE(soundField->text.empty(), !sound);
+    QCOMPARE(out.draft.sound.named(), sound);
 }
 
 void TestOpenSave::openWithoutSoundKeepsOlderSoundFile()
@@ -282,7 +285,7 @@ void TestOpenSave::notGestureChangesNothing()
     QCOMPARE(out.notice->text, std::string("Not a gesture file."));
     QCOMPARE(out.notice->icon, MsgIcon::Exclamation);
     QVERIFY(!out.options);
-    QVERIFY(out.fields.empty());
+    QVERIFY(out.draft == GestureDraft{});
     QCOMPARE(testing::everythingIn(f.dir.path()), before);
     QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), QByteArray("old button"));
 }
@@ -352,7 +355,7 @@ void TestOpenSave::cutShortInsideAnimation()
     QCOMPARE(out.kind, OpenKind::Opened);
     QCOMPARE(testing::readFile(f.path("ANGifTemp.gif")), qb(g.animationGif).left(10));
     QCOMPARE(testing::readFile(f.path("WAVTemp.wav")), QByteArray());
-    QCOMPARE(out.fields.front().size, std::uint64_t(10));
+    QCOMPARE(out.draft.animation.size, std::optional<std::uint64_t>(10));
 }
 
 void TestOpenSave::tooBigRefused()
@@ -413,7 +416,10 @@ void TestOpenSave::failedPieceWriteAfterOptions()
     QVERIFY(out.errorNumber != 0);
     QCOMPARE(out.errorReport.text.rfind("Error number: " + std::to_string(out.errorNumber), 0),
              std::size_t(0));
-    QVERIFY(out.fields.empty());
+    // The draft takes the options and nothing else.
+    GestureDraft optionsOnly;
+    optionsOnly.reverse = true;
+    QVERIFY(out.draft == optionsOnly);
     QCOMPARE(testing::readFile(f.path("ButtonTemp.gif")), QByteArray("older button"));
     QCOMPARE(testing::everythingIn(f.dir.path()),
              (QStringList{"ANGifTemp.gif", "ButtonTemp.gif", "g.vpa"}));

@@ -62,18 +62,23 @@ QRgb artColour(int x, int y)
 }
 
 // The button read back with the program's GIF reader.
-GifPicture readBack(const GestureButton &button)
+RgbaPicture readBack(const GestureButton &button)
 {
-    const std::optional<GifPicture> picture = decodeGifPicture(button.gif);
+    const std::optional<RgbaPicture> picture = decodeGifPicture(button.gif);
     if (!picture)
         qFatal("the button doesn't decode");
     return *picture;
 }
 
-QRgb rgbAt(const GifPicture &p, int x, int y)
+QRgb rgbAt(const RgbaPicture &p, int x, int y)
 {
-    const Rgb &c = p.at(x, y);
+    const Rgba &c = p.at(x, y);
     return qRgb(c.red, c.green, c.blue);
+}
+
+bool opaqueAt(const RgbaPicture &p, int x, int y)
+{
+    return p.at(x, y).alpha != 0;
 }
 
 // A GIF of one colour on a screen of w x h pixels.
@@ -143,15 +148,15 @@ void TestGestureButton::placement()
         return visible.contains(x, y) ? qRgb(200, 30, 30) : qRgba(0, 0, 0, 0);
     });
     const GestureButton button = buttonOf(pngOf(image));
-    const GifPicture out = readBack(button);
+    const RgbaPicture out = readBack(button);
     QCOMPARE(out.width, 20);
     QCOMPARE(out.height, 20);
     QCOMPARE(QRect(0, 0, 20, 20).contains(drawn), true);
     QCOMPARE(button.transparent, drawn != QRect(0, 0, 20, 20));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
-            QCOMPARE(out.isOpaque(x, y), drawn.contains(x, y));
-            if (out.isOpaque(x, y))
+            QCOMPARE(opaqueAt(out, x, y), drawn.contains(x, y));
+            if (opaqueAt(out, x, y))
                 QCOMPARE(rgbAt(out, x, y), qRgb(200, 30, 30));
         }
 }
@@ -176,10 +181,10 @@ void TestGestureButton::wholeFactorsKeepEveryPixel()
 
     const QImage art = drawn(side * stored, side * stored,
                              [&](int x, int y) { return artColour(x / stored, y / stored); });
-    const GifPicture out = readBack(buttonOf(pngOf(art)));
+    const RgbaPicture out = readBack(buttonOf(pngOf(art)));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
-            QVERIFY(out.isOpaque(x, y));
+            QVERIFY(opaqueAt(out, x, y));
             QCOMPARE(rgbAt(out, x, y), artColour(x / shown, y / shown));
         }
 }
@@ -194,7 +199,7 @@ void TestGestureButton::reductionAveragesArea()
             return qRgb(255, 0, 0);
         return x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     });
-    const GifPicture out = readBack(buttonOf(pngOf(image)));
+    const RgbaPicture out = readBack(buttonOf(pngOf(image)));
     QCOMPARE(rgbAt(out, 4, 7), qRgb(255, 0, 0));
     for (int x = 0; x < 20; ++x) {
         // Three stripes in each pixel: two white and one black, or the other way.
@@ -218,15 +223,15 @@ void TestGestureButton::softEdgesDrawnWhereHalfCovered()
         const int alpha = int(std::clamp((18.0 - d) * 255.0 + 127.5, 0.0, 255.0));
         return qRgba(0, 0, 255, alpha);
     });
-    const GifPicture out = readBack(buttonOf(pngOf(image)));
+    const RgbaPicture out = readBack(buttonOf(pngOf(image)));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const double d = std::hypot(x + 0.5 - 10, y + 0.5 - 10);
             if (d < 8.5)
-                QVERIFY(out.isOpaque(x, y));
+                QVERIFY(opaqueAt(out, x, y));
             if (d > 9.5)
-                QVERIFY(!out.isOpaque(x, y));
-            if (out.isOpaque(x, y))
+                QVERIFY(!opaqueAt(out, x, y));
+            if (opaqueAt(out, x, y))
                 QCOMPARE(rgbAt(out, x, y), qRgb(0, 0, 255));
         }
 }
@@ -247,15 +252,15 @@ void TestGestureButton::gifSourceWithTransparency()
     const GestureButton button = makeGestureButton(readPicture(gif));
     QCOMPARE(button.sourceWidth, 6);
     QCOMPARE(button.width, 18);
-    const GifPicture out = readBack(button);
+    const RgbaPicture out = readBack(button);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 1 && x < 19 && y >= 1 && y < 19;
-            QCOMPARE(out.isOpaque(x, y), inside);
+            QCOMPARE(opaqueAt(out, x, y), inside);
             if (inside) {
                 const int sx = 2 + (x - 1) / 3, sy = 2 + (y - 1) / 3;
                 const Rgb &want = palette[std::size_t(1 + (sx + sy) % 2)];
-                QCOMPARE(out.at(x, y), want);
+                QCOMPARE(out.at(x, y), (Rgba{want.red, want.green, want.blue, 255}));
             }
         }
 }
@@ -272,7 +277,7 @@ void TestGestureButton::manyColoursReduced()
     QVERIFY(button.reduced);
     QVERIFY(!button.transparent);
     QCOMPARE(button.colours, 256);
-    const GifPicture out = readBack(button);
+    const RgbaPicture out = readBack(button);
     double total = 0;
     int worst = 0;
     int exact = 0;

@@ -73,16 +73,11 @@ private slots:
             a.images.push_back(solid(i * 2 % 6, 0, 2, 2, i % 3));
             a.images.back().delay = i == 2 ? 10 : 0;
         }
-        const std::optional<RgbaImage> picture = gifFirstPicture(writeAnimation(a));
+        const std::optional<RgbaPicture> picture = gifFirstPicture(writeAnimation(a));
         QVERIFY(picture);
         QCOMPARE(picture->at(0, 0), Red);
         QCOMPARE(picture->at(2, 1), Green);
         QCOMPARE(picture->at(5, 0), Blue);
-        // The same picture for the thumbnail, the animated gesture and Find.
-        const std::optional<GifPicture> rgb = gifFirstPictureRgb(writeAnimation(a));
-        QVERIFY(rgb);
-        QCOMPARE(rgb->at(2, 1), (Rgb{0, 255, 0}));
-        QVERIFY(rgb->isOpaque(5, 0));
         // An animation whose first image has a delay shows that image alone.
         a.images[0].delay = 10;
         QCOMPARE(gifFirstPicture(writeAnimation(a))->at(2, 1), Clear);
@@ -137,8 +132,8 @@ private slots:
         Animation a{6, 2, Palette, {solid(0, 0, 6, 2, 1), solid(4, 0, 2, 2, 2)}};
         a.images[0].delay = 0;
         const std::vector<std::uint8_t> gif = writeAnimation(a);
-        const std::optional<RgbaImage> all = gifFirstPicture(gif);
-        const std::optional<RgbaImage> left = gifFirstPicture(gif, GifBudget{}, 4);
+        const std::optional<RgbaPicture> all = gifFirstPicture(gif);
+        const std::optional<RgbaPicture> left = gifFirstPicture(gif, GifBudget{}, 4);
         QVERIFY(all && left);
         QCOMPARE(left->width, 4);
         QCOMPARE(left->height, 2);

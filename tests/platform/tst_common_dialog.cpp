@@ -5,7 +5,6 @@
 
 #include "gesture/errors.h"
 #include "platform/platform.h"
-#include "tests/support/error_number.h"
 #include "tests/support/fake_platform.h"
 
 using namespace mimecraft;
@@ -23,7 +22,7 @@ private slots:
     void choiceSetsFileNameAndTitle_data();
     void choiceSetsFileNameAndTitle();
     void cancelWithoutCancelError();
-    void cancelWithCancelErrorThrows();
+    void cancelWithCancelErrorReturnsNothing();
     void cancelErrorOnDoesNotAffectChoice();
 };
 
@@ -92,8 +91,8 @@ void TestCommonDialog::flagsMapToRequest()
     FakeFileDialogBackend backend(log);
     CommonDialog dialog(backend);
     dialog.Flags = flags;
-    dialog.ShowOpen(nullptr);
-    dialog.ShowSave(nullptr);
+    dialog.showOpen(nullptr);
+    dialog.showSave(nullptr);
 
     const auto requests = log.fileDialogs();
     QCOMPARE(requests.size(), std::size_t(2));
@@ -115,7 +114,7 @@ void TestCommonDialog::requestCarriesProperties()
     dialog.InitDir = QStringLiteral("/some/folder");
     dialog.FileName = QStringLiteral("strip.gif");
     dialog.Flags = CommonDialog::FlagFileMustExist;
-    dialog.ShowOpen(nullptr);
+    dialog.showOpen(nullptr);
 
     FileDialogRequest expected;
     expected.kind = FileDialogRequest::Kind::Open;
@@ -140,8 +139,8 @@ void TestCommonDialog::propertiesPersistBetweenShows()
     dialog.Filter = QStringLiteral("Gif Files 20x20 (*.gif)|*.gif|");
     dialog.InitDir = QStringLiteral("/pieces");
     dialog.Flags = CommonDialog::FlagOverwritePrompt;
-    dialog.ShowSave(nullptr);
-    dialog.ShowSave(nullptr);
+    dialog.showSave(nullptr);
+    dialog.showSave(nullptr);
 
     const auto requests = log.fileDialogs();
     QCOMPARE(requests.size(), std::size_t(2));
@@ -179,7 +178,7 @@ void TestCommonDialog::choiceSetsFileNameAndTitle()
     FakeFileDialogBackend backend(log);
     backend.choose(chosen);
     CommonDialog dialog(backend);
-    dialog.ShowOpen(nullptr);
+    QCOMPARE(dialog.showOpen(nullptr), std::optional<QString>(chosen));
     QCOMPARE(dialog.FileName, chosen);
     QCOMPARE(dialog.FileTitle, title);
 }
@@ -192,28 +191,29 @@ void TestCommonDialog::cancelWithoutCancelError()
     CommonDialog dialog(backend);
     dialog.FileName = QStringLiteral("/old/choice.gif");
     QVERIFY(!dialog.CancelError);
-    dialog.ShowOpen(nullptr);
+    QCOMPARE(dialog.showOpen(nullptr), std::optional<QString>());
     QCOMPARE(dialog.FileName, QString());
     // The preset name was offered to the user.
     QCOMPARE(log.fileDialogs().front().fileName, QStringLiteral("/old/choice.gif"));
 
     // An exhausted script cancels too.
     dialog.FileName = QStringLiteral("x");
-    dialog.ShowSave(nullptr);
+    dialog.showSave(nullptr);
     QCOMPARE(dialog.FileName, QString());
 }
 
-void TestCommonDialog::cancelWithCancelErrorThrows()
+void TestCommonDialog::cancelWithCancelErrorReturnsNothing()
 {
+    // The dialog reports a cancel the same way whatever the window's note
+    // says; the window turns it into its error (tests/window).
     PlatformLog log;
     FakeFileDialogBackend backend(log);
     CommonDialog dialog(backend);
     dialog.CancelError = true;
     dialog.FileName = QStringLiteral("/old/choice.gif");
     for (bool save : {false, true}) {
-        QCOMPARE(testing::errorNumberOf(
-                     [&] { save ? dialog.ShowSave(nullptr) : dialog.ShowOpen(nullptr); }),
-                 32755);
+        QCOMPARE(save ? dialog.showSave(nullptr) : dialog.showOpen(nullptr),
+                 std::optional<QString>());
         QCOMPARE(dialog.FileName, QString());
     }
     QVERIFY(dialog.CancelError);
@@ -226,7 +226,7 @@ void TestCommonDialog::cancelErrorOnDoesNotAffectChoice()
     backend.choose(QStringLiteral("/x/y.wav"));
     CommonDialog dialog(backend);
     dialog.CancelError = true;
-    dialog.ShowOpen(nullptr);
+    dialog.showOpen(nullptr);
     QCOMPARE(dialog.FileName, QStringLiteral("/x/y.wav"));
     QCOMPARE(dialog.FileTitle, QStringLiteral("y.wav"));
 }

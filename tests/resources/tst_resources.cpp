@@ -24,6 +24,7 @@
 
 #include "media-resources/resources.h"
 #include "platform/platform.h"
+#include "tests/support/file_calls.h"
 
 using namespace mimecraft;
 
@@ -465,7 +466,7 @@ void TestResources::playResourceSound()
     QFETCH(bool, plays);
 
     RecordingSound sound;
-    PlayResourceSound(sound, id, type, wait);
+    mimecraft::playResourceSound(sound, id, type, wait);
     if (!plays) {
         QVERIFY(sound.calls.isEmpty());
         return;
@@ -479,7 +480,8 @@ void TestResources::playResourceSoundSwallowsPlaybackErrors()
 {
     RecordingSound sound;
     sound.failOnPlay = true;
-    PlayResourceSound(sound, SoundMakeError, QStringLiteral("SOUND"), true); // must not throw
+    // It must not throw.
+    mimecraft::playResourceSound(sound, SoundMakeError, QStringLiteral("SOUND"), true);
     QCOMPARE(sound.calls.size(), 1);
 }
 
@@ -495,7 +497,12 @@ void TestResources::writeMidiResourceWritesResource18()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(20000, 'x'));
     }
-    WriteMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
+    // The music is cache, written again when missing: whole, but without
+    // waiting for the disk.
+    mimecraft::testing::startCountingSyncs();
+    mimecraft::writeMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
+    QCOMPARE(mimecraft::testing::syncsCounted().files, 0);
+    QCOMPARE(mimecraft::testing::syncsCounted().folders, 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -529,7 +536,7 @@ void TestResources::writeMidiResourceIgnoresFailures()
         QVERIFY(plain.open(QIODevice::WriteOnly));
     }
     const QString target = QDir(dir.path()).filePath(folder);
-    WriteMidiResource(target, id, type); // returns quietly
+    mimecraft::writeMidiResource(target, id, type); // returns quietly
     QVERIFY(!QFileInfo::exists(QDir(target).filePath(QStringLiteral("Ruvazoz.mid"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain-file"});
 }

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/qt_platform.h"
 #include "shell/association.h"
 #include "tests/support/fake_platform.h"
@@ -479,11 +478,11 @@ private slots:
         bool visibleWhenAsked = true;
         fake.messages.onShow = [&](const Message &) { visibleWhenAsked = form.isVisible(); };
         fake.messages.answer(MsgResult::Ok);
-        startup::CommandLine = QStringLiteral("/A");
-        form.load();
+        form.load(QStringLiteral("/A"));
         QCOMPARE(fake.log.messageTexts(), QStringList{Question});
         QVERIFY(!visibleWhenAsked);
-        QVERIFY(startup::CommandLine.isEmpty());
+        // "/A" was taken by the question: nothing was opened.
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mimecraft"));
         QVERIFY(fake.log.fileDialogs().empty());
         QCOMPARE(registeredProgram(folders_),
                  std::optional<QString>(QCoreApplication::applicationFilePath()));

@@ -18,10 +18,10 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "gesture/gesture_file.h"
 #include "gesture/gesture_search.h"
 #include "shell/find_window.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -425,7 +425,7 @@ private slots:
         FakePlatform fake(dir.filePath(QStringLiteral("program")));
         fake.settings.values.insert(QStringLiteral("dirs/open"), dir.filePath(QStringLiteral("g")));
         auto form = std::make_unique<MainWindow>(fake.platform());
-        QAction *findItem = form->findChild<QAction *>(QStringLiteral("mnuFind"));
+        QAction *findItem = form->findChild<QAction *>(QString::fromLatin1(ids::FindItem));
         QVERIFY(findItem);
         findItem->trigger();
         findItem->trigger();
@@ -440,13 +440,12 @@ private slots:
         QVERIFY(!find->isModal());
 
         QVERIFY(find->openRequested);
-        startup::CommandLine.clear();
         const QString path = dir.filePath(QStringLiteral("g/wave.vpa"));
         find->openRequested(path);
-        // The Open command ran on the path and took the command line.
-        QVERIFY(startup::CommandLine.isEmpty());
+        // The gesture opened without a dialog.
+        QVERIFY(fake.log.fileDialogs().empty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Mimecraft - ") + path);
-        QCOMPARE(testing::control<QLineEdit>(*form, "Text4")->text(), QStringLiteral("Wave"));
+        QCOMPARE(testing::control<QLineEdit>(*form, ids::TagLine)->text(), QStringLiteral("Wave"));
         QVERIFY(fake.log.messageTexts().isEmpty());
 
         fake.messages.answer(MsgResult::Yes);

@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "shell/help_window.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -101,7 +102,7 @@ private slots:
         QTemporaryDir dir;
         FakePlatform fake(dir.filePath(QStringLiteral("program")));
         MainWindow form(fake.platform());
-        QAction *help = form.findChild<QAction *>(QStringLiteral("mnutheHelp"));
+        QAction *help = form.findChild<QAction *>(QString::fromLatin1(ids::HelpItem));
         QVERIFY(help);
         help->trigger();
         form.show();

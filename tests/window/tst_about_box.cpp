@@ -13,6 +13,7 @@
 #include "app/about_box.h"
 #include "app/picturebox.h"
 #include "media-resources/resources.h"
+#include "tests/support/control_ids.h"
 #include "window_harness.h"
 
 using namespace mimecraft;
@@ -65,7 +66,7 @@ private slots:
     {
         h_ = std::make_unique<WindowHarness>();
         music_ = h_->fake.folder.path() + QStringLiteral("/Ruvazoz.mid");
-        WriteMidiResource(h_->fake.folder.path(), SoundMusic, QStringLiteral("SOUND"));
+        writeMidiResource(h_->fake.folder.path(), SoundMusic, QStringLiteral("SOUND"));
         QVERIFY(QFile::exists(music_));
     }
     void cleanup()
@@ -103,7 +104,7 @@ private slots:
         AboutBox *box = h_->form.aboutBox();
         QVERIFY(box);
         QVERIFY(box->isVisible());
-        QCOMPARE(box->objectName(), QStringLiteral("Form3"));
+        QCOMPARE(box->objectName(), QString::fromLatin1(ids::about::Form));
         QCOMPARE(QDir::current().canonicalPath(), QDir(h_->fake.folder.path()).canonicalPath());
         QCOMPARE(h_->fake.media.commands, commands);
         QCOMPARE(h_->fake.media.playing(), playing);
@@ -147,12 +148,12 @@ private slots:
 
         switch (how) {
         case Unload::Cross:
-            QTest::mouseClick(box->findChild<PictureBox *>(QStringLiteral("Image1")),
+            QTest::mouseClick(box->findChild<PictureBox *>(QString::fromLatin1(ids::about::Close)),
                               Qt::LeftButton);
             break;
         case Unload::Timer:
             // The box's own timer, brought forward.
-            box->findChild<QTimer *>(QStringLiteral("Timer1"))->start(0);
+            box->findChild<QTimer *>(QString::fromLatin1(ids::about::CloseTimer))->start(0);
             break;
         case Unload::CloseEvent: box->close(); break;
         case Unload::ExitYes:
@@ -215,7 +216,8 @@ private slots:
     void timerClosesAfterTheMusic()
     {
         about();
-        auto *timer = h_->form.aboutBox()->findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer =
+            h_->form.aboutBox()->findChild<QTimer *>(QString::fromLatin1(ids::about::CloseTimer));
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 62870);
@@ -226,7 +228,7 @@ private slots:
     {
         about();
         AboutBox *box = h_->form.aboutBox();
-        auto *cross = box->findChild<PictureBox *>(QStringLiteral("Image1"));
+        auto *cross = box->findChild<PictureBox *>(QString::fromLatin1(ids::about::Close));
         QVERIFY(cross);
         const double tpp = box->twipsPerPixel();
         // 252 x 252 twips in the top-right corner, at (4630, 10).
@@ -261,7 +263,10 @@ private slots:
         // A column clear of text and of the cross: right of the title beside
         // the cross, at the right edge below it.
         const int crossBottom =
-            int((box->findChild<PictureBox *>(QStringLiteral("Image1"))->geometry().bottom() + 2)
+            int((box->findChild<PictureBox *>(QString::fromLatin1(ids::about::Close))
+                     ->geometry()
+                     .bottom()
+                 + 2)
                 * img.devicePixelRatio());
         auto columnAt = [&](int y) { return y < crossBottom ? w * 3 / 4 : w - 3; };
         const int x = columnAt(0);
@@ -308,8 +313,9 @@ private slots:
         const double from = fromTwips / img.height() / tpp;
         const double to = std::min(1.0, toTwips / img.height() / tpp);
         // Left of the cross picture, which has white and black edges.
-        const int right = int(box->findChild<PictureBox *>(QStringLiteral("Image1"))->x()
-                              * img.devicePixelRatio());
+        const int right =
+            int(box->findChild<PictureBox *>(QString::fromLatin1(ids::about::Close))->x()
+                * img.devicePixelRatio());
         const Ink white = inkIn(img, from, to, isWhite, right);
         QVERIFY(white.found());
         // The white text starts right of and below its place.
@@ -357,8 +363,10 @@ private slots:
         auto light = [](QRgb c) { return qRed(c) > 60; };
         // Nothing light touches the box's right or bottom edge (the cross
         // picture aside), and the longest line ends inside the box.
-        const int crossBottom =
-            box->findChild<PictureBox *>(QStringLiteral("Image1"))->geometry().bottom() + 1;
+        const int crossBottom = box->findChild<PictureBox *>(QString::fromLatin1(ids::about::Close))
+                                    ->geometry()
+                                    .bottom()
+                                + 1;
         for (int y = int(crossBottom * img.devicePixelRatio()); y < img.height(); ++y)
             QVERIFY2(!light(img.pixel(img.width() - 1, y)), qPrintable(QString::number(y)));
         for (int x = 0; x < img.width(); ++x)
@@ -370,7 +378,7 @@ private slots:
     }
 
 private:
-    void about() { h_->control<QAction>("mnuAbout")->trigger(); }
+    void about() { h_->control<QAction>(ids::AboutItem)->trigger(); }
 
     void checkEnded(bool ended)
     {

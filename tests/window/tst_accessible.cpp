@@ -14,6 +14,7 @@
 #include "shell/find_window.h"
 #include "shell/help_window.h"
 #include "tests/support/accessible_names.h"
+#include "tests/support/control_ids.h"
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
@@ -46,7 +47,7 @@ private slots:
     {
         WindowHarness harness(false);
         harness.form.load();
-        for (const char *id : {"mnuFile", "mnuHelp"}) {
+        for (const char *id : {ids::FileMenu, ids::HelpMenu}) {
             auto *menu = harness.form.findChild<QMenu *>(QLatin1String(id));
             QVERIFY(menu);
             QAccessibleInterface *m = QAccessible::queryAccessibleInterface(menu);
@@ -55,7 +56,7 @@ private slots:
             for (int i = 0; i < m->childCount(); ++i)
                 if (m->child(i)->role() != QAccessible::Separator)
                     names << m->child(i)->text(QAccessible::Name);
-            QCOMPARE(names, QString::fromLatin1(id) == QStringLiteral("mnuFile")
+            QCOMPARE(names, QString::fromLatin1(id) == QString::fromLatin1(ids::FileMenu)
                                 ? QStringList({"Save as", "Save", "Open", "Save Animation as",
                                                "Save WAV as", "Save Button as", "Exit"})
                                 : QStringList({"Find", "Help", "About"}));
@@ -66,20 +67,13 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("box");
-        QTest::newRow("Tag Line") << "Label6"
-                                  << "Text4";
-        QTest::newRow("Red") << "Label7"
-                             << "txtRed";
-        QTest::newRow("Green") << "Label9"
-                               << "txtGreen";
-        QTest::newRow("Blue") << "Label10"
-                              << "txtBlue";
-        QTest::newRow("Loop back to Frame #") << "Label8"
-                                              << "txtLoopTo";
-        QTest::newRow("Animation Frame Width") << "Label12"
-                                               << "txtAnWidth";
-        QTest::newRow("Start Sound on Frame #") << "Label13"
-                                                << "txtSoundFrame";
+        QTest::newRow("Tag Line") << ids::TagLineLabel << ids::TagLine;
+        QTest::newRow("Red") << ids::RedLabel << ids::Red;
+        QTest::newRow("Green") << ids::GreenLabel << ids::Green;
+        QTest::newRow("Blue") << ids::BlueLabel << ids::Blue;
+        QTest::newRow("Loop back to Frame #") << ids::LoopToLabel << ids::LoopTo;
+        QTest::newRow("Animation Frame Width") << ids::FrameWidthLabel << ids::FrameWidth;
+        QTest::newRow("Start Sound on Frame #") << ids::SoundFrameLabel << ids::SoundFrame;
     }
 
     // A screen reader reads each box's label with it; the box's name is the
@@ -109,7 +103,7 @@ private slots:
 
         const Platform platform = harness.fake.platform();
         auto *about = new AboutBox(platform);
-        unnamed = unnamedControls(about, {QStringLiteral("Image1")});
+        unnamed = unnamedControls(about, {QString::fromLatin1(ids::about::Close)});
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QVERIFY(!about->accessibleName().isEmpty());
         delete about;

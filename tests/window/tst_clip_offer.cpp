@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "tests/support/control_ids.h"
 #include "tests/support/program_run.h"
 #include "tests/window/window_harness.h"
 
@@ -125,12 +126,14 @@ private slots:
         // 1 s from 0.4 s: five frames of 64 pixels, and a second of sound.
         const QString strip = h.path(QStringLiteral("party-strip.gif"));
         const QString sound = h.path(QStringLiteral("party-sound.wav"));
-        QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-        QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("64"));
-        QCOMPARE(h.control<QLabel>("Label2")->text(), QString::number(QFileInfo(strip).size()));
-        QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(5 * 64, 48));
-        QCOMPARE(h.control<QLineEdit>("Text2")->text(), sound);
-        QCOMPARE(h.control<QLabel>("Label3")->text(), QString::number(QFileInfo(sound).size()));
+        QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+        QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("64"));
+        QCOMPARE(h.control<QLabel>(ids::AnimationSize)->text(),
+                 QString::number(QFileInfo(strip).size()));
+        QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(5 * 64, 48));
+        QCOMPARE(h.control<QLineEdit>(ids::SoundPath)->text(), sound);
+        QCOMPARE(h.control<QLabel>(ids::SoundSize)->text(),
+                 QString::number(QFileInfo(sound).size()));
         QVERIFY(std::abs(wavSeconds(sound) - 1.0) < 0.01);
     }
 
@@ -155,7 +158,7 @@ private slots:
         // command fits them, the sound left as it was chosen.
         QVERIFY(QFileInfo::exists(h.path(QStringLiteral("long-strip.gif"))));
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("long-sound.wav"))));
-        QCOMPARE(h.control<QLineEdit>("Text2")->text(), chosen);
+        QCOMPARE(h.control<QLineEdit>(ids::SoundPath)->text(), chosen);
     }
 
     void droppedClipBringsTheOffer()
@@ -170,16 +173,16 @@ private slots:
         QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::Message});
         QVERIFY(h.fake.log.messages().at(0).text.find("This MP4 clip lasts 1.00 s.") == 0);
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("dropped-strip.gif"))));
-        QVERIFY(h.control<QLineEdit>("Text1")->text().isEmpty());
+        QVERIFY(h.control<QLineEdit>(ids::AnimationPath)->text().isEmpty());
 
         // Yes: the whole clip, five frames; no sound to take.
         h.fake.messages.answer(MsgResult::Yes);
         dropOn(h.form, clip);
         const QString strip = h.path(QStringLiteral("dropped-strip.gif"));
-        QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-        QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("64"));
-        QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(5 * 64, 48));
-        QVERIFY(h.control<QLineEdit>("Text2")->text().isEmpty());
+        QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+        QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("64"));
+        QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(5 * 64, 48));
+        QVERIFY(h.control<QLineEdit>(ids::SoundPath)->text().isEmpty());
     }
 
     void clipThatCantBeReadIsSaid_data()
@@ -221,7 +224,7 @@ private slots:
             said = said || m.text.find(says) == 0;
         QVERIFY2(said, h.fake.log.messages().back().text.c_str());
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("broken-strip.gif"))));
-        QVERIFY(h.control<QLineEdit>("Text1")->text().isEmpty());
+        QVERIFY(h.control<QLineEdit>(ids::AnimationPath)->text().isEmpty());
     }
 };
 

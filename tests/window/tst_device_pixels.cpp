@@ -28,6 +28,7 @@
 #include "media-resources/resources.h"
 #include "platform/picture.h"
 #include "platform/qt_platform.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/window/window_harness.h"
@@ -137,18 +138,18 @@ private slots:
         const struct {
             const char *menu, *item, *large, *small;
         } items[] = {
-            {"mnuFile", "mnuSaveAs", "SaveAs", "saveasSM"},
-            {"mnuFile", "mnuSave", "Save", "saveSM"},
-            {"mnuFile", "mnuOpen", "Open", "openSM"},
-            {"mnuFile", "mnuSaveAnimation", "SaveAni", "saveaniSM"},
-            {"mnuFile", "mnuSaveWAV", "SaveWav", "savewavSM"},
-            {"mnuFile", "mnuSaveButton", "SaveButton", "savebuttonSM"},
-            {"mnuFile", "mnuExit", "Exit", "exitSM"},
-            {"mnuHelp", "mnuFind", "find", "findSM"},
-            {"mnuHelp", "mnutheHelp", "help", "helpSM"},
-            {"mnuHelp", "mnuAbout", "about", "aboutSM"},
+            {ids::FileMenu, ids::SaveAsItem, "SaveAs", "saveasSM"},
+            {ids::FileMenu, ids::SaveItem, "Save", "saveSM"},
+            {ids::FileMenu, ids::OpenItem, "Open", "openSM"},
+            {ids::FileMenu, ids::SaveAnimationItem, "SaveAni", "saveaniSM"},
+            {ids::FileMenu, ids::SaveSoundItem, "SaveWav", "savewavSM"},
+            {ids::FileMenu, ids::SaveButtonItem, "SaveButton", "savebuttonSM"},
+            {ids::FileMenu, ids::ExitItem, "Exit", "exitSM"},
+            {ids::HelpMenu, ids::FindItem, "find", "findSM"},
+            {ids::HelpMenu, ids::HelpItem, "help", "helpSM"},
+            {ids::HelpMenu, ids::AboutItem, "about", "aboutSM"},
         };
-        for (const char *menuName : {"mnuFile", "mnuHelp"}) {
+        for (const char *menuName : {ids::FileMenu, ids::HelpMenu}) {
             QMenu *menu = control<QMenu>(form, menuName);
             menu->popup(form.mapToGlobal(QPoint(0, 0)));
             QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -194,7 +195,7 @@ private slots:
     {
         MainWindow form(fake_->platform());
         form.load();
-        auto *button = control<QToolButton>(form, "Command3");
+        auto *button = control<QToolButton>(form, ids::Make);
         QCOMPARE(button->iconSize(), QSize(32, 32));
         const QImage shot = button->grab().toImage();
         const QIcon icon = mimecraft::makeButtonIcon();
@@ -216,11 +217,11 @@ private slots:
     {
         SplashWindow splash(fake_->platform(), [] {});
         splash.load();
-        control<QTimer>(splash, "Timer1")->stop();
+        control<QTimer>(splash, ids::splash::EndTimer)->stop();
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
 
-        auto *portrait = control<PictureBox>(splash, "Image1");
+        auto *portrait = control<PictureBox>(splash, ids::splash::Portrait);
         QCOMPARE(portrait->picture().devicePixelRatio(), ratio_);
         QCOMPARE(portrait->picture().deviceIndependentSize().toSize(), QSize(241, 318));
 
@@ -256,7 +257,7 @@ private slots:
         testing::WindowHarness h;
         const QString file = h.button();
         h.chooseButton(file);
-        auto *face = h.control<QToolButton>("Command6");
+        auto *face = h.control<QToolButton>(ids::ButtonFace);
         QCOMPARE(face->iconSize(), QSize(20, 20));
         const QPixmap own = loadPicture(file);
         QCOMPARE(own.size(), QSize(20, 20));

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "gesture/gif_codec.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gif_animation.h"
 #include "tests/support/program_run.h"
@@ -132,13 +133,14 @@ void TestStripOffer::yesLoadsTheStrip()
     QCOMPARE(h.fake.log.messages().at(0), question(5, "beside the GIF as wave-strip.gif."));
     const QString strip = h.path(QStringLiteral("wave-strip.gif"));
     QVERIFY(QFileInfo::exists(strip));
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QString::number(Side));
-    QCOMPARE(h.control<QLabel>("Label2")->text(), QString::number(QFileInfo(strip).size()));
-    QCOMPARE(h.control<QLabel>("Label5")->text(),
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QString::number(Side));
+    QCOMPARE(h.control<QLabel>(ids::AnimationSize)->text(),
+             QString::number(QFileInfo(strip).size()));
+    QCOMPARE(h.control<QLabel>(ids::SizeTotal)->text(),
              QStringLiteral("Total  %1").arg(QFileInfo(strip).size() + 48));
-    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(5 * Side, Side));
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->maximum(), 4 * Side * 15);
+    QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(5 * Side, Side));
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->maximum(), 4 * Side * 15);
 
     // The preview plays the strip frame for frame.
     h.clickTest(0);
@@ -157,11 +159,11 @@ void TestStripOffer::noGoesOnAsBefore()
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message}));
     QCOMPARE(h.fake.log.messages().at(0), question(3, "beside the GIF as wave-strip.gif."));
     QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("wave-strip.gif"))));
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), gif);
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("12"));
-    QCOMPARE(h.control<QLabel>("Label2")->text(), QString::number(QFileInfo(gif).size()));
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), gif);
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("12"));
+    QCOMPARE(h.control<QLabel>(ids::AnimationSize)->text(), QString::number(QFileInfo(gif).size()));
     // The GIF is shown as the picture loader shows it: its first frame.
-    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(Side, Side));
+    QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(Side, Side));
 }
 
 void TestStripOffer::oneFrameAsksNothing()
@@ -171,7 +173,7 @@ void TestStripOffer::oneFrameAsksNothing()
     writeAnimation(gif, 1);
     h.chooseAnimation(gif, QStringLiteral("12"));
     QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), gif);
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), gif);
 }
 
 void TestStripOffer::readOnlyFolderSendsTheStripToTheProgramFolder()
@@ -192,8 +194,8 @@ void TestStripOffer::readOnlyFolderSendsTheStripToTheProgramFolder()
                          "written to)."));
     const QString strip = h.fake.folder.path() + QStringLiteral("/wave-strip.gif");
     QVERIFY(QFileInfo::exists(strip));
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(4 * Side, Side));
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+    QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(4 * Side, Side));
 }
 
 void TestStripOffer::fileOfTheStripsNameIsNamedBeforeItIsReplaced()
@@ -219,8 +221,8 @@ void TestStripOffer::fileOfTheStripsNameIsNamedBeforeItIsReplaced()
     h.fake.messages.answer(MsgResult::Yes);
     h.chooseAnimation(gif, QStringLiteral("12"));
     QCOMPARE(h.fake.log.messages().back(), asked);
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(3 * Side, Side));
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+    QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(3 * Side, Side));
 }
 
 void TestStripOffer::tooWideFramesAreScaledToFit()
@@ -248,9 +250,9 @@ void TestStripOffer::tooWideFramesAreScaledToFit()
                             "Made a strip of 2 frames of 255 x 51 pixels in 2 colours: %1 bytes.")
                  .arg(QFileInfo(strip).size()));
     QCOMPARE(note.icon, MsgIcon::Information);
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), strip);
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("255"));
-    QCOMPARE(h.control<PictureBox>("Picture1")->picture().size(), QSize(2 * 255, 51));
+    QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(), strip);
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("255"));
+    QCOMPARE(h.control<PictureBox>(ids::StripView)->picture().size(), QSize(2 * 255, 51));
 }
 
 void TestStripOffer::onlyReducedColoursAreToldAsSuch()
@@ -287,7 +289,7 @@ void TestStripOffer::onlyReducedColoursAreToldAsSuch()
                        "\\d+ colours: %1 bytes\\.$")
             .arg(QFileInfo(strip).size()));
     QVERIFY2(expected.match(note).hasMatch(), qPrintable(note));
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("20"));
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("20"));
 }
 
 void TestStripOffer::refusalIsToldInTheWindowsWords()
@@ -346,11 +348,11 @@ void TestStripOffer::madeGestureOpensAndPlays()
     // The window opens it and previews it: its five frames in order, the
     // sound starting with the first.
     h.fake.fileDialogs.choose(h.path(QStringLiteral("wave.vpa")));
-    auto *open = h.form.findChild<QAction *>(QStringLiteral("mnuOpen"));
+    auto *open = h.form.findChild<QAction *>(QString::fromLatin1(ids::OpenItem));
     QVERIFY(open);
     open->trigger();
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("30"));
-    QVERIFY(!h.control<QLineEdit>("Text2")->text().isEmpty());
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("30"));
+    QVERIFY(!h.control<QLineEdit>(ids::SoundPath)->text().isEmpty());
     h.clickTest(0);
     h.runUntil(60000);
     QCOMPARE(h.traceText(), forwardRun(5, 0, RunSound::AtStart));

@@ -24,8 +24,8 @@
 
 #include "app/main_window.h"
 #include "app/picture_menu.h"
-#include "app/startup.h"
 #include "media-resources/resources.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fixtures.h"
 #include "tests/window/window_harness.h"
 
@@ -97,11 +97,11 @@ private:
     // A window whose fields make a valid gesture written to outputPath().
     void fillValid(MainWindow &form)
     {
-        control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Hello there"));
-        control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("40"));
-        control<QLineEdit>(form, "Text1")->setText(media(QStringLiteral("anim.gif")));
-        control<QLineEdit>(form, "Text2")->setText(media(QStringLiteral("sound.wav")));
-        control<QLineEdit>(form, "Text3")->setText(media(QStringLiteral("button.gif")));
+        control<QLineEdit>(form, ids::TagLine)->setText(QStringLiteral("Hello there"));
+        control<QLineEdit>(form, ids::FrameWidth)->setText(QStringLiteral("40"));
+        control<QLineEdit>(form, ids::AnimationPath)->setText(media(QStringLiteral("anim.gif")));
+        control<QLineEdit>(form, ids::SoundPath)->setText(media(QStringLiteral("sound.wav")));
+        control<QLineEdit>(form, ids::ButtonPath)->setText(media(QStringLiteral("button.gif")));
         form.setGestureFile(outputPath().toStdString());
     }
 
@@ -129,7 +129,6 @@ private slots:
 
     void init()
     {
-        startup::CommandLine.clear();
         harness_ = std::make_unique<WindowHarness>(false);
         QVERIFY(harness_->dir.isValid());
         // The program folder, as the program finds it.
@@ -144,7 +143,6 @@ private slots:
         harness_.reset();
         form_ = nullptr;
         fake_ = nullptr;
-        startup::MenuBitmap = 0;
     }
 
     // ---- the window as it is made ----
@@ -160,70 +158,52 @@ private slots:
         const QColor none;
         const QColor grey(192, 192, 192);
         const QColor white(255, 255, 255);
-        QTest::newRow("Frame1") << "Frame1"
-                                << "Choose Files" << true << false << none;
-        QTest::newRow("Command1") << "Command1"
-                                  << "Animation File" << true << false << none;
-        QTest::newRow("Command2") << "Command2"
-                                  << "Wav File" << true << false << none;
-        QTest::newRow("Command4") << "Command4"
-                                  << "Button File" << true << false << none;
-        QTest::newRow("Label6") << "Label6"
-                                << "Tag Line" << true << false << none;
-        QTest::newRow("Label1") << "Label1"
-                                << "Size in Bytes:" << true << false << none;
-        QTest::newRow("Frame2") << "Frame2"
-                                << "Pictures" << true << false << none;
-        QTest::newRow("txtAnWidth") << "txtAnWidth"
-                                    << "" << true << false << white;
-        QTest::newRow("Label12") << "Label12"
-                                 << "Animation Frame Width:" << true << false << none;
-        QTest::newRow("chkLoop") << "chkLoop"
-                                 << "Animation Loop" << true << false << none;
-        QTest::newRow("Label8") << "Label8"
-                                << "Loop back to Frame #" << true << false << none;
-        QTest::newRow("txtLoopTo") << "txtLoopTo"
-                                   << "" << false << false << grey;
-        QTest::newRow("Label11") << "Label11"
-                                 << "<--- First frame is 0" << true << false << none;
-        QTest::newRow("chkReverse") << "chkReverse"
-                                    << "Animation reverse at end " << true << false << none;
-        QTest::newRow("chkTrans") << "chkTrans"
-                                  << "Transparent Color" << true << false << none;
-        QTest::newRow("Label7") << "Label7"
-                                << "Red:" << true << false << none;
-        QTest::newRow("Label9") << "Label9"
-                                << "Green:" << true << false << none;
-        QTest::newRow("Label10") << "Label10"
-                                 << "Blue:" << true << false << none;
-        QTest::newRow("txtRed") << "txtRed"
-                                << "" << false << false << grey;
-        QTest::newRow("txtGreen") << "txtGreen"
-                                  << "" << false << false << grey;
-        QTest::newRow("txtBlue") << "txtBlue"
-                                 << "" << false << false << grey;
-        QTest::newRow("Frame3") << "Frame3"
-                                << "Sound" << true << false << none;
-        QTest::newRow("Label13") << "Label13"
-                                 << "Start Sound on Frame #" << true << false << none;
-        QTest::newRow("txtSoundFrame") << "txtSoundFrame"
-                                       << "" << true << false << grey;
-        QTest::newRow("Label14") << "Label14"
-                                 << "<--- First frame is 0" << true << false << none;
-        QTest::newRow("chkOneTimeOnly") << "chkOneTimeOnly"
-                                        << "Start Sound one time Only" << false << false << none;
-        QTest::newRow("Command5") << "Command5"
-                                  << "Test !" << true << false << none;
-        QTest::newRow("Label15") << "Label15"
-                                 << "Button" << true << true << none;
-        QTest::newRow("Command6") << "Command6"
-                                  << "" << true << true << none;
-        QTest::newRow("Picture1") << "Picture1"
-                                  << "" << true << true << none;
-        QTest::newRow("Picture2") << "Picture2"
-                                  << "" << true << true << none;
-        QTest::newRow("HScroll1") << "HScroll1"
-                                  << "" << true << true << none;
+        QTest::newRow(ids::FilesGroup)
+            << ids::FilesGroup << "Choose Files" << true << false << none;
+        QTest::newRow(ids::AnimationFile)
+            << ids::AnimationFile << "Animation File" << true << false << none;
+        QTest::newRow(ids::SoundFile) << ids::SoundFile << "Wav File" << true << false << none;
+        QTest::newRow(ids::ButtonFile) << ids::ButtonFile << "Button File" << true << false << none;
+        QTest::newRow(ids::TagLineLabel)
+            << ids::TagLineLabel << "Tag Line" << true << false << none;
+        QTest::newRow(ids::SizeHeading)
+            << ids::SizeHeading << "Size in Bytes:" << true << false << none;
+        QTest::newRow(ids::PicturesGroup)
+            << ids::PicturesGroup << "Pictures" << true << false << none;
+        QTest::newRow(ids::FrameWidth) << ids::FrameWidth << "" << true << false << white;
+        QTest::newRow(ids::FrameWidthLabel)
+            << ids::FrameWidthLabel << "Animation Frame Width:" << true << false << none;
+        QTest::newRow(ids::Loop) << ids::Loop << "Animation Loop" << true << false << none;
+        QTest::newRow(ids::LoopToLabel)
+            << ids::LoopToLabel << "Loop back to Frame #" << true << false << none;
+        QTest::newRow(ids::LoopTo) << ids::LoopTo << "" << false << false << grey;
+        QTest::newRow(ids::LoopToNote)
+            << ids::LoopToNote << "<--- First frame is 0" << true << false << none;
+        QTest::newRow(ids::Reverse)
+            << ids::Reverse << "Animation reverse at end " << true << false << none;
+        QTest::newRow(ids::Transparent)
+            << ids::Transparent << "Transparent Color" << true << false << none;
+        QTest::newRow(ids::RedLabel) << ids::RedLabel << "Red:" << true << false << none;
+        QTest::newRow(ids::GreenLabel) << ids::GreenLabel << "Green:" << true << false << none;
+        QTest::newRow(ids::BlueLabel) << ids::BlueLabel << "Blue:" << true << false << none;
+        QTest::newRow(ids::Red) << ids::Red << "" << false << false << grey;
+        QTest::newRow(ids::Green) << ids::Green << "" << false << false << grey;
+        QTest::newRow(ids::Blue) << ids::Blue << "" << false << false << grey;
+        QTest::newRow(ids::SoundGroup) << ids::SoundGroup << "Sound" << true << false << none;
+        QTest::newRow(ids::SoundFrameLabel)
+            << ids::SoundFrameLabel << "Start Sound on Frame #" << true << false << none;
+        QTest::newRow(ids::SoundFrame) << ids::SoundFrame << "" << true << false << grey;
+        QTest::newRow(ids::SoundFrameNote)
+            << ids::SoundFrameNote << "<--- First frame is 0" << true << false << none;
+        QTest::newRow(ids::OneTimeOnly)
+            << ids::OneTimeOnly << "Start Sound one time Only" << false << false << none;
+        QTest::newRow(ids::Test) << ids::Test << "Test !" << true << false << none;
+        QTest::newRow(ids::ButtonFaceLabel)
+            << ids::ButtonFaceLabel << "Button" << true << true << none;
+        QTest::newRow(ids::ButtonFace) << ids::ButtonFace << "" << true << true << none;
+        QTest::newRow(ids::StripView) << ids::StripView << "" << true << true << none;
+        QTest::newRow(ids::FrameView) << ids::FrameView << "" << true << true << none;
+        QTest::newRow(ids::FrameSlider) << ids::FrameSlider << "" << true << true << none;
     }
 
     void initialState()
@@ -264,25 +244,27 @@ private slots:
         // and is 297 x 20 pixels.
         MainWindow &f = *form_;
         QCOMPARE(f.twipsPerPixel(), 15.0);
-        QCOMPARE(control<QLineEdit>(f, "Text4")->parentWidget(), control<QGroupBox>(f, "Frame1"));
-        QCOMPARE(control<QLineEdit>(f, "Text4")->geometry(), QRect(16, 88, 297, 20));
-        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->parentWidget(),
-                 control<QGroupBox>(f, "Frame2"));
+        QCOMPARE(control<QLineEdit>(f, ids::TagLine)->parentWidget(),
+                 control<QGroupBox>(f, ids::FilesGroup));
+        QCOMPARE(control<QLineEdit>(f, ids::TagLine)->geometry(), QRect(16, 88, 297, 20));
+        QCOMPARE(control<QLineEdit>(f, ids::FrameWidth)->parentWidget(),
+                 control<QGroupBox>(f, ids::PicturesGroup));
         // 5640, 1030 twips, 732 x 288
-        QCOMPARE(control<QLineEdit>(f, "txtAnWidth")->geometry(), QRect(376, 69, 49, 19));
-        QCOMPARE(control<QCheckBox>(f, "chkOneTimeOnly")->parentWidget(),
-                 control<QGroupBox>(f, "Frame3"));
-        QCOMPARE(control<QToolButton>(f, "Command3")->parentWidget(),
-                 control<QWidget>(f, "client"));
+        QCOMPARE(control<QLineEdit>(f, ids::FrameWidth)->geometry(), QRect(376, 69, 49, 19));
+        QCOMPARE(control<QCheckBox>(f, ids::OneTimeOnly)->parentWidget(),
+                 control<QGroupBox>(f, ids::SoundGroup));
+        QCOMPARE(control<QToolButton>(f, ids::Make)->parentWidget(),
+                 control<QWidget>(f, ids::Client));
         // 7100, 3792 twips, 972 x 972
-        QCOMPARE(control<QToolButton>(f, "Command3")->geometry(), QRect(473, 253, 65, 65));
-        QCOMPARE(control<QToolButton>(f, "Command6")->size(), QSize(20, 20));
-        QCOMPARE(control<QToolButton>(f, "Command6")->toolTip(), QStringLiteral("Press to Test !"));
-        QCOMPARE(control<QTimer>(f, "Timer1")->interval(), 200);
-        QCOMPARE(control<QTimer>(f, "Timer2")->interval(), 250);
-        QVERIFY(!control<QTimer>(f, "Timer1")->isActive()
-                && !control<QTimer>(f, "Timer2")->isActive());
-        QCOMPARE(control<QScrollBar>(f, "HScroll1")->orientation(), Qt::Horizontal);
+        QCOMPARE(control<QToolButton>(f, ids::Make)->geometry(), QRect(473, 253, 65, 65));
+        QCOMPARE(control<QToolButton>(f, ids::ButtonFace)->size(), QSize(20, 20));
+        QCOMPARE(control<QToolButton>(f, ids::ButtonFace)->toolTip(),
+                 QStringLiteral("Press to Test !"));
+        QCOMPARE(control<QTimer>(f, ids::ForwardTimer)->interval(), 200);
+        QCOMPARE(control<QTimer>(f, ids::ReverseTimer)->interval(), 250);
+        QVERIFY(!control<QTimer>(f, ids::ForwardTimer)->isActive()
+                && !control<QTimer>(f, ids::ReverseTimer)->isActive());
+        QCOMPARE(control<QScrollBar>(f, ids::FrameSlider)->orientation(), Qt::Horizontal);
     }
 
     void tabOrder()
@@ -291,17 +273,18 @@ private slots:
         MainWindow &f = *form_;
         f.load();
         activate(f);
-        control<QLineEdit>(f, "Text1")->setFocus();
+        control<QLineEdit>(f, ids::AnimationPath)->setFocus();
         QStringList visited{f.focusWidget()->objectName()};
         for (int i = 0; i < 30; ++i) {
             QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
-            if (f.focusWidget() == control<QLineEdit>(f, "Text1"))
+            if (f.focusWidget() == control<QLineEdit>(f, ids::AnimationPath))
                 break;
             visited << f.focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Text3",
-                                       "Command4", "Text4", "chkTrans", "chkLoop", "chkReverse",
-                                       "txtAnWidth", "txtSoundFrame", "Command5", "Command3"}));
+        QCOMPARE(visited, (QStringList{ids::AnimationPath, ids::AnimationFile, ids::SoundPath,
+                                       ids::SoundFile, ids::ButtonPath, ids::ButtonFile,
+                                       ids::TagLine, ids::Transparent, ids::Loop, ids::Reverse,
+                                       ids::FrameWidth, ids::SoundFrame, ids::Test, ids::Make}));
     }
 
     void menus()
@@ -311,14 +294,14 @@ private slots:
         QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
         QCOMPARE(bar[1]->text(), QStringLiteral("&Help"));
         QStringList file, help;
-        for (QAction *a : control<QMenu>(*form_, "mnuFile")->actions())
+        for (QAction *a : control<QMenu>(*form_, ids::FileMenu)->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        for (QAction *a : control<QMenu>(*form_, "mnuHelp")->actions())
+        for (QAction *a : control<QMenu>(*form_, ids::HelpMenu)->actions())
             help << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(file, (QStringList{"&Save as", "&Save", "&Open", "-", "Save Animation as",
                                     "Save WAV as", "Save Button as", "-", "E&xit"}));
         QCOMPARE(help, (QStringList{"&Find", "&Help", "-", "&About"}));
-        auto *f1 = form_->findChild<QShortcut *>(QStringLiteral("mnutheHelpKey"));
+        auto *f1 = form_->findChild<QShortcut *>(QString::fromLatin1(ids::HelpKey));
         QVERIFY(f1);
         QCOMPARE(f1->key(), QKeySequence(Qt::Key_F1));
     }
@@ -348,7 +331,7 @@ private slots:
         f.preview().setLoopCount(7);
         f.load();
         QVERIFY(f.isVisible());
-        QCOMPARE(control<QToolButton>(f, "Command3")->text(), QStringLiteral("Make\r\nGesture"));
+        QCOMPARE(control<QToolButton>(f, ids::Make)->text(), QStringLiteral("Make\r\nGesture"));
         QCOMPARE(f.preview().loopCount(), 0);
         QCOMPARE(f.windowTitle(), QStringLiteral("Mimecraft"));
         // 5700 twips high (within a pixel), centred for that height.
@@ -358,7 +341,7 @@ private slots:
         const QRect frame = f.frameGeometry();
         QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
         QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
-        QCOMPARE(f.focusWidget(), control<QLineEdit>(f, "txtAnWidth"));
+        QCOMPARE(f.focusWidget(), control<QLineEdit>(f, ids::FrameWidth));
         // Nothing was asked or played.
         QVERIFY(fake_->log.events().empty());
     }
@@ -390,11 +373,15 @@ private slots:
 
     void formLoadOpensCommandLine()
     {
-        // The Open command takes the name from the command line and clears it.
-        startup::CommandLine = programFile(QStringLiteral("none.vpa"));
-        form_->load();
-        QVERIFY(startup::CommandLine.isEmpty());
+        // The gesture file named on the command line opens once: File > Open
+        // then asks for a file.
+        const QString named = programFile(QStringLiteral("none.vpa"));
+        form_->load(named);
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Mimecraft - ") + named);
         QVERIFY(form_->isVisible());
+        QVERIFY(fake_->log.fileDialogs().empty());
+        control<QAction>(*form_, ids::OpenItem)->trigger();
+        QCOMPARE(fake_->log.fileDialogs().size(), std::size_t(1));
     }
 
     void menuPictures_data()
@@ -419,10 +406,11 @@ private slots:
         form_->load();
         QCOMPARE(form_->largeMenuPictures(), large);
         QCOMPARE(form_->menuPictureCount(), 10);
-        QVERIFY(startup::MenuBitmap != 0);
+        QVERIFY(form_->lastMenuPicture() != 0);
 
         int pictures = 0;
-        for (QMenu *menu : {control<QMenu>(*form_, "mnuFile"), control<QMenu>(*form_, "mnuHelp")}) {
+        for (QMenu *menu :
+             {control<QMenu>(*form_, ids::FileMenu), control<QMenu>(*form_, ids::HelpMenu)}) {
             for (QAction *a : menu->actions()) {
                 const QPixmap picture = menuPictureOf(a);
                 if (a->isSeparator()) {
@@ -442,8 +430,8 @@ private slots:
         }
         QCOMPARE(pictures, 10);
         // The last picture made is the About item's.
-        QCOMPARE(startup::MenuBitmap,
-                 menuPictureOf(control<QAction>(*form_, "mnuAbout")).cacheKey());
+        QCOMPARE(form_->lastMenuPicture(),
+                 menuPictureOf(control<QAction>(*form_, ids::AboutItem)).cacheKey());
     }
 
     void menuPictureIsDrawnInPlaceOfText()
@@ -451,13 +439,13 @@ private slots:
         QVERIFY2(!menuPicture(QStringLiteral("SaveAs")).isNull(),
                  "the menu pictures are missing from the resources");
         form_->load();
-        QMenu *menu = control<QMenu>(*form_, "mnuFile");
+        QMenu *menu = control<QMenu>(*form_, ids::FileMenu);
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QImage shot = menu->grab().toImage();
-        const QImage picture = menuPictureOf(control<QAction>(*form_, "mnuOpen")).toImage();
-        const QRect item =
-            control<QMenu>(*form_, "mnuFile")->actionGeometry(control<QAction>(*form_, "mnuOpen"));
+        const QImage picture = menuPictureOf(control<QAction>(*form_, ids::OpenItem)).toImage();
+        const QRect item = control<QMenu>(*form_, ids::FileMenu)
+                               ->actionGeometry(control<QAction>(*form_, ids::OpenItem));
         const QPoint origin =
             item.topLeft() + QPoint(PictureMenuStyle::Margin, PictureMenuStyle::Margin);
         int same = 0, total = 0;
@@ -477,8 +465,8 @@ private slots:
         form_->load();
         activate(*form_);
         // File menu: Down, Down, Enter chooses the second item, Save.
-        QSignalSpy save(control<QAction>(*form_, "mnuSave"), &QAction::triggered);
-        QMenu *menu = control<QMenu>(*form_, "mnuFile");
+        QSignalSpy save(control<QAction>(*form_, ids::SaveItem), &QAction::triggered);
+        QMenu *menu = control<QMenu>(*form_, ids::FileMenu);
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QTest::keyClick(menu, Qt::Key_Down);
@@ -489,8 +477,8 @@ private slots:
 
         // Help on F1 from the window.
         activate(*form_);
-        QSignalSpy help(control<QAction>(*form_, "mnutheHelp"), &QAction::triggered);
-        QTest::keyClick(control<QLineEdit>(*form_, "txtAnWidth"), Qt::Key_F1);
+        QSignalSpy help(control<QAction>(*form_, ids::HelpItem), &QAction::triggered);
+        QTest::keyClick(control<QLineEdit>(*form_, ids::FrameWidth), Qt::Key_F1);
         QCOMPARE(help.count(), 1);
     }
 
@@ -498,12 +486,12 @@ private slots:
     {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QString>("item");
-        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "mnutheHelp";
-        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "mnuOpen";
-        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "mnuSave";
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << ids::HelpItem;
+        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << ids::OpenItem;
+        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << ids::SaveItem;
         QTest::newRow("Ctrl+Shift+S")
-            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "mnuSaveAs";
-        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "mnuExit";
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << ids::SaveAsItem;
+        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << ids::ExitItem;
     }
 
     // Each key, typed in a text box of the window, triggers its item once and
@@ -515,8 +503,8 @@ private slots:
         form_->load();
         activate(*form_);
         std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-        for (const char *id :
-             {"mnutheHelp", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuExit", "mnuFind", "mnuAbout"}) {
+        for (const char *id : {ids::HelpItem, ids::OpenItem, ids::SaveItem, ids::SaveAsItem,
+                               ids::ExitItem, ids::FindItem, ids::AboutItem}) {
             auto *action = form_->findChild<QAction *>(QLatin1String(id));
             QVERIFY(action);
             // The handlers stay out of it: only which item fires counts.
@@ -524,7 +512,7 @@ private slots:
             spies.emplace_back(QLatin1String(id),
                                std::make_unique<QSignalSpy>(action, &QAction::triggered));
         }
-        QTest::keySequence(control<QLineEdit>(*form_, "Text4"), key);
+        QTest::keySequence(control<QLineEdit>(*form_, ids::TagLine), key);
         for (const auto &[id, spy] : spies)
             QCOMPARE(spy->count(), id == item ? 1 : 0);
     }
@@ -533,12 +521,12 @@ private slots:
     {
         form_->load();
         activate(*form_);
-        QSignalSpy about(control<QAction>(*form_, "mnuAbout"), &QAction::triggered);
-        QMenu *menu = control<QMenu>(*form_, "mnuHelp");
+        QSignalSpy about(control<QAction>(*form_, ids::AboutItem), &QAction::triggered);
+        QMenu *menu = control<QMenu>(*form_, ids::HelpMenu);
         menu->popup(form_->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QTest::mouseClick(menu, Qt::LeftButton, {},
-                          menu->actionGeometry(control<QAction>(*form_, "mnuAbout")).center());
+                          menu->actionGeometry(control<QAction>(*form_, ids::AboutItem)).center());
         QCOMPARE(about.count(), 1);
     }
 
@@ -556,40 +544,31 @@ private slots:
 
         const QString none;
         QTest::newRow("tag line empty")
-            << "Text4"
-            << ""
-            << "Tag Line not entered." << MsgIcon::Exclamation << "Text4" << false;
+            << ids::TagLine << ""
+            << "Tag Line not entered." << MsgIcon::Exclamation << ids::TagLine << false;
         QTest::newRow("frame width empty")
-            << "txtAnWidth"
-            << ""
-            << "Animation Width not entered." << MsgIcon::Exclamation << "txtAnWidth" << false;
+            << ids::FrameWidth << ""
+            << "Animation Width not entered." << MsgIcon::Exclamation << ids::FrameWidth << false;
         QTest::newRow("animation empty")
-            << "Text1"
-            << ""
+            << ids::AnimationPath << ""
             << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
         QTest::newRow("animation missing")
-            << "Text1"
-            << "$M/none.gif"
+            << ids::AnimationPath << "$M/none.gif"
             << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
         QTest::newRow("animation a folder")
-            << "Text1"
-            << "$M/folder.gif"
+            << ids::AnimationPath << "$M/folder.gif"
             << "Animation File not found or invalid." << MsgIcon::Exclamation << none << false;
         QTest::newRow("animation too big")
-            << "Text1"
-            << "$M/big.gif"
+            << ids::AnimationPath << "$M/big.gif"
             << "Animation File is too big." << MsgIcon::None << none << false;
         QTest::newRow("sound missing")
-            << "Text2"
-            << "$M/none.wav"
+            << ids::SoundPath << "$M/none.wav"
             << "WAV file does not exist." << MsgIcon::Exclamation << none << false;
         QTest::newRow("sound too big")
-            << "Text2"
-            << "$M/big.wav"
+            << ids::SoundPath << "$M/big.wav"
             << "Wav file is too big." << MsgIcon::Exclamation << none << false;
         QTest::newRow("button empty")
-            << "Text3"
-            << ""
+            << ids::ButtonPath << ""
             << "Button file not found or invalid." << MsgIcon::Exclamation << none << false;
         QTest::newRow("no gesture file")
             << "gesture file"
@@ -597,8 +576,7 @@ private slots:
             << "No Gesture VPA filename entered.\r\nChoose FILE (Alt-F) then Save as"
             << MsgIcon::Exclamation << none << false;
         QTest::newRow("button 21 x 20")
-            << "Text3"
-            << "$M/button21.gif"
+            << ids::ButtonPath << "$M/button21.gif"
             << "the Button GIF must be 20 x 20 pixels." << MsgIcon::Exclamation << none << true;
     }
 
@@ -619,7 +597,7 @@ private slots:
             f.setGestureFile(std::nullopt);
         else
             f.findChild<QLineEdit *>(field)->setText(value);
-        control<QPushButton>(f, "Command5")->setFocus();
+        control<QPushButton>(f, ids::Test)->setFocus();
         QVERIFY(writeFile(outputPath(), "old gesture"));
         // The overwrite question comes after the checks of the inputs; answer
         // it Yes so that the button check is reached.
@@ -628,7 +606,7 @@ private slots:
         fake_->log.clear();
         const QStringList before = fieldTexts(f);
 
-        control<QToolButton>(f, "Command3")->click();
+        control<QToolButton>(f, ids::Make)->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QCOMPARE(shown.size(), size_t(asked ? 2 : 1));
@@ -641,18 +619,18 @@ private slots:
         QCOMPARE(readAll(outputPath()), QByteArray("old gesture"));
         QCOMPARE(fieldTexts(f), before);
         QCOMPARE(f.focusWidget()->objectName(),
-                 focus.isEmpty() ? QStringLiteral("Command5") : focus);
+                 focus.isEmpty() ? QString::fromLatin1(ids::Test) : focus);
     }
 
     void makeBuildsNewFile()
     {
         MainWindow &f = *form_;
         fillValid(f);
-        control<QCheckBox>(f, "chkLoop")->setChecked(true);
+        control<QCheckBox>(f, ids::Loop)->setChecked(true);
         f.fileDialog().FileName = QStringLiteral("chosen.vpa");
         const QStringList before = fieldTexts(f);
 
-        control<QToolButton>(f, "Command3")->click();
+        control<QToolButton>(f, ids::Make)->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QCOMPARE(shown.size(), size_t(1));
@@ -683,7 +661,7 @@ private slots:
         f.fileDialog().FileName = QStringLiteral("chosen.vpa");
         fake_->messages.answer(answer);
 
-        control<QToolButton>(f, "Command3")->click();
+        control<QToolButton>(f, ids::Make)->click();
 
         const std::vector<Message> shown = fake_->log.messages();
         QVERIFY(!shown.empty());
@@ -715,12 +693,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("number");
-        QTest::newRow("red 300") << "txtRed"
-                                 << "300" << 5;
-        QTest::newRow("loop-back -1") << "txtLoopTo"
-                                      << "-1" << 5;
-        QTest::newRow("frame width beyond 32 bits") << "txtAnWidth"
-                                                    << "1E10" << 6;
+        QTest::newRow("red 300") << ids::Red << "300" << 5;
+        QTest::newRow("loop-back -1") << ids::LoopTo << "-1" << 5;
+        QTest::newRow("frame width beyond 32 bits") << ids::FrameWidth << "1E10" << 6;
     }
 
     void makeErrorReportThenSound()
@@ -733,7 +708,7 @@ private slots:
         f.findChild<QLineEdit *>(field)->setText(value);
         f.fileDialog().FileName = QStringLiteral("chosen.vpa");
 
-        control<QToolButton>(f, "Command3")->click();
+        control<QToolButton>(f, ids::Make)->click();
 
         // The report first, then the error sound (waited for), then the
         // dialog's file name is cleared; nothing is written.
@@ -761,7 +736,7 @@ private slots:
 
     void tagLineHoldsAtMost140()
     {
-        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        QLineEdit *box = control<QLineEdit>(*form_, ids::TagLine);
         activate(*form_);
         box->setFocus();
         QTest::keyClicks(box, QString(150, QLatin1Char('a')));
@@ -789,7 +764,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        QLineEdit *box = control<QLineEdit>(*form_, ids::TagLine);
         activate(*form_);
         box->setFocus();
         typeText(box, QStringLiteral("ab"));
@@ -798,7 +773,7 @@ private slots:
         // A refused key is told beside the box, not in a box of its own.
         QCoreApplication::processEvents();
         QVERIFY(fake_->log.events().empty());
-        QCOMPARE(control<QLabel>(*form_, "tagLineNotice")->isVisible(), !accepted);
+        QCOMPARE(control<QLabel>(*form_, ids::TagLineNotice)->isVisible(), !accepted);
         // A paste keeps the characters that can be stored, in place.
         box->setText(QStringLiteral("xy"));
         box->insert(QStringLiteral("12") + typed + QStringLiteral("34"));
@@ -816,7 +791,7 @@ private slots:
         // Keys the tag line can't hold are refused one by one while the user
         // types on: every other key lands, the focus stays in the box, and
         // the notice beside it names what was refused.
-        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        QLineEdit *box = control<QLineEdit>(*form_, ids::TagLine);
         activate(*form_);
         box->setFocus();
         typeText(box, QStringLiteral("Caf\u00E9 \u20AC \u017C \u65E5 ok"));
@@ -825,7 +800,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCoreApplication::processEvents();
         QVERIFY(fake_->log.events().empty());
-        const QLabel *notice = control<QLabel>(*form_, "tagLineNotice");
+        const QLabel *notice = control<QLabel>(*form_, ids::TagLineNotice);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("The tag line can't hold these characters, so "
                                                 "they were left out:\n\n\u017C \u65E5"));
@@ -839,7 +814,7 @@ private slots:
 
     void tagLinePasteTellsOnceWhatWasLeftOut()
     {
-        QLineEdit *box = control<QLineEdit>(*form_, "Text4");
+        QLineEdit *box = control<QLineEdit>(*form_, ids::TagLine);
         activate(*form_);
         box->setFocus();
         box->setText(QStringLiteral("Hi"));
@@ -880,19 +855,20 @@ private slots:
         auto right = [&](const char *id) { return control<QWidget>(f, id)->geometry().right(); };
         const int gap = f.toPixels(108);
         QVERIFY(gap >= 6);
-        QCOMPARE(left("Label9") - right("txtRed") - 1, gap);
-        QCOMPARE(left("Label10") - right("txtGreen") - 1, gap);
-        for (auto [label, box] : {std::pair{"Label7", "txtRed"}, std::pair{"Label9", "txtGreen"},
-                                  std::pair{"Label10", "txtBlue"}}) {
+        QCOMPARE(left(ids::GreenLabel) - right(ids::Red) - 1, gap);
+        QCOMPARE(left(ids::BlueLabel) - right(ids::Green) - 1, gap);
+        for (auto [label, box] :
+             {std::pair{ids::RedLabel, ids::Red}, std::pair{ids::GreenLabel, ids::Green},
+              std::pair{ids::BlueLabel, ids::Blue}}) {
             QVERIFY2(left(box) - left(label) >= f.toPixels(612) + gap - 1, label);
             const QLabel *l = control<QLabel>(f, label);
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) < left(box) - left(label) - 2,
                      label);
         }
         // The boxes still hold three digits.
-        const QLineEdit *blue = control<QLineEdit>(f, "txtBlue");
+        const QLineEdit *blue = control<QLineEdit>(f, ids::Blue);
         QVERIFY(blue->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 6 <= blue->width());
-        QVERIFY(right("txtBlue") < control<QWidget>(f, "Frame2")->width() - 4);
+        QVERIFY(right(ids::Blue) < control<QWidget>(f, ids::PicturesGroup)->width() - 4);
     }
 
     // ---- exit ----
@@ -920,7 +896,7 @@ private slots:
         fake_->messages.answer(answer);
 
         if (byMenu)
-            control<QAction>(f, "mnuExit")->trigger();
+            control<QAction>(f, ids::ExitItem)->trigger();
         else
             f.close();
 
@@ -939,8 +915,8 @@ private slots:
         } else {
             QVERIFY(!f.isVisible());
             QCOMPARE(f.menuPictureCount(), 0);
-            QCOMPARE(startup::MenuBitmap, qint64(0));
-            for (QMenu *menu : {control<QMenu>(f, "mnuFile"), control<QMenu>(f, "mnuHelp")})
+            QCOMPARE(f.lastMenuPicture(), qint64(0));
+            for (QMenu *menu : {control<QMenu>(f, ids::FileMenu), control<QMenu>(f, ids::HelpMenu)})
                 for (QAction *a : menu->actions())
                     QVERIFY(menuPictureOf(a).isNull());
         }

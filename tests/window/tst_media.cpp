@@ -19,6 +19,7 @@
 
 #include "gesture/errors.h"
 #include "media-resources/resources.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fixtures.h"
 #include "tests/window/window_harness.h"
 
@@ -60,16 +61,17 @@ QStringList state(const Harness &h)
                  + QLatin1Char(box->isEnabled() ? '+' : '-');
     for (const QLabel *label : form.findChildren<QLabel *>())
         s << label->objectName() + QLatin1Char('=') + label->text();
-    s << QStringLiteral("Picture1=%1").arg(h.control<PictureBox>("Picture1")->hasPicture());
+    s << QStringLiteral("Picture1=%1").arg(h.control<PictureBox>(ids::StripView)->hasPicture());
     s << QStringLiteral("Picture2=%1x%2")
-             .arg(h.control<PictureBox>("Picture2")->width())
-             .arg(h.control<PictureBox>("Picture2")->height());
-    const QScrollBar *slider = h.control<QScrollBar>("HScroll1");
+             .arg(h.control<PictureBox>(ids::FrameView)->width())
+             .arg(h.control<PictureBox>(ids::FrameView)->height());
+    const QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
     s << QStringLiteral("HScroll1=%1..%2/%3")
              .arg(slider->minimum())
              .arg(slider->maximum())
              .arg(slider->pageStep());
-    s << QStringLiteral("Command6=%1").arg(h.control<QToolButton>("Command6")->icon().isNull());
+    s << QStringLiteral("Command6=%1")
+             .arg(h.control<QToolButton>(ids::ButtonFace)->icon().isNull());
     return s;
 }
 
@@ -149,10 +151,10 @@ void TestMediaWindow::frameWidthGate()
     Harness h;
     h.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.form));
-    control<QLineEdit>(h.form, "Text4")->setFocus();
-    control<QLineEdit>(h.form, "txtAnWidth")->setText(text);
+    control<QLineEdit>(h.form, ids::TagLine)->setFocus();
+    control<QLineEdit>(h.form, ids::FrameWidth)->setText(text);
     h.fake.fileDialogs.cancel();
-    control<QPushButton>(h.form, "Command1")->click();
+    control<QPushButton>(h.form, ids::AnimationFile)->click();
 
     const auto &events = h.fake.log.events();
     QCOMPARE(events.size(), std::size_t(1));
@@ -173,12 +175,12 @@ void TestMediaWindow::frameWidthGate()
                                 "*.webp;*.mp4;*.m4v;*.mov;*.webm;*.mkv;*.avi|"));
         QCOMPARE(h.form.fileDialog().Flags, 4096);
         QVERIFY(h.form.fileDialog().CancelError);
-        QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), text);
+        QCOMPARE(control<QLineEdit>(h.form, ids::FrameWidth)->text(), text);
     } else {
         QCOMPARE(events[0].kind, Kind::Message);
         QCOMPARE(events[0].message, infoBox(RangeText, "Animation Frame Width"));
-        QCOMPARE(control<QLineEdit>(h.form, "txtAnWidth")->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(h.form, "txtAnWidth"));
+        QCOMPARE(control<QLineEdit>(h.form, ids::FrameWidth)->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(h.form, ids::FrameWidth));
         QVERIFY(!h.form.fileDialog().CancelError);
     }
 }
@@ -209,31 +211,32 @@ void TestMediaWindow::stripFitsFrameWidth()
     QFETCH(int, maximum);
 
     Harness h;
-    control<QScrollBar>(h.form, "HScroll1")->setValue(7);
+    control<QScrollBar>(h.form, ids::FrameSlider)->setValue(7);
     const QString file = h.strip(frames * stripFrameWidth, stripFrameWidth);
     h.chooseAnimation(file, typedWidth);
 
     QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
-    QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), file);
-    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString::number(QFileInfo(file).size()));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+    QCOMPARE(control<QLineEdit>(h.form, ids::AnimationPath)->text(), file);
+    QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(),
+             QString::number(QFileInfo(file).size()));
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(),
              QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
     QCOMPARE(h.form.fileDialog().FileName, QString());
 
     // The strip view shows the picture at its natural size.
-    QCOMPARE(control<PictureBox>(h.form, "Picture1")->picture().size(),
+    QCOMPARE(control<PictureBox>(h.form, ids::StripView)->picture().size(),
              QSize(frames * stripFrameWidth, StripHeight));
-    QCOMPARE(control<PictureBox>(h.form, "Picture1")->innerWidth(), frames * stripFrameWidth);
+    QCOMPARE(control<PictureBox>(h.form, ids::StripView)->innerWidth(), frames * stripFrameWidth);
     // The frame view shows one whole frame and is as high as the strip view.
-    QCOMPARE(control<PictureBox>(h.form, "Picture2")->innerWidth(), frameViewPixels);
-    QCOMPARE(control<PictureBox>(h.form, "Picture2")->height(),
-             control<PictureBox>(h.form, "Picture1")->height());
-    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->minimum(), 0);
-    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->singleStep(), 1);
-    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->pageStep(), largeChange);
-    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->maximum(), maximum);
+    QCOMPARE(control<PictureBox>(h.form, ids::FrameView)->innerWidth(), frameViewPixels);
+    QCOMPARE(control<PictureBox>(h.form, ids::FrameView)->height(),
+             control<PictureBox>(h.form, ids::StripView)->height());
+    QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->minimum(), 0);
+    QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->singleStep(), 1);
+    QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->pageStep(), largeChange);
+    QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->maximum(), maximum);
     // The position is left where it was (as far as the new range allows).
-    QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->value(), std::min(7, maximum));
+    QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->value(), std::min(7, maximum));
 }
 
 void TestMediaWindow::animationErrors_data()
@@ -252,7 +255,7 @@ void TestMediaWindow::animationErrors()
     QFETCH(int, errorNumber);
 
     Harness h;
-    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("hi"));
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QStringLiteral("hi"));
     QString file;
     if (kind == QLatin1String("overflow")) {
         file = h.strip(56 * 40, 40);
@@ -266,7 +269,7 @@ void TestMediaWindow::animationErrors()
     // At the report the name and size are still shown.
     QString textAtReport;
     h.fake.messages.onShow = [&](const Message &) {
-        textAtReport = control<QLineEdit>(h.form, "Text1")->text();
+        textAtReport = control<QLineEdit>(h.form, ids::AnimationPath)->text();
     };
     h.chooseAnimation(file);
 
@@ -274,17 +277,17 @@ void TestMediaWindow::animationErrors()
     QCOMPARE(h.fake.log.messages().at(0), errorBox(errorNumber));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
     QCOMPARE(textAtReport, file);
-    QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
+    QCOMPARE(control<QLineEdit>(h.form, ids::AnimationPath)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  52"));
 
     if (kind == QLatin1String("overflow")) {
         // What was done before the overflow stays done.
-        QCOMPARE(control<PictureBox>(h.form, "Picture1")->picture().width(), 56 * 40);
-        QCOMPARE(control<PictureBox>(h.form, "Picture2")->innerWidth(), 40);
-        QCOMPARE(control<QScrollBar>(h.form, "HScroll1")->pageStep(), 600);
+        QCOMPARE(control<PictureBox>(h.form, ids::StripView)->picture().width(), 56 * 40);
+        QCOMPARE(control<PictureBox>(h.form, ids::FrameView)->innerWidth(), 40);
+        QCOMPARE(control<QScrollBar>(h.form, ids::FrameSlider)->pageStep(), 600);
     } else {
-        QVERIFY(!control<PictureBox>(h.form, "Picture1")->hasPicture());
+        QVERIFY(!control<PictureBox>(h.form, ids::StripView)->hasPicture());
     }
 }
 
@@ -311,7 +314,7 @@ void TestMediaWindow::animationSizeNotice()
     const QString file = h.strip(frames * 40, 40, fileBytes);
     QString totalAtNotice;
     h.fake.messages.onShow = [&](const Message &) {
-        totalAtNotice = control<QLabel>(h.form, "Label5")->text();
+        totalAtNotice = control<QLabel>(h.form, ids::SizeTotal)->text();
     };
     h.chooseAnimation(file);
 
@@ -320,8 +323,8 @@ void TestMediaWindow::animationSizeNotice()
         QCOMPARE(h.fake.log.messages().at(0), infoBox(AnimationWarning));
         // Shown once the size and the total are displayed; the animation stays.
         QCOMPARE(totalAtNotice, QStringLiteral("Total  63049"));
-        QCOMPARE(control<QLineEdit>(h.form, "Text1")->text(), file);
-        QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("63001"));
+        QCOMPARE(control<QLineEdit>(h.form, ids::AnimationPath)->text(), file);
+        QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(), QStringLiteral("63001"));
     } else if (kinds.size() == 3) {
         QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrOverflow));
     }
@@ -339,7 +342,7 @@ void TestMediaWindow::cancelChangesNothing()
     QFETCH(bool, afterAnimation);
 
     Harness h;
-    control<QLineEdit>(h.form, "txtAnWidth")->setText(QStringLiteral("40"));
+    control<QLineEdit>(h.form, ids::FrameWidth)->setText(QStringLiteral("40"));
     if (afterAnimation) {
         h.chooseAnimation(h.strip(10 * 40, 40));
         QVERIFY(h.form.fileDialog().CancelError);
@@ -350,14 +353,14 @@ void TestMediaWindow::cancelChangesNothing()
     // Until the animation dialog has closed a cancel comes back as an empty
     // name (the sound and button dialogs don't change that); afterwards as
     // error 32755. Either way nothing changes.
-    for (QPushButton *command :
-         {control<QPushButton>(h.form, "Command2"), control<QPushButton>(h.form, "Command4"),
-          control<QPushButton>(h.form, "Command1")}) {
+    for (QPushButton *command : {control<QPushButton>(h.form, ids::SoundFile),
+                                 control<QPushButton>(h.form, ids::ButtonFile),
+                                 control<QPushButton>(h.form, ids::AnimationFile)}) {
         h.fake.fileDialogs.cancel();
         command->click();
         QCOMPARE(h.form.fileDialog().FileName, QString());
         QCOMPARE(h.form.fileDialog().CancelError,
-                 afterAnimation || command == control<QPushButton>(h.form, "Command1"));
+                 afterAnimation || command == control<QPushButton>(h.form, ids::AnimationFile));
     }
     QCOMPARE(h.fake.log.kinds(),
              (QList<Kind>{Kind::FileDialog, Kind::FileDialog, Kind::FileDialog}));
@@ -381,7 +384,7 @@ void TestMediaWindow::soundWarning()
     const QString file = h.sound(fileBytes);
     QString totalAtWarning = QStringLiteral("<none>");
     h.fake.messages.onShow = [&](const Message &) {
-        totalAtWarning = control<QLabel>(h.form, "Label5")->text();
+        totalAtWarning = control<QLabel>(h.form, ids::SizeTotal)->text();
     };
     h.chooseSound(file);
 
@@ -402,9 +405,9 @@ void TestMediaWindow::soundWarning()
     } else {
         QCOMPARE(h.fake.log.kinds(), QList<Kind>{Kind::FileDialog});
     }
-    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), file);
-    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString::number(fileBytes));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+    QCOMPARE(control<QLineEdit>(h.form, ids::SoundPath)->text(), file);
+    QCOMPARE(control<QLabel>(h.form, ids::SoundSize)->text(), QString::number(fileBytes));
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(),
              QStringLiteral("Total  %1").arg(fileBytes + 52));
     QCOMPARE(h.form.fileDialog().FileName, QString());
 }
@@ -423,13 +426,13 @@ void TestMediaWindow::soundErrorTurnsSettingsOff()
     report.text = errorBox(ErrFileNotFound).text;
     QCOMPARE(report, errorBox(ErrFileNotFound));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
-    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
-    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+    QCOMPARE(control<QLineEdit>(h.form, ids::SoundPath)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::SoundSize)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  48"));
+    QVERIFY(!control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)),
              h.form.buttonFaceColor());
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 }
 
 void TestMediaWindow::buttonFace()
@@ -447,14 +450,15 @@ void TestMediaWindow::buttonFace()
     QCOMPARE(h.form.fileDialog().Flags, 4096);
     QVERIFY(!h.form.fileDialog().CancelError);
     QCOMPARE(h.form.fileDialog().FileName, QString());
-    QCOMPARE(control<QLineEdit>(h.form, "Text3")->text(), file);
-    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString::number(QFileInfo(file).size()));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(),
+    QCOMPARE(control<QLineEdit>(h.form, ids::ButtonPath)->text(), file);
+    QCOMPARE(control<QLabel>(h.form, ids::ButtonSize)->text(),
+             QString::number(QFileInfo(file).size()));
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(),
              QStringLiteral("Total  %1").arg(QFileInfo(file).size() + 48));
 
     // The face shows the button's pixels (stripes of 5: black, then red).
     const QImage face =
-        control<QToolButton>(h.form, "Command6")->icon().pixmap(QSize(20, 20)).toImage();
+        control<QToolButton>(h.form, ids::ButtonFace)->icon().pixmap(QSize(20, 20)).toImage();
     QCOMPARE(face.size(), QSize(20, 20));
     QCOMPARE(face.pixel(1, 0), qRgb(0, 0, 0));
     QCOMPARE(face.pixel(6, 0), qRgb(255, 0, 0));
@@ -470,21 +474,21 @@ void TestMediaWindow::buttonErrors()
     QCOMPARE(h.fake.log.kinds(), (QList<Kind>{Kind::FileDialog, Kind::Message, Kind::Sound}));
     QCOMPARE(h.fake.log.messages().at(0), errorBox(ErrBadPicture));
     QCOMPARE(h.fake.log.sounds().at(0), fileErrorSound());
-    QCOMPARE(control<QLineEdit>(h.form, "Text3")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  48"));
-    QVERIFY(control<QToolButton>(h.form, "Command6")->icon().isNull());
+    QCOMPARE(control<QLineEdit>(h.form, ids::ButtonPath)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::ButtonSize)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  48"));
+    QVERIFY(control<QToolButton>(h.form, ids::ButtonFace)->icon().isNull());
 }
 
 void TestMediaWindow::sizeTotals()
 {
     Harness h;
-    QLabel *total = control<QLabel>(h.form, "Label5");
+    QLabel *total = control<QLabel>(h.form, ids::SizeTotal);
     QCOMPARE(total->text(), QString());
 
-    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("abc"));
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QStringLiteral("abc"));
     QCOMPARE(total->text(), QStringLiteral("Total  54"));
-    control<QLineEdit>(h.form, "Text4")->clear();
+    control<QLineEdit>(h.form, ids::TagLine)->clear();
     QCOMPARE(total->text(), QStringLiteral("Total  48"));
 
     // Files of 1000, 2000 and 300 bytes and a tag line of ten characters.
@@ -493,46 +497,46 @@ void TestMediaWindow::sizeTotals()
     h.chooseAnimation(h.strip(10 * 40, 40, 1000));
     h.chooseSound(h.sound(2000));
     h.chooseButton(button);
-    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("0123456789"));
-    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("1000"));
-    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QStringLiteral("2000"));
-    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QStringLiteral("300"));
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QStringLiteral("0123456789"));
+    QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(), QStringLiteral("1000"));
+    QCOMPARE(control<QLabel>(h.form, ids::SoundSize)->text(), QStringLiteral("2000"));
+    QCOMPARE(control<QLabel>(h.form, ids::ButtonSize)->text(), QStringLiteral("300"));
     QCOMPARE(total->text(), QStringLiteral("Total  3372"));
 
-    control<QLineEdit>(h.form, "Text2")->clear();
-    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
+    control<QLineEdit>(h.form, ids::SoundPath)->clear();
+    QCOMPARE(control<QLabel>(h.form, ids::SoundSize)->text(), QString());
     QCOMPARE(total->text(), QStringLiteral("Total  1368"));
 
     // Emptying a name box drops its size from the total; a name edited by
     // hand keeps the size shown.
-    control<QLineEdit>(h.form, "Text1")->setText(QStringLiteral("a.gif"));
-    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QStringLiteral("1000"));
-    control<QLineEdit>(h.form, "Text1")->clear();
-    QCOMPARE(control<QLabel>(h.form, "Label2")->text(), QString());
+    control<QLineEdit>(h.form, ids::AnimationPath)->setText(QStringLiteral("a.gif"));
+    QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(), QStringLiteral("1000"));
+    control<QLineEdit>(h.form, ids::AnimationPath)->clear();
+    QCOMPARE(control<QLabel>(h.form, ids::AnimationSize)->text(), QString());
     QCOMPARE(total->text(), QStringLiteral("Total  368"));
-    control<QLineEdit>(h.form, "Text3")->setText(QStringLiteral("b.gif"));
-    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QStringLiteral("300"));
-    control<QLineEdit>(h.form, "Text3")->clear();
-    QCOMPARE(control<QLabel>(h.form, "Label4")->text(), QString());
+    control<QLineEdit>(h.form, ids::ButtonPath)->setText(QStringLiteral("b.gif"));
+    QCOMPARE(control<QLabel>(h.form, ids::ButtonSize)->text(), QStringLiteral("300"));
+    control<QLineEdit>(h.form, ids::ButtonPath)->clear();
+    QCOMPARE(control<QLabel>(h.form, ids::ButtonSize)->text(), QString());
     QCOMPARE(total->text(), QStringLiteral("Total  68"));
 }
 
 void TestMediaWindow::soundTypedByHand()
 {
     Harness h;
-    control<QLineEdit>(h.form, "Text4")->setText(QStringLiteral("hi"));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QStringLiteral("hi"));
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  52"));
 
-    QTest::keyClicks(control<QLineEdit>(h.form, "Text2"), QStringLiteral("typed.wav"));
-    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
-    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
-    QCOMPARE(control<QLabel>(h.form, "Label3")->text(), QString());
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  52"));
+    QTest::keyClicks(control<QLineEdit>(h.form, ids::SoundPath), QStringLiteral("typed.wav"));
+    QVERIFY(control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)), MainWindow::White);
+    QVERIFY(control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
+    QCOMPARE(control<QLabel>(h.form, ids::SoundSize)->text(), QString());
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  52"));
 
     // The next change elsewhere counts the named sound.
-    QTest::keyClicks(control<QLineEdit>(h.form, "Text3"), QStringLiteral("b"));
-    QCOMPARE(control<QLabel>(h.form, "Label5")->text(), QStringLiteral("Total  56"));
+    QTest::keyClicks(control<QLineEdit>(h.form, ids::ButtonPath), QStringLiteral("b"));
+    QCOMPARE(control<QLabel>(h.form, ids::SizeTotal)->text(), QStringLiteral("Total  56"));
     QVERIFY(h.fake.log.events().empty());
 }
 
@@ -541,27 +545,27 @@ void TestMediaWindow::tagLineLimit()
     Harness h;
     const Message full{"Maximum characters allowed is 140."};
 
-    control<QLineEdit>(h.form, "Text4")->setText(QString(138, QLatin1Char('x')));
-    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_Y); // the 139th
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QString(138, QLatin1Char('x')));
+    QTest::keyClick(control<QLineEdit>(h.form, ids::TagLine), Qt::Key_Y); // the 139th
     QVERIFY(h.fake.log.events().empty());
 
     // The total is shown before the notice.
     QString totalAtNotice;
     h.fake.messages.onShow = [&](const Message &) {
-        totalAtNotice = control<QLabel>(h.form, "Label5")->text();
+        totalAtNotice = control<QLabel>(h.form, ids::SizeTotal)->text();
     };
-    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_Z); // the 140th
+    QTest::keyClick(control<QLineEdit>(h.form, ids::TagLine), Qt::Key_Z); // the 140th
     QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
     QCOMPARE(totalAtNotice, QStringLiteral("Total  328"));
 
-    QTest::keyClick(control<QLineEdit>(h.form, "Text4"), Qt::Key_W); // a 141st is refused
-    QCOMPARE(control<QLineEdit>(h.form, "Text4")->text().size(), 140);
+    QTest::keyClick(control<QLineEdit>(h.form, ids::TagLine), Qt::Key_W); // a 141st is refused
+    QCOMPARE(control<QLineEdit>(h.form, ids::TagLine)->text().size(), 140);
     QCOMPARE(h.fake.log.messages().size(), std::size_t(1));
 
     // A pasted tag line of exactly 140 characters: one notice.
-    control<QLineEdit>(h.form, "Text4")->clear();
+    control<QLineEdit>(h.form, ids::TagLine)->clear();
     h.fake.log.clear();
-    control<QLineEdit>(h.form, "Text4")->setText(QString(140, QLatin1Char('p')));
+    control<QLineEdit>(h.form, ids::TagLine)->setText(QString(140, QLatin1Char('p')));
     QCOMPARE(h.fake.log.messages(), std::vector<Message>{full});
 }
 
@@ -570,42 +574,42 @@ void TestMediaWindow::loopEnabling()
     Harness h;
     const QColor face = h.form.buttonFaceColor();
     QVERIFY(face != MainWindow::LightGrey && face != MainWindow::White);
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), MainWindow::LightGrey);
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::LoopTo)), MainWindow::LightGrey);
 
-    control<QLineEdit>(h.form, "txtLoopTo")->setText(QStringLiteral("3"));
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    QVERIFY(control<QLineEdit>(h.form, "txtLoopTo")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), MainWindow::White);
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled()); // no sound named
+    control<QLineEdit>(h.form, ids::LoopTo)->setText(QStringLiteral("3"));
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    QVERIFY(control<QLineEdit>(h.form, ids::LoopTo)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::LoopTo)), MainWindow::White);
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled()); // no sound named
 
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    QVERIFY(!control<QLineEdit>(h.form, "txtLoopTo")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtLoopTo")), face);
-    QCOMPARE(control<QLineEdit>(h.form, "txtLoopTo")->text(), QStringLiteral("3"));
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    QVERIFY(!control<QLineEdit>(h.form, ids::LoopTo)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::LoopTo)), face);
+    QCOMPARE(control<QLineEdit>(h.form, ids::LoopTo)->text(), QStringLiteral("3"));
     // The sound's start frame box goes off with the loop.
-    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), face);
+    QVERIFY(!control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)), face);
 
     // With a sound named, the loop also turns "one time only" on.
-    control<QLineEdit>(h.form, "Text2")->setText(QStringLiteral("s.wav"));
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    control<QLineEdit>(h.form, ids::SoundPath)->setText(QStringLiteral("s.wav"));
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    QVERIFY(control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 }
 
 void TestMediaWindow::transEnabling()
 {
     Harness h;
-    const QList<QLineEdit *> boxes{control<QLineEdit>(h.form, "txtRed"),
-                                   control<QLineEdit>(h.form, "txtGreen"),
-                                   control<QLineEdit>(h.form, "txtBlue")};
+    const QList<QLineEdit *> boxes{control<QLineEdit>(h.form, ids::Red),
+                                   control<QLineEdit>(h.form, ids::Green),
+                                   control<QLineEdit>(h.form, ids::Blue)};
     for (QLineEdit *box : boxes) {
         QVERIFY(!box->isEnabled());
         QCOMPARE(MainWindow::backColor(box), MainWindow::LightGrey);
     }
 
-    control<QCheckBox>(h.form, "chkTrans")->click();
+    control<QCheckBox>(h.form, ids::Transparent)->click();
     int value = 10;
     for (QLineEdit *box : boxes) {
         QVERIFY(box->isEnabled());
@@ -613,7 +617,7 @@ void TestMediaWindow::transEnabling()
         box->setText(QString::number(value += 10));
     }
 
-    control<QCheckBox>(h.form, "chkTrans")->click();
+    control<QCheckBox>(h.form, ids::Transparent)->click();
     value = 10;
     for (QLineEdit *box : boxes) {
         QVERIFY(!box->isEnabled());
@@ -627,40 +631,40 @@ void TestMediaWindow::soundEnabling()
     Harness h;
     const QString file = h.sound(1000);
     // At start the start frame box is enabled in light grey.
-    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+    QVERIFY(control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)),
              MainWindow::LightGrey);
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 
     // Choosing a sound with the loop clear still turns "one time only" on.
     h.chooseSound(file);
-    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
-    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QVERIFY(control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)), MainWindow::White);
+    QVERIFY(control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 
     // Loop on and off: the start frame box goes off although the sound stays.
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    control<QCheckBox>(h.form, "chkLoop")->click();
-    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
-    QCOMPARE(control<QLineEdit>(h.form, "Text2")->text(), file);
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    control<QCheckBox>(h.form, ids::Loop)->click();
+    QVERIFY(!control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
+    QCOMPARE(control<QLineEdit>(h.form, ids::SoundPath)->text(), file);
 
     // Choosing the same sound again turns the start frame box back on;
     // "one time only" waits for the loop.
     h.chooseSound(file);
-    QVERIFY(control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")), MainWindow::White);
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
-    control<QCheckBox>(h.form, "chkLoop")->click();
+    QVERIFY(control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)), MainWindow::White);
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
+    control<QCheckBox>(h.form, ids::Loop)->click();
     h.chooseSound(file);
-    QVERIFY(control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QVERIFY(control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 
     // Removing the sound turns them off.
-    control<QLineEdit>(h.form, "Text2")->clear();
-    QVERIFY(!control<QLineEdit>(h.form, "txtSoundFrame")->isEnabled());
-    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, "txtSoundFrame")),
+    control<QLineEdit>(h.form, ids::SoundPath)->clear();
+    QVERIFY(!control<QLineEdit>(h.form, ids::SoundFrame)->isEnabled());
+    QCOMPARE(MainWindow::backColor(control<QLineEdit>(h.form, ids::SoundFrame)),
              h.form.buttonFaceColor());
-    QVERIFY(!control<QCheckBox>(h.form, "chkOneTimeOnly")->isEnabled());
+    QVERIFY(!control<QCheckBox>(h.form, ids::OneTimeOnly)->isEnabled());
 }
 
 QTEST_MAIN(TestMediaWindow)

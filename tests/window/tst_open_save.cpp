@@ -20,10 +20,10 @@
 #include <sys/stat.h>
 
 #include "app/about_box.h"
-#include "app/startup.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
 #include "media-resources/resources.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/fixtures.h"
 #include "tests/window/window_harness.h"
 
@@ -53,8 +53,9 @@ QString imageDigest(const QImage &image)
 QStringList formState(const MainWindow &form, bool withNames = true)
 {
     QStringList s;
-    const QStringList names = {QStringLiteral("Text1"), QStringLiteral("Text2"),
-                               QStringLiteral("Text3")};
+    const QStringList names = {QString::fromLatin1(ids::AnimationPath),
+                               QString::fromLatin1(ids::SoundPath),
+                               QString::fromLatin1(ids::ButtonPath)};
     for (const QLineEdit *box : form.findChildren<QLineEdit *>()) {
         const bool name = names.contains(box->objectName());
         s << box->objectName() + QLatin1Char('=')
@@ -66,10 +67,10 @@ QStringList formState(const MainWindow &form, bool withNames = true)
                  + QLatin1Char(box->isEnabled() ? '+' : '-');
     for (const QLabel *label : form.findChildren<QLabel *>())
         s << label->objectName() + QLatin1Char('=') + label->text();
-    const auto *strip = form.findChild<PictureBox *>(QStringLiteral("Picture1"));
-    const auto *frame = form.findChild<PictureBox *>(QStringLiteral("Picture2"));
-    const auto *slider = form.findChild<QScrollBar *>(QStringLiteral("HScroll1"));
-    const auto *face = form.findChild<QToolButton *>(QStringLiteral("Command6"));
+    const auto *strip = form.findChild<PictureBox *>(QString::fromLatin1(ids::StripView));
+    const auto *frame = form.findChild<PictureBox *>(QString::fromLatin1(ids::FrameView));
+    const auto *slider = form.findChild<QScrollBar *>(QString::fromLatin1(ids::FrameSlider));
+    const auto *face = form.findChild<QToolButton *>(QString::fromLatin1(ids::ButtonFace));
     s << QStringLiteral("Picture1=") + imageDigest(strip->picture().toImage());
     s << QStringLiteral("Picture2=%1x%2").arg(frame->width()).arg(frame->height());
     s << QStringLiteral("HScroll1=%1..%2/%3")
@@ -118,29 +119,29 @@ Inputs fillForm(Harness &h)
     h.chooseAnimation(in.animation, QStringLiteral("40"));
     h.chooseSound(in.sound);
     h.chooseButton(in.button);
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("Wave [*] & smile"));
-    h.control<QCheckBox>("chkTrans")->setChecked(true);
-    h.control<QLineEdit>("txtRed")->setText(QStringLiteral("10"));
-    h.control<QLineEdit>("txtGreen")->setText(QStringLiteral("20"));
-    h.control<QLineEdit>("txtBlue")->setText(QStringLiteral("30"));
-    h.control<QCheckBox>("chkLoop")->setChecked(true);
-    h.control<QLineEdit>("txtLoopTo")->setText(QStringLiteral("1"));
-    h.control<QCheckBox>("chkReverse")->setChecked(true);
-    h.control<QLineEdit>("txtSoundFrame")->setText(QStringLiteral("2"));
-    h.control<QCheckBox>("chkOneTimeOnly")->setChecked(true);
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("Wave [*] & smile"));
+    h.control<QCheckBox>(ids::Transparent)->setChecked(true);
+    h.control<QLineEdit>(ids::Red)->setText(QStringLiteral("10"));
+    h.control<QLineEdit>(ids::Green)->setText(QStringLiteral("20"));
+    h.control<QLineEdit>(ids::Blue)->setText(QStringLiteral("30"));
+    h.control<QCheckBox>(ids::Loop)->setChecked(true);
+    h.control<QLineEdit>(ids::LoopTo)->setText(QStringLiteral("1"));
+    h.control<QCheckBox>(ids::Reverse)->setChecked(true);
+    h.control<QLineEdit>(ids::SoundFrame)->setText(QStringLiteral("2"));
+    h.control<QCheckBox>(ids::OneTimeOnly)->setChecked(true);
     return in;
 }
 
 void saveAs(Harness &h, const QString &path)
 {
     h.fake.fileDialogs.choose(path);
-    trigger(h.form, "mnuSaveAs");
+    trigger(h.form, ids::SaveAsItem);
 }
 
 void openFromMenu(Harness &h, const QString &path)
 {
     h.fake.fileDialogs.choose(path);
-    trigger(h.form, "mnuOpen");
+    trigger(h.form, ids::OpenItem);
 }
 
 // A file dragged onto a control and dropped there, as the desktop does it;
@@ -206,9 +207,11 @@ void TestOpenSaveWindow::roundTripThroughTheWindow()
     QCOMPARE(b.fake.log.messages().size(), std::size_t(0));
     QCOMPARE(formState(b.form, false), before);
     const QString pieces = b.fake.folder.piecesPath();
-    QCOMPARE(b.control<QLineEdit>("Text1")->text(), pieces + QStringLiteral("/ANGifTemp.gif"));
-    QCOMPARE(b.control<QLineEdit>("Text2")->text(), pieces + QStringLiteral("/WAVTemp.wav"));
-    QCOMPARE(b.control<QLineEdit>("Text3")->text(), pieces + QStringLiteral("/ButtonTemp.gif"));
+    QCOMPARE(b.control<QLineEdit>(ids::AnimationPath)->text(),
+             pieces + QStringLiteral("/ANGifTemp.gif"));
+    QCOMPARE(b.control<QLineEdit>(ids::SoundPath)->text(), pieces + QStringLiteral("/WAVTemp.wav"));
+    QCOMPARE(b.control<QLineEdit>(ids::ButtonPath)->text(),
+             pieces + QStringLiteral("/ButtonTemp.gif"));
     QCOMPARE(caption(b.form), QStringLiteral("Mimecraft - ") + first);
     QCOMPARE(b.form.fileDialog().FileName, QString());
 
@@ -223,9 +226,9 @@ void TestOpenSaveWindow::roundTripThroughTheWindow()
         const char *action;
         QString input;
         const char *name;
-    } exports[] = {{"mnuSaveAnimation", in.animation, "anim-out.gif"},
-                   {"mnuSaveButton", in.button, "button-out.gif"},
-                   {"mnuSaveWAV", in.sound, "sound-out.wav"}};
+    } exports[] = {{ids::SaveAnimationItem, in.animation, "anim-out.gif"},
+                   {ids::SaveButtonItem, in.button, "button-out.gif"},
+                   {ids::SaveSoundItem, in.sound, "sound-out.wav"}};
     for (const auto &e : exports) {
         b.fake.fileDialogs.choose(b.path(QLatin1String(e.name)));
         trigger(b.form, e.action);
@@ -242,9 +245,7 @@ void TestOpenSaveWindow::roundTripFromTheCommandLine()
     const QStringList before = formState(a.form, false);
 
     Harness b(false);
-    startup::CommandLine = first;
-    b.form.load();
-    QVERIFY(startup::CommandLine.isEmpty());
+    b.form.load(first);
     QVERIFY(b.fake.log.fileDialogs().empty());
     QVERIFY(b.fake.log.messages().empty());
     QVERIFY(b.fake.settings.values.isEmpty()); // the open folder is only kept from the dialog
@@ -254,7 +255,7 @@ void TestOpenSaveWindow::roundTripFromTheCommandLine()
     // Saved back into the same file by Save: the same bytes again.
     const QByteArray built = readFile(first);
     b.fake.messages.answer(MsgResult::Yes); // replace it
-    trigger(b.form, "mnuSave");
+    trigger(b.form, ids::SaveItem);
     QCOMPARE(lastMessage(b), first + QStringLiteral(" has been created."));
     QCOMPARE(readFile(first), built);
     const QString second = b.path(QStringLiteral("second.vpa"));
@@ -305,7 +306,7 @@ void TestOpenSaveWindow::openFailures()
     const QByteArray soundPiece = readFile(pieces + QStringLiteral("/WAVTemp.wav"));
     // The loop option turned off by hand: an open that doesn't set the
     // options leaves it off.
-    h.control<QCheckBox>("chkLoop")->setChecked(false);
+    h.control<QCheckBox>(ids::Loop)->setChecked(false);
     const QStringList before = formState(h.form);
     h.fake.log.clear();
 
@@ -343,23 +344,24 @@ void TestOpenSaveWindow::openFailures()
     if (formUnchanged)
         QCOMPARE(formState(h.form), before);
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + (captionNamesFile ? bad : good));
-    QVERIFY(startup::CommandLine.isEmpty());
 
     if (file == QLatin1String("flags 0x20")) {
         // The options keep their states, no sound is taken out.
-        QVERIFY(!h.control<QCheckBox>("chkLoop")->isChecked());
-        QVERIFY(h.control<QCheckBox>("chkReverse")->isChecked());
-        QCOMPARE(h.control<QLineEdit>("Text2")->text(), QString());
+        QVERIFY(!h.control<QCheckBox>(ids::Loop)->isChecked());
+        QVERIFY(h.control<QCheckBox>(ids::Reverse)->isChecked());
+        QCOMPARE(h.control<QLineEdit>(ids::SoundPath)->text(), QString());
         QCOMPARE(readFile(pieces + QStringLiteral("/WAVTemp.wav")), soundPiece);
-        QCOMPARE(h.control<QLineEdit>("Text4")->text().left(1), QStringLiteral("X"));
+        QCOMPARE(h.control<QLineEdit>(ids::TagLine)->text().left(1), QStringLiteral("X"));
     }
     if (file == QLatin1String("bad button")) {
         // The pieces were written, and the boxes already name them.
         QCOMPARE(readFile(pieces + QStringLiteral("/ButtonTemp.gif")),
                  QByteArray("GIF89a\x14\x00\x14\x00", 10));
-        QCOMPARE(h.control<QLineEdit>("Text1")->text(), pieces + QStringLiteral("/ANGifTemp.gif"));
-        QCOMPARE(h.control<QLineEdit>("Text3")->text(), pieces + QStringLiteral("/ButtonTemp.gif"));
-        QCOMPARE(h.control<QLabel>("Label4")->text(), QStringLiteral("10"));
+        QCOMPARE(h.control<QLineEdit>(ids::AnimationPath)->text(),
+                 pieces + QStringLiteral("/ANGifTemp.gif"));
+        QCOMPARE(h.control<QLineEdit>(ids::ButtonPath)->text(),
+                 pieces + QStringLiteral("/ButtonTemp.gif"));
+        QCOMPARE(h.control<QLabel>(ids::ButtonSize)->text(), QStringLiteral("10"));
     }
 }
 
@@ -369,12 +371,13 @@ void TestOpenSaveWindow::cancels_data()
     QTest::addColumn<bool>("cancelError"); // whether a dialog already turned it on
     QTest::addColumn<QString>("captionAfter");
 
-    QTest::newRow("open, first dialog") << "mnuOpen" << false << "Mimecraft - ";
-    QTest::newRow("open, later") << "mnuOpen" << true << "Mimecraft";
-    QTest::newRow("save as, first dialog") << "mnuSaveAs" << false << "Mimecraft - /g/old.vpa";
-    QTest::newRow("save as, later") << "mnuSaveAs" << true << "Mimecraft";
-    QTest::newRow("export, first dialog") << "mnuSaveButton" << false << "Mimecraft - /g/old.vpa";
-    QTest::newRow("export, later") << "mnuSaveButton" << true << "Mimecraft - /g/old.vpa";
+    QTest::newRow("open, first dialog") << ids::OpenItem << false << "Mimecraft - ";
+    QTest::newRow("open, later") << ids::OpenItem << true << "Mimecraft";
+    QTest::newRow("save as, first dialog") << ids::SaveAsItem << false << "Mimecraft - /g/old.vpa";
+    QTest::newRow("save as, later") << ids::SaveAsItem << true << "Mimecraft";
+    QTest::newRow("export, first dialog")
+        << ids::SaveButtonItem << false << "Mimecraft - /g/old.vpa";
+    QTest::newRow("export, later") << ids::SaveButtonItem << true << "Mimecraft - /g/old.vpa";
 }
 
 void TestOpenSaveWindow::cancels()
@@ -385,8 +388,8 @@ void TestOpenSaveWindow::cancels()
 
     Harness h;
     h.chooseButton(h.button());
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("hi"));
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("40"));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("hi"));
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("40"));
     h.form.setGestureFile("/g/old.vpa");
     h.form.fileDialog().CancelError = cancelError;
     h.form.fileDialog().FileName = QStringLiteral("/g/typed.vpa");
@@ -422,13 +425,13 @@ void TestOpenSaveWindow::dialogsStartInRememberedFolders()
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + missing);
 
     h.fake.fileDialogs.cancel();
-    trigger(h.form, "mnuOpen");
+    trigger(h.form, ids::OpenItem);
     open.initialFolder = h.path(QStringLiteral("gestures"));
     QCOMPARE(h.fake.log.fileDialogs().back(), open);
 
     // Save as keeps a folder of its own.
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("hi"));
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("40"));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("hi"));
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("40"));
     saveAs(h, QStringLiteral("/new.vpa")); // a file in the root folder
     FileDialogRequest save;
     save.kind = FileDialogRequest::Kind::Save;
@@ -440,7 +443,7 @@ void TestOpenSaveWindow::dialogsStartInRememberedFolders()
     QCOMPARE(h.fake.settings.value(setting::DirsSection, setting::SaveAsFolderKey, QString()),
              QStringLiteral("/"));
     h.fake.fileDialogs.cancel();
-    trigger(h.form, "mnuSaveAs");
+    trigger(h.form, ids::SaveAsItem);
     save.initialFolder = QStringLiteral("/");
     save.fileName = QStringLiteral("/new.vpa"); // the name the dialog last held
     QCOMPARE(h.fake.log.fileDialogs().back(), save);
@@ -450,23 +453,23 @@ void TestOpenSaveWindow::saveChecks()
 {
     Harness h;
     // No gesture file yet: nothing is built.
-    trigger(h.form, "mnuSave");
+    trigger(h.form, ids::SaveItem);
     QCOMPARE(h.fake.log.messages(),
              std::vector<Message>{box("No filename choosen.", MsgIcon::Information)});
 
     // Save as wants the tag line, then the frame width, before any dialog.
     h.fake.log.clear();
-    trigger(h.form, "mnuSaveAs");
+    trigger(h.form, ids::SaveAsItem);
     QCOMPARE(h.fake.log.messages(),
              std::vector<Message>{box("You must enter a tag line first.", MsgIcon::Information)});
-    QCOMPARE(h.form.focusWidget(), h.control<QLineEdit>("Text4"));
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("hi"));
+    QCOMPARE(h.form.focusWidget(), h.control<QLineEdit>(ids::TagLine));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("hi"));
     h.fake.log.clear();
-    trigger(h.form, "mnuSaveAs");
+    trigger(h.form, ids::SaveAsItem);
     QCOMPARE(h.fake.log.messages(),
              std::vector<Message>{box("the Animation Frame Width must be between 1 and 255 pixels.",
                                       MsgIcon::Information)});
-    QCOMPARE(h.form.focusWidget(), h.control<QLineEdit>("txtAnWidth"));
+    QCOMPARE(h.form.focusWidget(), h.control<QLineEdit>(ids::FrameWidth));
     QVERIFY(h.fake.log.fileDialogs().empty());
 
     // With a gesture file, Save builds into it.
@@ -474,7 +477,7 @@ void TestOpenSaveWindow::saveChecks()
     const QString target = h.path(QStringLiteral("saved - copy.vpa"));
     h.form.setGestureFile(target.toStdString());
     h.fake.log.clear();
-    trigger(h.form, "mnuSave");
+    trigger(h.form, ids::SaveItem);
     QCOMPARE(lastMessage(h), target + QStringLiteral(" has been created."));
     QVERIFY(QFileInfo::exists(target));
     QVERIFY(h.fake.log.fileDialogs().empty());
@@ -483,8 +486,8 @@ void TestOpenSaveWindow::saveChecks()
 void TestOpenSaveWindow::saveAsKeepsNewNameWhenBuildStops()
 {
     Harness h;
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("hi"));
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("300"));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("hi"));
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("300"));
     QDir(h.dir.path()).mkdir(QStringLiteral("out"));
     const QString target = h.path(QStringLiteral("out/new.vpa"));
     saveAs(h, target);
@@ -512,9 +515,9 @@ void TestOpenSaveWindow::pieceExportChecks()
     QFETCH(QString, message);
     QFETCH(bool, information);
     Harness h;
-    h.control<QLineEdit>("Text2")->setText(soundBox);
+    h.control<QLineEdit>(ids::SoundPath)->setText(soundBox);
     h.fake.log.clear();
-    trigger(h.form, "mnuSaveWAV");
+    trigger(h.form, ids::SaveSoundItem);
     Message m;
     m.text = message.toStdString();
     m.icon = information ? MsgIcon::Information : MsgIcon::None;
@@ -530,9 +533,9 @@ void TestOpenSaveWindow::secondExportStartsWithFirstName()
     h.fake.log.clear();
     const QString first = h.path(QStringLiteral("first.gif"));
     h.fake.fileDialogs.choose(first);
-    trigger(h.form, "mnuSaveButton");
+    trigger(h.form, ids::SaveButtonItem);
     h.fake.fileDialogs.choose(h.path(QStringLiteral("second.gif")));
-    trigger(h.form, "mnuSaveButton");
+    trigger(h.form, ids::SaveButtonItem);
 
     const auto asked = h.fake.log.fileDialogs();
     QCOMPARE(asked.size(), std::size_t(2));
@@ -561,8 +564,7 @@ void TestOpenSaveWindow::captionShowsAnyPath()
     QFETCH(QString, path);
     Harness h;
     // The file doesn't exist: the caption names it all the same.
-    startup::CommandLine = path;
-    trigger(h.form, "mnuOpen");
+    h.form.openGesture(path);
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + path);
     QCOMPARE(h.form.draft().gestureFile, std::optional<std::string>(path.toStdString()));
 }
@@ -579,24 +581,24 @@ void TestOpenSaveWindow::droppedGestureOpens()
     // test ends, the gesture opens and the box doesn't take the name as text.
     Harness h;
     fillForm(h);
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("other"));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("other"));
     h.clickTest();
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Done"));
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Done"));
     h.fake.log.clear();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
     data.setText(file);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h.control<QLineEdit>("Text4"), &enter);
+    QApplication::sendEvent(h.control<QLineEdit>(ids::TagLine), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h.control<QLineEdit>("Text4"), &drop);
+    QApplication::sendEvent(h.control<QLineEdit>(ids::TagLine), &drop);
     QVERIFY(drop.isAccepted());
     QCoreApplication::processEvents(); // the file opens once the drop is over
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Test !"));
     QVERIFY(h.fake.log.fileDialogs().empty());
     QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + file);
-    QCOMPARE(h.control<QLineEdit>("Text4")->text(), QStringLiteral("Wave [*] & smile"));
+    QCOMPARE(h.control<QLineEdit>(ids::TagLine)->text(), QStringLiteral("Wave [*] & smile"));
     QCOMPARE(formState(h.form, false), built);
 
     // Something else than a gesture file is left to the box.
@@ -652,22 +654,21 @@ void TestOpenSaveWindow::relativeNameSurvivesAboutAndIsSavedInPlace()
     Harness h(false);
     {
         const CurrentFolder started(a.dir.path());
-        startup::CommandLine = QStringLiteral("rel.vpa");
-        h.form.load();
+        h.form.load(QStringLiteral("rel.vpa"));
         QCOMPARE(caption(h.form), QStringLiteral("Mimecraft - ") + mine);
 
         // The About box moves the current folder to the program folder.
-        trigger(h.form, "mnuAbout");
+        trigger(h.form, ids::AboutItem);
         QVERIFY(h.form.aboutBox());
         QCOMPARE(QDir::current(), QDir(h.fake.folder.path()));
         h.form.aboutBox()->close();
 
         // Save rewrites the user's file, asking first; none is made in the
         // program folder.
-        h.control<QLineEdit>("Text4")->setText(QStringLiteral("changed"));
+        h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("changed"));
         h.fake.log.clear();
         h.fake.messages.answer(MsgResult::Yes);
-        trigger(h.form, "mnuSave");
+        trigger(h.form, ids::SaveItem);
     }
     QCOMPARE(h.fake.log.messageTexts(),
              (QStringList{mine + QStringLiteral(" Already exists, Overwrite ?"),
@@ -683,24 +684,16 @@ void TestOpenSaveWindow::everyPathIsTakenWhole_data()
     // the form that then names it.
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Open dialog") << "mnuOpen"
-                                 << "taken.vpa";
+    QTest::newRow("Open dialog") << ids::OpenItem << "taken.vpa";
     QTest::newRow("dropped") << "drop"
                              << "taken.vpa";
-    QTest::newRow("Save as dialog") << "mnuSaveAs"
-                                    << "taken.vpa";
-    QTest::newRow("animation dialog") << "Command1"
-                                      << "taken.gif";
-    QTest::newRow("sound dialog") << "Command2"
-                                  << "taken.wav";
-    QTest::newRow("button dialog") << "Command4"
-                                   << "taken.gif";
-    QTest::newRow("animation typed") << "Text1"
-                                     << "taken.gif";
-    QTest::newRow("sound typed") << "Text2"
-                                 << "taken.wav";
-    QTest::newRow("button typed") << "Text3"
-                                  << "taken.gif";
+    QTest::newRow("Save as dialog") << ids::SaveAsItem << "taken.vpa";
+    QTest::newRow("animation dialog") << ids::AnimationFile << "taken.gif";
+    QTest::newRow("sound dialog") << ids::SoundFile << "taken.wav";
+    QTest::newRow("button dialog") << ids::ButtonFile << "taken.gif";
+    QTest::newRow("animation typed") << ids::AnimationPath << "taken.gif";
+    QTest::newRow("sound typed") << ids::SoundPath << "taken.wav";
+    QTest::newRow("button typed") << ids::ButtonPath << "taken.gif";
 }
 
 void TestOpenSaveWindow::everyPathIsTakenWhole()
@@ -714,8 +707,8 @@ void TestOpenSaveWindow::everyPathIsTakenWhole()
     if (!name.endsWith(QLatin1String(".vpa")))
         QVERIFY(writeFile(whole, name.endsWith(QLatin1String(".wav")) ? testing::makeWav(100)
                                                                       : testing::makeGif(20, 20)));
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("20"));
-    h.control<QLineEdit>("Text4")->setText(QStringLiteral("Taken")); // Save as asks for it
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("20"));
+    h.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("Taken")); // Save as asks for it
     const QByteArray id = way.toLatin1();
     {
         const CurrentFolder taking(h.dir.path());
@@ -741,9 +734,11 @@ void TestOpenSaveWindow::everyPathIsTakenWhole()
     const std::string taken =
         way.startsWith(QLatin1String("mnu")) || way == QLatin1String("drop")
             ? draft.gestureFile.value_or("")
-        : way == QLatin1String("Command1") || way == QLatin1String("Text1") ? draft.animation.path
-        : way == QLatin1String("Command2") || way == QLatin1String("Text2") ? draft.sound.path
-                                                                            : draft.button.path;
+        : way == QLatin1String(ids::AnimationFile) || way == QLatin1String(ids::AnimationPath)
+            ? draft.animation.path
+        : way == QLatin1String(ids::SoundFile) || way == QLatin1String(ids::SoundPath)
+            ? draft.sound.path
+            : draft.button.path;
     QCOMPARE(QString::fromStdString(taken), whole);
 }
 
@@ -767,11 +762,10 @@ void TestOpenSaveWindow::saveRefusesWhatIsNotAFile()
 
     // Opened, it isn't a file; Save then refuses to put a file in its place
     // before asking anything.
-    startup::CommandLine = named;
-    trigger(h.form, "mnuOpen");
+    h.form.openGesture(named);
     QCOMPARE(h.fake.log.messageTexts(), QStringList{"File not found or does not exist."});
     h.fake.log.clear();
-    trigger(h.form, "mnuSave");
+    trigger(h.form, ids::SaveItem);
     QCOMPARE(h.fake.log.messageTexts(), QStringList{QString::fromStdString(errorBox(75).text)});
     QCOMPARE(h.fake.messages.pendingAnswers(), 0);
     struct stat entry {};
@@ -791,7 +785,7 @@ void TestOpenSaveWindow::twoCopiesKeepTheirOwnPieces()
     const QString otherButton = maker.path(QStringLiteral("other-button.gif"));
     QVERIFY(writeFile(otherButton, testing::makeGif(20, 20, 4)));
     maker.chooseButton(otherButton);
-    maker.control<QLineEdit>("Text4")->setText(QStringLiteral("second"));
+    maker.control<QLineEdit>(ids::TagLine)->setText(QStringLiteral("second"));
     const QString second = maker.path(QStringLiteral("second.vpa"));
     saveAs(maker, second);
     QVERIFY(readFile(first) != readFile(second));
@@ -803,13 +797,13 @@ void TestOpenSaveWindow::twoCopiesKeepTheirOwnPieces()
     auto two = std::make_unique<MainWindow>(otherFake.platform());
     openFromMenu(one, first);
     otherFake.fileDialogs.choose(second);
-    trigger(*two, "mnuOpen");
+    trigger(*two, ids::OpenItem);
 
     const QString onePieces = one.fake.folder.piecesPath();
     const QString twoPieces = otherFake.folder.piecesPath();
     QCOMPARE(onePieces, one.fake.folder.path());
     QVERIFY(twoPieces != onePieces);
-    QCOMPARE(two->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
+    QCOMPARE(two->findChild<QLineEdit *>(QString::fromLatin1(ids::ButtonPath))->text(),
              twoPieces + QStringLiteral("/ButtonTemp.gif"));
 
     // Each saves what it opened.
@@ -818,7 +812,7 @@ void TestOpenSaveWindow::twoCopiesKeepTheirOwnPieces()
     QCOMPARE(readFile(oneOut), readFile(first));
     const QString twoOut = one.path(QStringLiteral("two-out.vpa"));
     otherFake.fileDialogs.choose(twoOut);
-    trigger(*two, "mnuSaveAs");
+    trigger(*two, ids::SaveAsItem);
     QCOMPARE(readFile(twoOut), readFile(second));
 
     // The second copy's folder goes when it ends; the first keeps its pieces.

@@ -11,6 +11,7 @@
 
 #include "app/colour_contrast.h"
 #include "app/main_window.h"
+#include "tests/support/control_ids.h"
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
@@ -52,8 +53,8 @@ QStringList unreadableBoxes(const MainWindow &form)
 // loop frame.
 void switchEverythingOn(MainWindow &form)
 {
-    control<QCheckBox>(form, "chkTrans")->setChecked(true);
-    control<QCheckBox>(form, "chkLoop")->setChecked(true);
+    control<QCheckBox>(form, ids::Transparent)->setChecked(true);
+    control<QCheckBox>(form, ids::Loop)->setChecked(true);
 }
 
 } // namespace
@@ -92,13 +93,14 @@ private slots:
         WindowHarness harness(false);
         MainWindow &form = harness.form;
         const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
-        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, "txtAnWidth")), MainWindow::White);
-        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, "txtLoopTo")),
+        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, ids::FrameWidth)),
+                 MainWindow::White);
+        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, ids::LoopTo)),
                  MainWindow::LightGrey);
-        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, "txtSoundFrame")),
+        QCOMPARE(MainWindow::backColor(control<QLineEdit>(form, ids::SoundFrame)),
                  MainWindow::LightGrey);
         switchEverythingOn(form);
-        for (const char *id : {"txtAnWidth", "txtLoopTo", "txtRed", "txtGreen", "txtBlue"}) {
+        for (const char *id : {ids::FrameWidth, ids::LoopTo, ids::Red, ids::Green, ids::Blue}) {
             const QLineEdit *box = control<QLineEdit>(form, id);
             QCOMPARE(MainWindow::backColor(box), MainWindow::White);
             QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), text);
@@ -119,10 +121,10 @@ private slots:
             switchEverythingOn(form);
             QVERIFY2(unreadableBoxes(form).isEmpty(), qPrintable(unreadableBoxes(form).join(", ")));
             // No glaring white box in a dark window.
-            QVERIFY(MainWindow::backColor(control<QLineEdit>(form, "txtAnWidth"))
+            QVERIFY(MainWindow::backColor(control<QLineEdit>(form, ids::FrameWidth))
                     != MainWindow::White);
-            control<QCheckBox>(form, "chkTrans")->setChecked(false);
-            control<QCheckBox>(form, "chkLoop")->setChecked(false);
+            control<QCheckBox>(form, ids::Transparent)->setChecked(false);
+            control<QCheckBox>(form, ids::Loop)->setChecked(false);
             QVERIFY2(unreadableBoxes(form).isEmpty(), qPrintable(unreadableBoxes(form).join(", ")));
         }
         QApplication::setPalette(before);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "tests/support/control_ids.h"
 #include "tests/support/fixtures.h"
 #include "tests/window/window_harness.h"
 
@@ -35,9 +36,9 @@ QString loopRuns(int frames, int replays)
 
 QList<QWidget *> previewViews(const WindowHarness &h)
 {
-    return {h.control<QWidget>("Picture1"), h.control<QWidget>("Picture2"),
-            h.control<QWidget>("HScroll1"), h.control<QWidget>("Label15"),
-            h.control<QWidget>("Command6")};
+    return {h.control<QWidget>(ids::StripView), h.control<QWidget>(ids::FrameView),
+            h.control<QWidget>(ids::FrameSlider), h.control<QWidget>(ids::ButtonFaceLabel),
+            h.control<QWidget>(ids::ButtonFace)};
 }
 
 } // namespace
@@ -98,11 +99,11 @@ void TestPreviewWindow::wholeTest()
     WindowHarness h;
     h.chooseAnimation(h.strip(5 * 20, 20), QStringLiteral("20"));
     if (!retyped.isEmpty())
-        h.control<QLineEdit>("txtAnWidth")->setText(retyped);
-    h.control<QLineEdit>("Text2")->setText(h.sound());
-    h.control<QCheckBox>("chkLoop")->setChecked(loop);
-    h.control<QCheckBox>("chkReverse")->setChecked(reverse);
-    h.control<QCheckBox>("chkOneTimeOnly")->setChecked(oneTimeOnly);
+        h.control<QLineEdit>(ids::FrameWidth)->setText(retyped);
+    h.control<QLineEdit>(ids::SoundPath)->setText(h.sound());
+    h.control<QCheckBox>(ids::Loop)->setChecked(loop);
+    h.control<QCheckBox>(ids::Reverse)->setChecked(reverse);
+    h.control<QCheckBox>(ids::OneTimeOnly)->setChecked(oneTimeOnly);
 
     h.clickTest(0);
     h.runUntil(60000);
@@ -110,9 +111,9 @@ void TestPreviewWindow::wholeTest()
     QCOMPARE(h.traceText(), trace);
     QVERIFY(!h.forwardTimerOn());
     QVERIFY(!h.reverseTimerOn());
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Done"));
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Done"));
     QCOMPARE(h.form.preview().loopCount(), 0);
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->value(), reverse ? 0 : 4 * 300);
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->value(), reverse ? 0 : 4 * 300);
     for (const PlayedSound &s : h.fake.log.sounds())
         QVERIFY(!s.wait);
     QVERIFY(h.fake.log.messages().empty());
@@ -124,10 +125,10 @@ void TestPreviewWindow::startShowsTheViewsAndStopHidesThem()
     QVERIFY(QTest::qWaitForWindowExposed(&h.form));
     QApplication::setActiveWindow(&h.form);
     h.chooseAnimation(h.strip(5 * 20, 20), QStringLiteral("20"));
-    h.control<QLineEdit>("Text3")->setText(h.path(QStringLiteral("button.gif")));
+    h.control<QLineEdit>(ids::ButtonPath)->setText(h.path(QStringLiteral("button.gif")));
     const double tpp = h.form.twipsPerPixel();
-    QScrollBar *slider = h.control<QScrollBar>("HScroll1");
-    QPushButton *test = h.control<QPushButton>("Command5");
+    QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
+    QPushButton *test = h.control<QPushButton>(ids::Test);
 
     slider->setValue(600); // left over from an earlier test
     h.clickTest();
@@ -143,7 +144,7 @@ void TestPreviewWindow::startShowsTheViewsAndStopHidesThem()
 
     // The window grows by the strip's height and the margins; the slider
     // sits 100 twips below the strip.
-    PictureBox *stripView = h.control<PictureBox>("Picture1");
+    PictureBox *stripView = h.control<PictureBox>(ids::StripView);
     const double stripH = stripView->innerHeight() * tpp;
     QCOMPARE(stripH, WindowHarness::StripHeight * tpp);
     QVERIFY2(qAbs(h.form.windowHeightTwips() - (stripH + 5700 + 150)) <= tpp,
@@ -175,8 +176,8 @@ void TestPreviewWindow::narrowFramesAreNotAnimated()
     WindowHarness h;
     h.chooseAnimation(h.strip(5 * 12, 12), QStringLiteral("12"));
     h.clickTest();
-    QScrollBar *slider = h.control<QScrollBar>("HScroll1");
-    QVERIFY(!h.control<PictureBox>("Picture1")->isHidden());
+    QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
+    QVERIFY(!h.control<PictureBox>(ids::StripView)->isHidden());
     QCOMPARE(h.shownFrame(), 0);
     QVERIFY(!h.forwardTimerOn());
     QCOMPARE(slider->maximum(), 0);
@@ -203,14 +204,14 @@ void TestPreviewWindow::frameWidthBetween12And13()
     // reverse run at its first tick, which finds frame 0 and draws nothing).
     WindowHarness h;
     h.chooseAnimation(h.strip(63, 13), QStringLiteral("12.5"));
-    h.control<QCheckBox>("chkReverse")->setChecked(true);
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->maximum(), 0);
+    h.control<QCheckBox>(ids::Reverse)->setChecked(true);
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->maximum(), 0);
     h.clickTest();
     QVERIFY(h.forwardTimerOn());
     h.runUntil(60000);
     QCOMPARE(h.traceText(), QStringLiteral("0@0 0@200"));
     QVERIFY(!h.forwardTimerOn() && !h.reverseTimerOn());
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->value(), 0);
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->value(), 0);
 }
 
 void TestPreviewWindow::stoppedLoopingRun_data()
@@ -235,19 +236,19 @@ void TestPreviewWindow::stoppedLoopingRun()
     WindowHarness h;
     h.chooseAnimation(h.strip(5 * 20, 20), QStringLiteral("20"));
     if (sound)
-        h.control<QLineEdit>("Text2")->setText(h.sound());
-    h.control<QCheckBox>("chkLoop")->setChecked(true);
+        h.control<QLineEdit>(ids::SoundPath)->setText(h.sound());
+    h.control<QCheckBox>(ids::Loop)->setChecked(true);
     h.clickTest(0);
     h.runUntil(500);
     h.clickTest(500);
-    QVERIFY(h.control<PictureBox>("Picture1")->isHidden());
+    QVERIFY(h.control<PictureBox>(ids::StripView)->isHidden());
     h.runUntil(60000);
 
     QCOMPARE(h.soundCount(), sounds);
     QCOMPARE(h.form.preview().loopCount(), loopCount);
     QVERIFY(!h.forwardTimerOn());
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->value(), 1200);
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->value(), 1200);
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Test !"));
 
     // The next test makes only the replays that are left.
     if (!sound) {
@@ -268,7 +269,7 @@ void TestPreviewWindow::pageKeysStepOneFrame()
     h.chooseAnimation(h.strip(5 * 20, 20), QStringLiteral("20"));
     h.clickTest();
     QCOMPARE(h.shownFrame(), 0);
-    QScrollBar *slider = h.control<QScrollBar>("HScroll1");
+    QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
 
     slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(slider->value(), 300);
@@ -302,13 +303,13 @@ void TestPreviewWindow::pageKeysStepOneFrame()
 void TestPreviewWindow::onlyAButton()
 {
     WindowHarness h;
-    h.control<QLineEdit>("Text3")->setText(h.path(QStringLiteral("button.gif")));
+    h.control<QLineEdit>(ids::ButtonPath)->setText(h.path(QStringLiteral("button.gif")));
     h.clickTest();
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Done"));
-    QVERIFY(!h.control<QLabel>("Label15")->isHidden());
-    QVERIFY(!h.control<QToolButton>("Command6")->isHidden());
-    QVERIFY(h.control<PictureBox>("Picture1")->isHidden());
-    QCOMPARE(h.control<QPushButton>("Command5")->toolTip(), QString());
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Done"));
+    QVERIFY(!h.control<QLabel>(ids::ButtonFaceLabel)->isHidden());
+    QVERIFY(!h.control<QToolButton>(ids::ButtonFace)->isHidden());
+    QVERIFY(h.control<PictureBox>(ids::StripView)->isHidden());
+    QCOMPARE(h.control<QPushButton>(ids::Test)->toolTip(), QString());
     QVERIFY(!h.forwardTimerOn());
 
     // The button face replays nothing: no sound is named, no strip shown.
@@ -329,15 +330,15 @@ void TestPreviewWindow::onlyASound()
 {
     QFETCH(bool, exists);
     WindowHarness h;
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("20"));
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("20"));
     const QString sound = exists ? h.sound() : h.path(QStringLiteral("missing.wav"));
-    h.control<QLineEdit>("Text2")->setText(sound);
+    h.control<QLineEdit>(ids::SoundPath)->setText(sound);
     h.clickTest();
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
-    QVERIFY(h.control<PictureBox>("Picture1")->isHidden());
-    QVERIFY(h.control<QToolButton>("Command6")->isHidden());
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Test !"));
+    QVERIFY(h.control<PictureBox>(ids::StripView)->isHidden());
+    QVERIFY(h.control<QToolButton>(ids::ButtonFace)->isHidden());
     QVERIFY(!h.forwardTimerOn());
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QStringLiteral("20"));
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QStringLiteral("20"));
     QVERIFY(h.fake.log.messages().empty());
     QCOMPARE(h.soundCount(), exists ? 1 : 0);
     if (exists) {
@@ -349,31 +350,31 @@ void TestPreviewWindow::onlyASound()
 void TestPreviewWindow::nothingNamed()
 {
     WindowHarness h;
-    h.control<QLineEdit>("txtAnWidth")->setText(QStringLiteral("20"));
+    h.control<QLineEdit>(ids::FrameWidth)->setText(QStringLiteral("20"));
     h.clickTest();
     QCOMPARE(h.fake.log.messageTexts(), QStringList{QStringLiteral("Enter filename(s).")});
     const Message m = h.fake.log.messages().front();
     QCOMPARE(m.icon, MsgIcon::Information);
     QCOMPARE(m.title, std::string("Mimecraft"));
     QCOMPARE(m.buttons, MsgButtons::Ok);
-    QCOMPARE(h.control<QLineEdit>("txtAnWidth")->text(), QString());
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
+    QCOMPARE(h.control<QLineEdit>(ids::FrameWidth)->text(), QString());
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Test !"));
 }
 
 void TestPreviewWindow::animationWithoutFrameWidth()
 {
     WindowHarness h;
-    h.control<QLineEdit>("Text1")->setText(h.strip(5 * 20, 20));
-    h.control<QLineEdit>("Text3")->setText(h.path(QStringLiteral("button.gif")));
+    h.control<QLineEdit>(ids::AnimationPath)->setText(h.strip(5 * 20, 20));
+    h.control<QLineEdit>(ids::ButtonPath)->setText(h.path(QStringLiteral("button.gif")));
     h.clickTest();
     QCOMPARE(h.fake.log.messageTexts(),
              QStringList{QStringLiteral("Fill in the Animation Width first.")});
     QCOMPARE(h.fake.log.messages().front().icon, MsgIcon::Exclamation);
-    QCOMPARE(h.control<QPushButton>("Command5")->text(), QStringLiteral("Test !"));
-    QVERIFY(h.control<PictureBox>("Picture1")->isHidden());
+    QCOMPARE(h.control<QPushButton>(ids::Test)->text(), QStringLiteral("Test !"));
+    QVERIFY(h.control<PictureBox>(ids::StripView)->isHidden());
     QVERIFY(!h.forwardTimerOn());
     // The button face shown before the check stays shown.
-    QVERIFY(!h.control<QToolButton>("Command6")->isHidden());
+    QVERIFY(!h.control<QToolButton>(ids::ButtonFace)->isHidden());
 }
 
 void TestPreviewWindow::missingSoundFileIsNotPlayed()
@@ -382,22 +383,22 @@ void TestPreviewWindow::missingSoundFileIsNotPlayed()
     // loop still replays (a sound is named).
     WindowHarness h;
     h.chooseAnimation(h.strip(3 * 20, 20), QStringLiteral("20"));
-    h.control<QLineEdit>("Text2")->setText(h.path(QStringLiteral("gone.wav")));
-    h.control<QCheckBox>("chkLoop")->setChecked(true);
+    h.control<QLineEdit>(ids::SoundPath)->setText(h.path(QStringLiteral("gone.wav")));
+    h.control<QCheckBox>(ids::Loop)->setChecked(true);
     h.clickTest();
     h.runUntil(60000);
     QCOMPARE(h.soundCount(), 0);
     QCOMPARE(h.form.preview().loopCount(), 0);
     // The first run and N = 3 replays, resting on the last frame.
     QCOMPARE(h.trace.filter(QRegularExpression(QStringLiteral("^0@"))).size(), 4);
-    QCOMPARE(h.control<QScrollBar>("HScroll1")->value(), 600);
+    QCOMPARE(h.control<QScrollBar>(ids::FrameSlider)->value(), 600);
 }
 
 void TestPreviewWindow::replayRestartsSoundAndRun()
 {
     WindowHarness h;
     h.chooseAnimation(h.strip(5 * 20, 20), QStringLiteral("20"));
-    h.control<QLineEdit>("Text2")->setText(h.sound());
+    h.control<QLineEdit>(ids::SoundPath)->setText(h.sound());
     h.clickTest(0);
     h.runUntil(450);
     h.clickButtonFace(450);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "tests/support/control_ids.h"
 #include "tests/window/window_harness.h"
 
 using namespace mimecraft;
@@ -32,10 +33,10 @@ void prepare(WindowHarness &h, int pixels, double frameWidth, int stripe, Settin
 {
     h.chooseAnimation(h.strip(pixels, stripe), QString::number(frameWidth));
     if (s.sound)
-        h.control<QLineEdit>("Text2")->setText(h.sound());
-    h.control<QCheckBox>("chkLoop")->setChecked(s.loop);
-    h.control<QCheckBox>("chkReverse")->setChecked(s.reverse);
-    h.control<QCheckBox>("chkOneTimeOnly")->setChecked(s.oneTimeOnly);
+        h.control<QLineEdit>(ids::SoundPath)->setText(h.sound());
+    h.control<QCheckBox>(ids::Loop)->setChecked(s.loop);
+    h.control<QCheckBox>(ids::Reverse)->setChecked(s.reverse);
+    h.control<QCheckBox>(ids::OneTimeOnly)->setChecked(s.oneTimeOnly);
 }
 
 } // namespace
@@ -127,7 +128,7 @@ void TestPreviewRuns::wholeTest()
     QCOMPARE(h.traceText(), trace);
     QVERIFY2(!h.forwardTimerOn() && !h.reverseTimerOn(), "a timer is still on");
     QCOMPARE(h.shownFrame(), restsOn);
-    QScrollBar *slider = h.control<QScrollBar>("HScroll1");
+    QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
     QVERIFY(slider->value() >= 0 && slider->value() <= slider->maximum());
     QCOMPARE(h.form.preview().loopCount(), 0);
 }
@@ -231,7 +232,7 @@ void TestPreviewRuns::replayNeedsSoundOrShownStrip()
     QFETCH(bool, forwardTimer);
 
     WindowHarness h;
-    h.control<QLineEdit>("Text3")->setText(h.button());
+    h.control<QLineEdit>(ids::ButtonPath)->setText(h.button());
     if (animation)
         h.chooseAnimation(h.strip(100, 20), QStringLiteral("20"));
     if (shown) {
@@ -240,8 +241,8 @@ void TestPreviewRuns::replayNeedsSoundOrShownStrip()
         h.runUntil(60000);
     }
     if (sound)
-        h.control<QLineEdit>("Text2")->setText(h.sound());
-    QScrollBar *slider = h.control<QScrollBar>("HScroll1");
+        h.control<QLineEdit>(ids::SoundPath)->setText(h.sound());
+    QScrollBar *slider = h.control<QScrollBar>(ids::FrameSlider);
     if (animation)
         slider->setValue(600);
     h.trace.clear();

@@ -9,11 +9,12 @@
 
 #include <memory>
 
-#include "app/center_form.h"
 #include "app/main_window.h"
+#include "app/screen_placement.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "media-resources/resources.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -61,7 +62,7 @@ private:
         QCOMPARE(sounds[0].wav, loadResource(SoundSplash, QStringLiteral("SOUND")));
         QVERIFY(!sounds[0].wav.isEmpty());
         QVERIFY(sounds[0].wait);
-        QVERIFY(!control<QTimer>(*splash_, "Timer1")->isActive());
+        QVERIFY(!control<QTimer>(*splash_, ids::splash::EndTimer)->isActive());
     }
 
 private slots:
@@ -111,11 +112,11 @@ private slots:
         const int dpi = splash_->logicalDpiY();
         const double tpp = 1440.0 / dpi;
         QCOMPARE(splash_->size(), QSize(qRound(2400 / tpp), qRound(3024 / tpp)));
-        QCOMPARE(control<PictureBox>(*splash_, "Image1")->geometry(),
+        QCOMPARE(control<PictureBox>(*splash_, ids::splash::Portrait)->geometry(),
                  QRect(0, 0, qRound(2405 / tpp), qRound(3025 / tpp)));
-        QVERIFY(control<PictureBox>(*splash_, "Image1")->stretch());
-        QCOMPARE(control<QTimer>(*splash_, "Timer1")->interval(), 1500);
-        QVERIFY(control<QTimer>(*splash_, "Timer1")->isActive());
+        QVERIFY(control<PictureBox>(*splash_, ids::splash::Portrait)->stretch());
+        QCOMPARE(control<QTimer>(*splash_, ids::splash::EndTimer)->interval(), 1500);
+        QVERIFY(control<QTimer>(*splash_, ids::splash::EndTimer)->isActive());
         // Centred on its screen.
         const QRect screen = splash_->screen()->geometry();
         QVERIFY(qAbs(splash_->frameGeometry().center().x() - screen.center().x()) <= 1);
@@ -135,15 +136,15 @@ private slots:
     void splashEndsByClickAndTimerStaysQuiet()
     {
         makeSplash();
-        QTest::mouseClick(control<PictureBox>(*splash_, "Image1"), Qt::LeftButton, {},
+        QTest::mouseClick(control<PictureBox>(*splash_, ids::splash::Portrait), Qt::LeftButton, {},
                           QPoint(50, 50));
         QCOMPARE(shown_, 1);
         verifySplashSoundThenMain();
         // A second click and a late tick of the timer (stopped by the first
         // click) change nothing.
-        QTest::mouseClick(control<PictureBox>(*splash_, "Image1"), Qt::LeftButton, {},
+        QTest::mouseClick(control<PictureBox>(*splash_, ids::splash::Portrait), Qt::LeftButton, {},
                           QPoint(50, 50));
-        QVERIFY(!control<QTimer>(*splash_, "Timer1")->isActive());
+        QVERIFY(!control<QTimer>(*splash_, ids::splash::EndTimer)->isActive());
         splash_->end();
         QCOMPARE(shown_, 1);
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
@@ -153,20 +154,18 @@ private slots:
     {
         Platform platform = fake_->platform();
         startup::start(platform, {QStringLiteral("mimecraft")});
-        QVERIFY(startup::CommandLine.isEmpty());
         SplashWindow *splash = startup::splashWindow();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
         QVERIFY(!startup::mainWindow());
 
-        QTest::mouseClick(control<PictureBox>(*splash, "Image1"), Qt::LeftButton, {},
+        QTest::mouseClick(control<PictureBox>(*splash, ids::splash::Portrait), Qt::LeftButton, {},
                           QPoint(10, 10));
         MainWindow *main = startup::mainWindow();
         QVERIFY(main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->windowTitle(), QStringLiteral("Mimecraft"));
-        QCOMPARE(control<QToolButton>(*main, "Command3")->text(),
-                 QStringLiteral("Make\r\nGesture"));
+        QCOMPARE(control<QToolButton>(*main, ids::Make)->text(), QStringLiteral("Make\r\nGesture"));
         // The splash is gone once its handler has returned.
         QTRY_VERIFY(!startup::splashWindow());
         QCOMPARE(fake_->log.sounds().size(), size_t(1));
@@ -194,7 +193,7 @@ private slots:
         const QRect screen = window.screen()->geometry();
         const QSize before = window.frameGeometry().size();
 
-        CenterForm(&window);
+        centerOnScreen(&window);
 
         const QRect outer = window.frameGeometry();
         QCOMPARE(outer.size(), before); // only moved

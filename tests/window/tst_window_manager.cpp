@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/qt_platform.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -173,7 +173,6 @@ private slots:
         if (form_)
             form_->hide();
         form_.reset();
-        startup::CommandLine.clear();
     }
 
     void messageBoxIsADialogOfItsWindow()
@@ -184,7 +183,7 @@ private slots:
         SeenBox seen;
         lookAtNextBox(seen);
         // Make on the empty window stops at its first check.
-        control<QToolButton>(form, "Command3")->click();
+        control<QToolButton>(form, ids::Make)->click();
         QCOMPARE(seen.text, QStringLiteral("Tag Line not entered."));
         isADialogOf(seen, form);
     }
@@ -223,10 +222,10 @@ private slots:
         QTemporaryDir media;
         const QString strip = media.filePath(QStringLiteral("strip.gif"));
         QVERIFY(testing::writeFile(strip, testing::makeGif(200, 30)));
-        control<QLineEdit>(later, "txtAnWidth")->setText(QStringLiteral("40"));
+        control<QLineEdit>(later, ids::FrameWidth)->setText(QStringLiteral("40"));
         fake_->fileDialogs.choose(strip);
-        control<QPushButton>(later, "Command1")->click();
-        QPushButton *test = control<QPushButton>(later, "Command5");
+        control<QPushButton>(later, ids::AnimationFile)->click();
+        QPushButton *test = control<QPushButton>(later, ids::Test);
         test->click();
         QTRY_VERIFY(later.size().height() > designed.height());
         test->click();

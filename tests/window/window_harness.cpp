@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/window/window_harness.h"
+#include "tests/support/control_ids.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,26 +110,26 @@ QString WindowHarness::button()
 
 void WindowHarness::chooseAnimation(const QString &file, const QString &frameWidth)
 {
-    control<QLineEdit>("txtAnWidth")->setText(frameWidth);
+    control<QLineEdit>(ids::FrameWidth)->setText(frameWidth);
     fake.fileDialogs.choose(file);
-    control<QPushButton>("Command1")->click();
+    control<QPushButton>(ids::AnimationFile)->click();
 }
 
 void WindowHarness::chooseSound(const QString &file)
 {
     fake.fileDialogs.choose(file);
-    control<QPushButton>("Command2")->click();
+    control<QPushButton>(ids::SoundFile)->click();
 }
 
 void WindowHarness::chooseButton(const QString &file)
 {
     fake.fileDialogs.choose(file);
-    control<QPushButton>("Command4")->click();
+    control<QPushButton>(ids::ButtonFile)->click();
 }
 
 int WindowHarness::shownFrame() const
 {
-    const QPixmap &image = control<PictureBox>("Picture2")->picture();
+    const QPixmap &image = control<PictureBox>(ids::FrameView)->picture();
     if (image.isNull())
         return -1;
     const QRgb c = image.toImage().pixel(1, 0) | 0xFF000000u;
@@ -154,12 +155,12 @@ void WindowHarness::at(int ms, const std::function<void()> &event)
 
 void WindowHarness::clickTest(int ms)
 {
-    at(ms, [this] { control<QPushButton>("Command5")->click(); });
+    at(ms, [this] { control<QPushButton>(ids::Test)->click(); });
 }
 
 void WindowHarness::clickButtonFace(int ms)
 {
-    at(ms, [this] { control<QToolButton>("Command6")->click(); });
+    at(ms, [this] { control<QToolButton>(ids::ButtonFace)->click(); });
 }
 
 void WindowHarness::runUntil(int limitMs)

@@ -18,6 +18,10 @@
 //   message-exclamation@2x.png, message-information@2x.png   the message
 //                     boxes' icons (32 x 32 at twice the pixels)
 //
+// Given a compiled translation as well (mimecraft-artwork FOLDER LANG.qm), it
+// draws only the twenty menu pictures (and their @2x copies) with the words
+// of that translation, into menu/<language>/ ("de" for mimecraft_de.qm).
+//
 // Run it with QT_QPA_PLATFORM=offscreen; the words use the bold DejaVu Sans
 // font of the desktop.
 #include <QDir>
@@ -26,10 +30,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -290,17 +296,34 @@ const QColor Blue(80, 140, 255), Green(50, 225, 60), Yellow(255, 230, 0), Red(25
     Magenta(255, 60, 255), Cyan(0, 225, 255);
 
 const MenuItem MenuItems[] = {
-    {"SaveAs", "Save As", "saveasSM", "Save as", Blue, iconComputer},
-    {"Save", "Save", "saveSM", "Save", Green, iconFolder},
-    {"Open", "Open", "openSM", "Open", Yellow, iconOpenFolder},
-    {"SaveAni", "Save Animation", "saveaniSM", "Save ani. as", Red, iconShapes},
-    {"SaveWav", "Save Wave", "savewavSM", "Save wav as", Magenta, iconSpeaker},
-    {"SaveButton", "Save Button", "savebuttonSM", "Save button as", Cyan, iconPortrait},
-    {"Exit", "Exit", "exitSM", "Exit", Yellow, iconPlug},
-    {"find", "Find", "findSM", "Find", Blue, iconFind},
-    {"help", "Help", "helpSM", "Help", Red, iconQuestion},
-    {"about", "About", "aboutSM", "About", Yellow, iconTrefoil},
+    {"SaveAs", QT_TRANSLATE_NOOP("MainWindow", "Save As"), "saveasSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Save as"), Blue, iconComputer},
+    {"Save", QT_TRANSLATE_NOOP("MainWindow", "Save"), "saveSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Save"), Green, iconFolder},
+    {"Open", QT_TRANSLATE_NOOP("MainWindow", "Open"), "openSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Open"), Yellow, iconOpenFolder},
+    {"SaveAni", QT_TRANSLATE_NOOP("MainWindow", "Save Animation"), "saveaniSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Save ani. as"), Red, iconShapes},
+    {"SaveWav", QT_TRANSLATE_NOOP("MainWindow", "Save Wave"), "savewavSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Save wav as"), Magenta, iconSpeaker},
+    {"SaveButton", QT_TRANSLATE_NOOP("MainWindow", "Save Button"), "savebuttonSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Save button as"), Cyan, iconPortrait},
+    {"Exit", QT_TRANSLATE_NOOP("MainWindow", "Exit"), "exitSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Exit"), Yellow, iconPlug},
+    {"find", QT_TRANSLATE_NOOP("MainWindow", "Find"), "findSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Find"), Blue, iconFind},
+    {"help", QT_TRANSLATE_NOOP("MainWindow", "Help"), "helpSM",
+     QT_TRANSLATE_NOOP("MainWindow", "Help"), Red, iconQuestion},
+    {"about", QT_TRANSLATE_NOOP("MainWindow", "About"), "aboutSM",
+     QT_TRANSLATE_NOOP("MainWindow", "About"), Yellow, iconTrefoil},
 };
+
+// The words of a menu picture in the language drawn (the translation loaded,
+// if any).
+QString menuWords(const char *words)
+{
+    return QCoreApplication::translate("MainWindow", words);
+}
 
 QFont wordFont(double pixels, bool condensed)
 {
@@ -403,7 +426,7 @@ QFont setFont(bool large)
     const QSizeF box = wordBox(large);
     auto allFit = [&](const QFont &f, int maxLines) {
         for (const MenuItem &item : MenuItems) {
-            const QString words = QString::fromLatin1(large ? item.largeWords : item.smallWords);
+            const QString words = menuWords(large ? item.largeWords : item.smallWords);
             if (linesIn(words, box, f, maxLines).isEmpty())
                 return false;
         }
@@ -449,7 +472,7 @@ QImage menuPicture(const MenuItem &item, bool large, int scale)
     // the words to its right, vertically centred on their ink, in the set's
     // one font
     const double left = wordsLeft(large);
-    const QString words = QString::fromLatin1(large ? item.largeWords : item.smallWords);
+    const QString words = menuWords(large ? item.largeWords : item.smallWords);
     WordLayout layout{setFont(large), {}};
     layout.lines = linesIn(words, wordBox(large), layout.font);
     if (layout.lines.isEmpty())
@@ -1061,13 +1084,25 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: mimecraft-artwork <output folder>\n";
+    if (args.size() != 2 && args.size() != 3) {
+        QTextStream(stderr) << "usage: mimecraft-artwork <output folder> [<translation.qm>]\n";
         return 2;
     }
     QDir out(args[1]);
-    if (!out.mkpath(QStringLiteral("menu"))) {
-        QTextStream(stderr) << "cannot create " << out.filePath("menu") << "\n";
+    // The menu pictures in another language go into their own folder.
+    QString menuFolder = QStringLiteral("menu");
+    QTranslator translator;
+    const bool translated = args.size() == 3;
+    if (translated) {
+        if (!translator.load(args[2])) {
+            QTextStream(stderr) << "cannot read " << args[2] << "\n";
+            return 1;
+        }
+        QCoreApplication::installTranslator(&translator);
+        menuFolder += QLatin1Char('/') + QLocale(translator.language()).name().section('_', 0, 0);
+    }
+    if (!out.mkpath(menuFolder)) {
+        QTextStream(stderr) << "cannot create " << out.filePath(menuFolder) << "\n";
         return 1;
     }
     bool ok = true;
@@ -1075,15 +1110,21 @@ int main(int argc, char **argv)
         // "name.png" at one device pixel per pixel, "name@2x.png" at two
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
         for (const MenuItem &item : MenuItems) {
-            ok &= save(menuPicture(item, true, scale),
-                       out.filePath(QStringLiteral("menu/%1%2.png").arg(item.large, suffix)));
-            ok &= save(menuPicture(item, false, scale),
-                       out.filePath(QStringLiteral("menu/%1%2.png").arg(item.small, suffix)));
+            ok &= save(
+                menuPicture(item, true, scale),
+                out.filePath(QStringLiteral("%1/%2%3.png").arg(menuFolder, item.large, suffix)));
+            ok &= save(
+                menuPicture(item, false, scale),
+                out.filePath(QStringLiteral("%1/%2%3.png").arg(menuFolder, item.small, suffix)));
         }
+        if (translated)
+            continue;
         ok &= save(splash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
         ok &= save(makeIcon(scale), out.filePath(QStringLiteral("make32%1.png").arg(suffix)));
         ok &= save(closeCross(scale), out.filePath(QStringLiteral("cross%1.png").arg(suffix)));
     }
+    if (translated)
+        return ok ? 0 : 1;
     ok &= save(exclamationIcon(2), out.filePath(QStringLiteral("message-exclamation@2x.png")));
     ok &= save(informationIcon(2), out.filePath(QStringLiteral("message-information@2x.png")));
     for (int px : {256, 128, 64, 48, 32, 16})

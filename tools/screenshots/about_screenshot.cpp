@@ -15,6 +15,7 @@
 #include "app/about_box.h"
 #include "app/main_window.h"
 #include "scale_option.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     Platform services = fake.platform();
     MainWindow form(services);
     form.load();
-    control<QAction>(form, "mnuAbout")->trigger();
+    control<QAction>(form, ids::AboutItem)->trigger();
     AboutBox *box = form.aboutBox();
     QEventLoop loop;
     QTimer::singleShot(200, &loop, &QEventLoop::quit);

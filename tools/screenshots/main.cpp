@@ -20,6 +20,9 @@
 //   xvfb-run -s "-screen 0 2048x1536x24" mimecraft-screenshots --scale 2 docs
 //   xvfb-run -s "-screen 0 1280x960x24" mimecraft-screenshots --scale 2 docs
 //
+// Under a user's locale with a translation (LANG=de_DE.UTF-8) the windows
+// speak its language and the names end in "-de" ("main-window-de.png").
+//
 // The windows run on the scripted platform (only the message box is Qt's
 // own): nothing is played, asked or written outside a temporary program
 // folder.
@@ -48,7 +51,9 @@
 #include "media-resources/resources.h"
 #include "media/clip_offer.h"
 #include "platform/qt_platform.h"
+#include "platform/translation.h"
 #include "scale_option.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -135,7 +140,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const QString suffix = screenshots::scaleSuffix(scale);
+    QString suffix = screenshots::scaleSuffix(scale);
+    if (loadTranslations(QLocale(), {QStringLiteral(MIMECRAFT_TRANSLATIONS_DIR)}))
+        suffix = QLatin1Char('-') + translationLanguage() + suffix;
     auto file = [&](const QString &name) {
         return dir + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
     };
@@ -146,7 +153,8 @@ int main(int argc, char *argv[])
 
     SplashWindow splash(fake.platform(), [] {});
     splash.load();
-    control<QTimer>(splash, "Timer1")->stop(); // the pictures are taken without ending the splash
+    control<QTimer>(splash, ids::splash::EndTimer)
+        ->stop(); // the pictures are taken without ending the splash
     splash.show();
     settle();
     ok &= save(splash.grab().toImage(), file(QStringLiteral("splash")));
@@ -164,14 +172,14 @@ int main(int argc, char *argv[])
     const QString set =
         form.largeMenuPictures() ? QStringLiteral("large") : QStringLiteral("small");
     ok &= save(form.grab().toImage(), file(QStringLiteral("main-window")));
-    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuFile")),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, ids::FileMenu)),
                file(QStringLiteral("menu-file-%1").arg(set)));
-    ok &= save(windowWithMenu(form, control<QMenu>(form, "mnuHelp")),
+    ok &= save(windowWithMenu(form, control<QMenu>(form, ids::HelpMenu)),
                file(QStringLiteral("menu-help-%1").arg(set)));
     // Make on the empty window (an exclamation), "Test !" (information).
-    ok &= save(messageBoxOf(control<QToolButton>(form, "Command3")),
+    ok &= save(messageBoxOf(control<QToolButton>(form, ids::Make)),
                file(QStringLiteral("message-box-exclamation")));
-    ok &= save(messageBoxOf(control<QPushButton>(form, "Command5")),
+    ok &= save(messageBoxOf(control<QPushButton>(form, ids::Test)),
                file(QStringLiteral("message-box-information")));
 
     // An animated GIF chosen as the animation: the film strip question.
@@ -186,9 +194,9 @@ int main(int argc, char *argv[])
         const QString gif = folder.filePath(QStringLiteral("dancer.gif"));
         writeFileAtomically(QFile::encodeName(gif).toStdString(),
                             encodeGifAnimation(32, 32, palette, std::nullopt, pictures, steps));
-        control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("32"));
+        control<QLineEdit>(form, ids::FrameWidth)->setText(QStringLiteral("32"));
         fake.fileDialogs.choose(gif);
-        ok &= save(messageBoxOf(control<QPushButton>(form, "Command1")),
+        ok &= save(messageBoxOf(control<QPushButton>(form, ids::AnimationFile)),
                    file(QStringLiteral("message-box-strip-offer")));
     }
 

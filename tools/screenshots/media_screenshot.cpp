@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "scale_option.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fixtures.h"
@@ -48,19 +49,19 @@ int main(int argc, char **argv)
     testing::writeFile(sound, testing::makeWav(20000));
     testing::writeGif(button, 20, 20, 5);
 
-    control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Waves hello to everyone"));
-    control<QLineEdit>(form, "txtAnWidth")->setText(QStringLiteral("40"));
+    control<QLineEdit>(form, ids::TagLine)->setText(QStringLiteral("Waves hello to everyone"));
+    control<QLineEdit>(form, ids::FrameWidth)->setText(QStringLiteral("40"));
     fake.fileDialogs.choose(animation);
-    control<QPushButton>(form, "Command1")->click();
+    control<QPushButton>(form, ids::AnimationFile)->click();
     fake.fileDialogs.choose(sound);
-    control<QPushButton>(form, "Command2")->click();
+    control<QPushButton>(form, ids::SoundFile)->click();
     fake.fileDialogs.choose(button);
-    control<QPushButton>(form, "Command4")->click();
-    control<QCheckBox>(form, "chkLoop")->click();
-    control<QLineEdit>(form, "txtLoopTo")->setText(QStringLiteral("2"));
-    control<QLineEdit>(form, "txtSoundFrame")->setText(QStringLiteral("0"));
-    control<QCheckBox>(form, "chkTrans")->click();
-    control<QCheckBox>(form, "chkTrans")->click();
+    control<QPushButton>(form, ids::ButtonFile)->click();
+    control<QCheckBox>(form, ids::Loop)->click();
+    control<QLineEdit>(form, ids::LoopTo)->setText(QStringLiteral("2"));
+    control<QLineEdit>(form, ids::SoundFrame)->setText(QStringLiteral("0"));
+    control<QCheckBox>(form, ids::Transparent)->click();
+    control<QCheckBox>(form, ids::Transparent)->click();
 
     app.processEvents();
     if (!form.grab().save(output)) {

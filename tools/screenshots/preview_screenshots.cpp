@@ -33,8 +33,8 @@
 #include <gif_lib.h>
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "scale_option.h"
+#include "tests/support/control_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_platform.h"
 
@@ -190,25 +190,25 @@ int main(int argc, char **argv)
     form.load();
 
     // What a user does: the frame width first, then the three files.
-    control<QLineEdit>(form, "txtAnWidth")->setText(QString::number(FrameWidth));
+    control<QLineEdit>(form, ids::FrameWidth)->setText(QString::number(FrameWidth));
     fake.fileDialogs.choose(strip);
-    control<QPushButton>(form, "Command1")->click();
+    control<QPushButton>(form, ids::AnimationFile)->click();
     fake.fileDialogs.choose(sound);
-    control<QPushButton>(form, "Command2")->click();
+    control<QPushButton>(form, ids::SoundFile)->click();
     fake.fileDialogs.choose(button);
-    control<QPushButton>(form, "Command4")->click();
-    control<QLineEdit>(form, "Text4")->setText(QStringLiteral("Bounce!"));
-    control<QCheckBox>(form, "chkReverse")->setChecked(true);
+    control<QPushButton>(form, ids::ButtonFile)->click();
+    control<QLineEdit>(form, ids::TagLine)->setText(QStringLiteral("Bounce!"));
+    control<QCheckBox>(form, ids::Reverse)->setChecked(true);
 
     auto grab = [&](const char *name) {
         const QString path = out + QLatin1Char('/') + QLatin1String(name) + suffix + ".png";
         if (!form.grab().save(path))
             std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
         std::printf("%s: frame at %d twips\n", name,
-                    control<QScrollBar>(form, "HScroll1")->value());
+                    control<QScrollBar>(form, ids::FrameSlider)->value());
     };
 
-    QTimer::singleShot(300, &form, [&] { control<QPushButton>(form, "Command5")->click(); });
+    QTimer::singleShot(300, &form, [&] { control<QPushButton>(form, ids::Test)->click(); });
     QTimer::singleShot(300 + 450, &form, [&] { grab("preview-1"); });        // frame 2
     QTimer::singleShot(300 + 1250, &form, [&] { grab("preview-2"); });       // frame 6
     QTimer::singleShot(300 + 1400 + 700, &form, [&] { grab("preview-3"); }); // on the way back
@@ -219,17 +219,16 @@ int main(int argc, char **argv)
     std::unique_ptr<FakePlatform> openerFake;
     std::unique_ptr<MainWindow> opener;
     QTimer::singleShot(openAt, &form, [&] {
-        control<QPushButton>(form, "Command5")->click(); // "Done"
+        control<QPushButton>(form, ids::Test)->click(); // "Done"
         fake.fileDialogs.choose(QStringLiteral("bounce.vpa"));
-        form.findChild<QAction *>(QStringLiteral("mnuSaveAs"))->trigger();
+        form.findChild<QAction *>(QString::fromLatin1(ids::SaveAsItem))->trigger();
         form.hide();
         // A program folder named relative to the scratch folder, so that the
         // boxes show short names.
         openerFake = std::make_unique<FakePlatform>(QStringLiteral("mimecraft"));
         opener = std::make_unique<MainWindow>(openerFake->platform());
-        startup::CommandLine = QStringLiteral("bounce.vpa");
-        opener->load();
-        control<QPushButton>(*opener, "Command5")->click();
+        opener->load(QStringLiteral("bounce.vpa"));
+        control<QPushButton>(*opener, ids::Test)->click();
     });
     QTimer::singleShot(openAt + 650, &form, [&] {
         const QString path = out + QStringLiteral("/opened-preview") + suffix + ".png";

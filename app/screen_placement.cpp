@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/center_form.h"
+#include "app/screen_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,7 +7,7 @@
 
 namespace mimecraft {
 
-void CenterForm(QWidget *window)
+void centerOnScreen(QWidget *window)
 {
     if (!window)
         return;

@@ -8,6 +8,6 @@ namespace mimecraft {
 
 // Centres a window on its screen (left and top from the screen and window
 // sizes, the window manager's frame included; nothing else changes).
-void CenterForm(QWidget *window);
+void centerOnScreen(QWidget *window);
 
 } // namespace mimecraft
