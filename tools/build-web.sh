@@ -26,6 +26,7 @@ fi
 deps=$out/deps
 emcmake cmake -S . -B "$out/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIMECRAFT_WEB=ON \
   -DMIMECRAFT_HARDEN=OFF -DMIMECRAFT_WERROR=ON "-DGIF_INCLUDE_DIR=$deps/include" "-DGIF_LIBRARY=$deps/lib/libgif.a" \
+  "-DMIMECRAFT_WEB_DEPS=$deps" \
   >/dev/null
 cmake --build "$out/core" -j "${JOBS:-2}"
 page=$out/core/web

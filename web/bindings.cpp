@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core as the browser page calls it: build a gesture from pieces held in
-// memory, open a gesture into its fields and pieces, and list a gesture's
-// problems. Every rule stays the core's; this layer only moves bytes and
-// texts between JavaScript values and the core's records.
+// memory, make one in one step from an animated GIF, a picture and decoded
+// sound samples, open a gesture into its fields and pieces, list a gesture's
+// problems, play it as an animated GIF, and the size total. Every rule stays the core's; this layer
+// only moves bytes and texts between JavaScript values and the core's records.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -11,9 +12,18 @@
 #include <string>
 
 #include "gesture/build.h"
+#include "gesture/byte_reader.h"
 #include "gesture/check.h"
+#include "gesture/codepage.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
+#include "media/clip_reader.h"
+#include "media/gesture_animation.h"
+#include "media/gesture_button.h"
+#include "media/gesture_sound.h"
+#include "media/gif_strip.h"
+#include "media/pcm_sound.h"
+#include "media/size_total.h"
 
 namespace {
 
@@ -74,9 +84,8 @@ const char *focusName(mimecraft::BuildFocus focus)
 // gesture's file name (outputName). The pieces are Uint8Arrays; sound may be
 // null for a gesture without sound. Returns {kind, message, focus, errorPath,
 // gesture}, gesture the file's bytes when kind is "built".
-val buildGesture(const val &form, const val &animation, const val &sound, const val &button)
+void readForm(const val &form, mimecraft::BuildInputs &inputs)
 {
-    mimecraft::BuildInputs inputs;
     inputs.tagLine = text(form, "tagLine");
     inputs.anWidth = text(form, "anWidth");
     inputs.red = text(form, "red");
@@ -92,29 +101,22 @@ val buildGesture(const val &form, const val &animation, const val &sound, const 
     inputs.soundPath = text(form, "soundName");
     inputs.buttonPath = text(form, "buttonName");
     inputs.outputPath = text(form, "outputName");
+}
 
-    // A piece not chosen stays absent, so that the build names what is
-    // missing exactly as it does for a file that isn't there.
-    Bytes animationBytes, soundBytes, buttonBytes;
-    if (!animation.isNull() && !animation.isUndefined()) {
-        animationBytes = bytesOf(animation);
-        inputs.animationBytes = &animationBytes;
-    }
-    if (!sound.isNull() && !sound.isUndefined()) {
-        soundBytes = bytesOf(sound);
-        inputs.soundBytes = &soundBytes;
-    }
-    if (!button.isNull() && !button.isUndefined()) {
-        buttonBytes = bytesOf(button);
-        inputs.buttonBytes = &buttonBytes;
-    }
+bool given(const val &value)
+{
+    return !value.isNull() && !value.isUndefined();
+}
 
+// The build of the inputs: {kind, message, focus, errorPath, gesture},
+// gesture the file's bytes when kind is "built".
+val composed(const mimecraft::BuildInputs &inputs)
+{
     Bytes image;
     // Nothing stands in the page's memory at the gesture's name: the page
     // offers the bytes as a download, so there is nothing to overwrite.
     const mimecraft::BuildOutcome outcome = mimecraft::composeBuild(
         inputs, [](const mimecraft::Message &) { return true; }, image);
-
     val result = val::object();
     result.set("kind", kindName(outcome.kind));
     result.set("message", outcome.message.text);
@@ -123,6 +125,166 @@ val buildGesture(const val &form, const val &animation, const val &sound, const 
     result.set("gesture",
                outcome.kind == mimecraft::BuildOutcome::Kind::Built ? arrayOf(image) : val::null());
     return result;
+}
+
+// A piece that can't be made: its message beside the box it concerns.
+val refused(const std::string &message, const char *focus)
+{
+    val result = val::object();
+    result.set("kind", "checkFailed");
+    result.set("message", message);
+    result.set("focus", focus);
+    result.set("errorPath", "");
+    result.set("gesture", val::null());
+    return result;
+}
+
+// form: the tag line and the settings as typed (tagLine, anWidth, red, green,
+// blue, loopTo, soundFrame as texts; loop, reverse, transparent, oneTime as
+// booleans), the pieces' names (animationName, soundName, buttonName) and the
+// gesture's file name (outputName). The pieces are Uint8Arrays; sound may be
+// null for a gesture without sound. Returns what composed() returns.
+val buildGesture(const val &form, const val &animation, const val &sound, const val &button)
+{
+    mimecraft::BuildInputs inputs;
+    readForm(form, inputs);
+    // A piece not chosen stays absent, so that the build names what is
+    // missing exactly as it does for a file that isn't there.
+    Bytes animationBytes, soundBytes, buttonBytes;
+    if (given(animation)) {
+        animationBytes = bytesOf(animation);
+        inputs.animationBytes = &animationBytes;
+    }
+    if (given(sound)) {
+        soundBytes = bytesOf(sound);
+        inputs.soundBytes = &soundBytes;
+    }
+    if (given(button)) {
+        buttonBytes = bytesOf(button);
+        inputs.buttonBytes = &buttonBytes;
+    }
+    return composed(inputs);
+}
+
+// The rate a sound file's samples are stored at, when the core can tell
+// (a RIFF WAVE's format chunk); 0 otherwise. The page decodes the sound at
+// this rate so that its samples are the file's own.
+int storedSampleRate(const val &file)
+{
+    const std::size_t length = file["length"].as<std::size_t>();
+    constexpr std::size_t Head = 4096;
+    const Bytes head = bytesOf(file.call<val>("subarray", 0, std::min(length, Head)));
+    int rate = 0;
+    if (!mimecraft::isRiffWave(head))
+        return 0;
+    mimecraft::walkRiffChunks(head, [&](const mimecraft::RiffChunk &chunk) {
+        if (chunk.id != "fmt ")
+            return true;
+        if (chunk.available >= 8)
+            rate = int(std::min<std::uint32_t>(mimecraft::readLe32(head, chunk.body + 4),
+                                               std::uint32_t(mimecraft::MaxSoundRate)));
+        return false;
+    });
+    return rate;
+}
+
+// The sound as the page decoded it: {rate, channels: [Float32Array...],
+// encoding}.
+mimecraft::PcmSound pcmOf(const val &sound)
+{
+    std::vector<std::vector<float>> channels;
+    const val list = sound["channels"];
+    const std::size_t count = list["length"].as<std::size_t>();
+    if (count > std::size_t(mimecraft::MaxSoundChannels))
+        return mimecraft::PcmSound(sound["rate"].as<int>(), std::vector<std::vector<float>>(count),
+                                   "");
+    for (std::size_t c = 0; c < count; ++c)
+        channels.push_back(emscripten::convertJSArrayToNumberVector<float>(list[c]));
+    return mimecraft::PcmSound(sound["rate"].as<int>(), std::move(channels),
+                               text(sound, "encoding"));
+}
+
+// What `mimecraft-cli make` does, on pieces held in memory: the animated GIF
+// made into a strip fitted to the gesture's bounds (its frame width and, when
+// no colour is given, its transparent colour taken into the form), the button
+// made from `button` (a GIF or PNG) or from the animation's first frame, the
+// sound fitted from decoded samples (null: no sound), then the build. The
+// form as for buildGesture; its anWidth is the strip's. Returns what
+// composed() returns, with `steps`: what was done to the pieces, in a
+// user's words.
+val makeGesture(const val &form, const val &animation, const val &sound, const val &button)
+{
+    mimecraft::BuildInputs inputs;
+    readForm(form, inputs);
+    // Without an animation the build says what is missing, as it does for a
+    // file that isn't there.
+    if (!given(animation))
+        return composed(inputs);
+    if (animation["length"].as<std::size_t>() > mimecraft::MaxClipMemoryBytes)
+        return refused("The animation file is too big.", "animation");
+    val steps = val::array();
+    const auto note = [&steps](const std::string &step) { steps.call<void>("push", step); };
+    try {
+        const Bytes animationBytes = bytesOf(animation);
+        const mimecraft::StripResult strip = mimecraft::makeStrip(animationBytes, {});
+        if (!strip.gif)
+            return refused(strip.problem, "animation");
+        for (const std::string &step : strip.steps)
+            note(step);
+        note(mimecraft::stripSummary(strip));
+        inputs.animationBytes = &*strip.gif;
+        inputs.anWidth = std::to_string(strip.frameWidth);
+        if (mimecraft::takeStripTransparency(strip, inputs))
+            note("Transparent colour: " + inputs.red + ", " + inputs.green + ", " + inputs.blue
+                 + " (the strip's transparent pixels).");
+
+        Bytes buttonBytes;
+        try {
+            if (given(button)) {
+                if (button["length"].as<std::size_t>() > mimecraft::MaxButtonSourceBytes)
+                    return refused("The picture file is too big.", "button");
+                buttonBytes =
+                    mimecraft::makeGestureButton(mimecraft::readPicture(bytesOf(button))).gif;
+            } else {
+                buttonBytes =
+                    mimecraft::makeGestureButton(mimecraft::readPicture(animationBytes)).gif;
+                inputs.buttonPath = inputs.animationPath;
+            }
+        } catch (const mimecraft::MimeError &error) {
+            return refused(error.description(), "button");
+        }
+        inputs.buttonBytes = &buttonBytes;
+
+        Bytes soundBytes;
+        if (given(sound)) {
+            try {
+                mimecraft::PcmSound pcm = pcmOf(sound);
+                soundBytes = mimecraft::makeGestureSound(pcm, {}).wav;
+            } catch (const mimecraft::MimeError &error) {
+                return refused(error.description(), "sound");
+            }
+            inputs.soundBytes = &soundBytes;
+        } else {
+            inputs.soundPath.clear();
+        }
+        val result = composed(inputs);
+        // The settings the strip's frames bound, beside their boxes, as check
+        // would find them in the finished gesture.
+        if (result["kind"].as<std::string>() == "built") {
+            const Bytes made = bytesOf(result["gesture"]);
+            for (const mimecraft::GestureProblem &problem : mimecraft::checkGesture(made)) {
+                if (problem.kind == mimecraft::ProblemKind::LoopToPastEnd)
+                    return refused(problem.text, "loopTo");
+                if (problem.kind == mimecraft::ProblemKind::SoundFrameTooLate)
+                    return refused(problem.text, "soundFrame");
+            }
+        }
+        result.set("steps", steps);
+        result.set("anWidth", inputs.anWidth);
+        return result;
+    } catch (const std::bad_alloc &) {
+        return refused("There is not enough memory to make the gesture.", "make");
+    }
 }
 
 // A gesture file's bytes, unless it is larger than any gesture can be: then
@@ -192,6 +354,49 @@ val checkGesture(const val &file)
     return problems;
 }
 
+// The gesture as an animated GIF that plays as the preview does: {gif, notes}
+// or {message} when it can't be played.
+val animatedGesture(const val &file)
+{
+    const auto [bytes, tooBig] = gestureBytesOf(file);
+    val result = val::object();
+    if (tooBig) {
+        result.set("message", mimecraft::tooBigProblem().text);
+        return result;
+    }
+    try {
+        const std::optional<mimecraft::GestureFile> gesture = mimecraft::parseGesture(bytes);
+        if (!gesture) {
+            const std::vector<mimecraft::GestureProblem> problems = mimecraft::checkGesture(bytes);
+            result.set("message", problems.empty() ? std::string() : problems.front().text);
+            return result;
+        }
+        const mimecraft::GestureAnimation animation = mimecraft::animateGesture(*gesture);
+        result.set("gif", arrayOf(animation.gif));
+        val notes = val::array();
+        for (const std::string &line : animation.notes)
+            notes.call<void>("push", line);
+        result.set("notes", notes);
+    } catch (const mimecraft::MimeError &error) {
+        result.set("message", error.description());
+    }
+    return result;
+}
+
+// The size total as shown beside the form: sizes of the pieces chosen in
+// bytes, whether a sound is named, and the tag line as typed.
+std::string sizeTotalText(double animationSize, double soundSize, double buttonSize,
+                          bool soundNamed, const std::string &tagLine)
+{
+    mimecraft::SizeTotalInputs inputs;
+    inputs.animationSize = std::uint64_t(animationSize);
+    inputs.soundSize = std::uint64_t(soundSize);
+    inputs.buttonSize = std::uint64_t(buttonSize);
+    inputs.soundNamed = soundNamed;
+    inputs.tagLineCharacters = std::int64_t(mimecraft::utf8Length(tagLine));
+    return mimecraft::sizeTotalText(inputs);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(mimecraft_core)
@@ -199,4 +404,8 @@ EMSCRIPTEN_BINDINGS(mimecraft_core)
     emscripten::function("buildGesture", &buildGesture);
     emscripten::function("openGesture", &openGesture);
     emscripten::function("checkGesture", &checkGesture);
+    emscripten::function("makeGesture", &makeGesture);
+    emscripten::function("storedSampleRate", &storedSampleRate);
+    emscripten::function("animatedGesture", &animatedGesture);
+    emscripten::function("sizeTotalText", &sizeTotalText);
 }

@@ -38,14 +38,28 @@ function download(bytes, name, type = 'application/octet-stream') {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// Make: the build's message stands beside the box it moves the focus to,
-// the others under the button.
-const messageFor = { tagLine: 'tagLine-message', anWidth: 'anWidth-message' };
+// Make: each message stands beside the box it concerns (the focus moves
+// there), the others under the button.
+const boxesWithMessages = ['tagLine', 'anWidth', 'animation', 'sound', 'button', 'loopTo',
+  'soundFrame'];
 function clearMakeMessages() {
-  for (const id of ['tagLine-message', 'anWidth-message', 'make-message']) {
+  for (const id of [...boxesWithMessages.map((box) => `${box}-message`), 'make-message']) {
     $(id).textContent = '';
     $(id).classList.remove('done');
   }
+  $('make-steps').replaceChildren();
+}
+const animationKind = () => document.querySelector('input[name="animationKind"]:checked').value;
+
+// The sound as the browser decodes it, at the rate its file stores it when
+// the core can tell (so that a WAV's samples are its own), every channel.
+async function decodedSound(sound) {
+  const rate = (await ask('storedRate', sound.bytes)) || 44100;
+  const context = new OfflineAudioContext(1, 1, rate);
+  const buffer = await context.decodeAudioData(sound.bytes.slice().buffer);
+  const channels = [];
+  for (let c = 0; c < buffer.numberOfChannels; c++) channels.push(buffer.getChannelData(c));
+  return { rate: buffer.sampleRate, channels, encoding: sound.name };
 }
 
 $('make-form').addEventListener('submit', async (event) => {
@@ -62,21 +76,52 @@ $('make-form').addEventListener('submit', async (event) => {
   form.buttonName = button ? button.name : '';
   let outcome;
   try {
-    outcome = await ask('build', form, animation && animation.bytes, sound && sound.bytes,
-      button && button.bytes);
+    if (animationKind() === 'strip') {
+      outcome = await ask('build', form, animation && animation.bytes, sound && sound.bytes,
+        button && button.bytes);
+    } else {
+      let pcm = null;
+      if (sound) {
+        try {
+          pcm = await decodedSound(sound);
+        } catch {
+          outcome = { kind: 'checkFailed', focus: 'sound',
+            message: 'The sound is not one this browser can decode.' };
+        }
+      }
+      outcome = outcome || await ask('make', form, animation && animation.bytes, pcm,
+        button && button.bytes);
+    }
   } catch (e) {
     $('make-message').textContent = e.message;
     return;
   }
-  const where = $(messageFor[outcome.focus] || 'make-message');
+  if (outcome.anWidth) $('anWidth').value = outcome.anWidth;
+  $('make-steps').replaceChildren(...(outcome.steps || []).map((text) => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }));
+  const where = $(boxesWithMessages.includes(outcome.focus) ? `${outcome.focus}-message`
+    : 'make-message');
   where.textContent = outcome.message;
   if (outcome.kind === 'built') {
     where.classList.add('done');
     download(outcome.gesture, form.outputName);
-  } else if (outcome.focus) {
+  } else if (boxesWithMessages.includes(outcome.focus)) {
     $(outcome.focus).focus();
   }
 });
+
+// The size total, as the boxes and files change.
+async function updateSizeTotal() {
+  const size = (input) => (input.files && input.files[0] ? input.files[0].size : 0);
+  $('size-total').textContent = await ask('total', size($('animation')), size($('sound')),
+    size($('button')), Boolean($('sound').files && $('sound').files.length), $('tagLine').value);
+}
+for (const id of ['tagLine', 'animation', 'sound', 'button'])
+  $(id).addEventListener(id === 'tagLine' ? 'input' : 'change', updateSizeTotal);
+updateSizeTotal();
 
 // Open: every field, the pieces to download, the strip on the canvas and
 // check's findings.
@@ -111,8 +156,23 @@ async function drawStrip(gif) {
   }
 }
 
+let opened = null; // the gesture open: {name, bytes}
+$('export-gif').addEventListener('click', async () => {
+  $('export-message').textContent = '';
+  const animated = await ask('animate', opened.bytes);
+  if (animated.message !== undefined) {
+    $('export-message').textContent = animated.message;
+    return;
+  }
+  $('export-message').textContent = animated.notes.join('\n');
+  download(animated.gif, `${opened.name.replace(/\.vpa$/i, '')}.gif`, 'image/gif');
+});
+
 $('open-file').addEventListener('change', async () => {
   const chosen = await bytesOf($('open-file'));
+  opened = null;
+  $('export-gif').hidden = true;
+  $('export-message').textContent = '';
   $('open-message').textContent = '';
   $('open-fields').replaceChildren();
   $('open-pieces').replaceChildren();
@@ -147,6 +207,8 @@ $('open-file').addEventListener('change', async () => {
       item.append(button);
       return item;
     }));
+  opened = chosen;
+  $('export-gif').hidden = false;
   await drawStrip(gesture.animation);
 });
 

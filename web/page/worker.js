@@ -9,6 +9,10 @@ const operations = {
   build: (c, [form, animation, sound, button]) => c.buildGesture(form, animation, sound, button),
   open: (c, [file]) => c.openGesture(file),
   check: (c, [file]) => c.checkGesture(file),
+  make: (c, [form, animation, sound, button]) => c.makeGesture(form, animation, sound, button),
+  storedRate: (c, [file]) => c.storedSampleRate(file),
+  animate: (c, [file]) => c.animatedGesture(file),
+  total: (c, args) => c.sizeTotalText(...args),
 };
 
 self.onmessage = async (event) => {

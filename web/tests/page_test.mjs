@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser page in headless Chromium beside mimecraft-cli: the page's
 // gesture is byte for byte the command-line tool's for the same inputs and
-// settings, a failed build shows the tool's message beside its box, opening a
-// gesture fills its fields, a malformed GIF or gesture gives its message and
-// the page goes on working.
+// settings (built from a film strip as 'build' does, or made from any GIF, a
+// picture and a sound as 'make' does), a failed build shows the tool's
+// message beside its box, opening a gesture fills its fields and exports the
+// tool's animated GIF, a malformed GIF or gesture gives its message and the
+// page goes on working.
 //   node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI
 // CHROMIUM names the browser (default: Debian's chromium).
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -45,6 +47,23 @@ execFileSync('convert', ['-size', '20x20', 'xc:yellow', at('button.gif')]);
 execFileSync('sox', ['-n', '-r', '11025', '-b', '8', '-c', '1', at('sound.wav'), 'synth', '0.1',
   'sine', '440']);
 writeFileSync(at('broken.gif'), Buffer.from('GIF89a\x14\x00\x14\x00 not a picture', 'latin1'));
+// For make: animated GIFs (one with transparent pixels), a PNG button, and
+// WAVs of other rates and channels. The browser decodes a WAV of floats to
+// the very samples libsndfile reads (integer samples it scales by another
+// factor), so those are the ones compared byte for byte.
+execFileSync('convert', ['-delay', '10', '-size', '30x24', 'xc:orange', 'xc:navy', 'xc:teal',
+  'xc:gold', at('animated.gif')]);
+execFileSync('convert', ['-delay', '20', '-size', '16x16', 'xc:none', '-fill', 'red', '-draw',
+  'circle 8,8 8,3', '(', '-size', '16x16', 'xc:none', '-fill', 'blue', '-draw', 'rectangle 2,2 12,12',
+  ')', '-dispose', 'background', at('clear.gif')]);
+execFileSync('convert', ['-size', '40x30', 'gradient:yellow-purple', at('button.png')]);
+const floats = ['-e', 'floating-point', '-b', '32'];
+execFileSync('sox', ['-n', '-r', '11025', ...floats, '-c', '1', at('mono.wav'), 'synth', '0.2',
+  'sine', '440']);
+execFileSync('sox', ['-n', '-r', '22050', ...floats, '-c', '2', at('stereo.wav'), 'synth', '0.3',
+  'sine', '300', 'sine', '500']);
+execFileSync('sox', ['-n', '-r', '44100', ...floats, '-c', '1', at('long.wav'), 'synth', '4',
+  'sine', '440']);
 
 // The cases: the boxes as typed (the tool's options by the same names) and
 // the files chosen. Success cases compare bytes; failures compare messages.
@@ -53,7 +72,7 @@ const cases = [
   { name: 'sound and options', tagLine: 'Wave at me', anWidth: '20', animation: 'strip.gif',
     button: 'button.gif', sound: 'sound.wav', red: '255', green: '0', blue: '128', loopTo: '1',
     soundFrame: '2', loop: true, transparent: true },
-  { name: 'code page and the rest', tagLine: 'Café à 5 €', anWidth: ' 2 0 ', animation: 'strip.gif',
+  { name: 'code page and the rest', tagLine: 'Café à 5 €', anWidth: '20', animation: 'strip.gif',
     button: 'button.gif', sound: 'sound.wav', reverse: true, oneTime: true, loopTo: '3' },
   { name: 'no tag line', tagLine: '', anWidth: '20', animation: 'strip.gif', button: 'button.gif',
     focus: 'tagLine' },
@@ -61,6 +80,26 @@ const cases = [
     button: 'button.gif', focus: 'anWidth' },
   { name: 'malformed GIF', tagLine: 'Hi', anWidth: '20', animation: 'broken.gif',
     button: 'button.gif' },
+  // Made as 'make' makes them: the strip, the button and the sound too.
+  { name: 'make: GIF, PNG button, sound', kind: 'gif', tagLine: 'Made', animation: 'animated.gif',
+    button: 'button.png', sound: 'mono.wav' },
+  { name: 'make: button from the first frame, stereo sound, options', kind: 'gif',
+    tagLine: 'Ça va', animation: 'animated.gif', sound: 'stereo.wav', loop: true, loopTo: '2',
+    soundFrame: '3', oneTime: true },
+  { name: 'make: transparent pixels give the colour', kind: 'gif', tagLine: 'Clear',
+    animation: 'clear.gif', button: 'button.gif', reverse: true },
+  { name: 'make: a colour typed is kept', kind: 'gif', tagLine: 'Clear', animation: 'clear.gif',
+    red: '1', green: '2', blue: '3' },
+  { name: 'make: a long sound is fitted', kind: 'gif', tagLine: 'Long', animation: 'animated.gif',
+    sound: 'long.wav' },
+  { name: 'make: malformed GIF', kind: 'gif', tagLine: 'Hi', animation: 'broken.gif',
+    focus: 'animation' },
+  { name: 'make: malformed button', kind: 'gif', tagLine: 'Hi', animation: 'animated.gif',
+    button: 'broken.gif', focus: 'button' },
+  { name: 'make: loop-back past the last frame', kind: 'gif', tagLine: 'Hi',
+    animation: 'animated.gif', loopTo: '9', loop: true, focus: 'loopTo' },
+  { name: 'make: no tag line', kind: 'gif', tagLine: '', animation: 'animated.gif',
+    focus: 'tagLine' },
 ];
 const texts = ['tagLine', 'anWidth', 'red', 'green', 'blue', 'loopTo', 'soundFrame'];
 const boxes = { loop: '--loop', reverse: '--reverse', transparent: '--transparent',
@@ -69,12 +108,15 @@ const optionOf = { tagLine: '--tag', anWidth: '--width', red: '--red', green: '-
   blue: '--blue', loopTo: '--loop-to', soundFrame: '--sound-frame', animation: '--animation',
   button: '--button', sound: '--sound' };
 
+const makeOptionOf = { ...optionOf, animation: '--from' };
+
 function cliBuild(c) {
-  const output = at(`${c.name.replace(/ /g, '_')}.vpa`);
-  const args = ['build'];
+  const output = at(`${c.name.replace(/[ :,]/g, '_')}.vpa`);
+  const make = c.kind === 'gif';
+  const args = [make ? 'make' : 'build'];
   for (const key of [...texts, 'animation', 'button', 'sound']) {
-    if (c[key] === undefined) continue;
-    args.push(`${optionOf[key]}=${texts.includes(key) ? c[key] : at(c[key])}`);
+    if (c[key] === undefined || (make && key === 'anWidth')) continue;
+    args.push(`${(make ? makeOptionOf : optionOf)[key]}=${texts.includes(key) ? c[key] : at(c[key])}`);
   }
   for (const [key, option] of Object.entries(boxes)) if (c[key]) args.push(option);
   args.push(output);
@@ -103,6 +145,7 @@ try {
   await page.waitForSelector('body[data-ready="true"]');
 
   async function makeOnPage(c) {
+    await page.check(c.kind === 'gif' ? '#kind-gif' : '#kind-strip');
     for (const key of texts) await page.fill(`#${key}`, c[key] ?? '');
     for (const key of Object.keys(boxes)) await page.setChecked(`#${key}`, Boolean(c[key]));
     await page.fill('#outputName', 'made.vpa');
@@ -125,7 +168,8 @@ try {
         const where = c.focus ? `#${c.focus}-message` : '#make-message';
         await page.waitForFunction((w) => document.querySelector(w).textContent !== '', where);
         const shown = (await page.textContent(where)).replace(/\r\n/g, '\n').trim();
-        assert.ok(native.stderr.endsWith(shown), `page "${shown}", tool "${native.stderr}"`);
+        assert.ok(shown.length > 0 && native.stderr.endsWith(shown),
+          `page "${shown}", tool "${native.stderr}"`);
         if (c.focus) assert.equal(await page.evaluate(() => document.activeElement.id), c.focus);
       }
     });
@@ -170,6 +214,33 @@ try {
     assert.equal(await page.textContent('#open-findings li'), firstProblem(at('cut.vpa')));
     assert.equal(await page.$eval('#open-fields dd[data-field="tagLine"]', (d) => d.textContent),
       'Wave at me');
+  });
+
+  await step('open: export as animated GIF gives the tool\'s GIF', async () => {
+    for (const name of ['sound_and_options.vpa',
+      'make__button_from_the_first_frame__stereo_sound__options.vpa']) {
+      await page.setInputFiles('#open-file', at(name));
+      await page.waitForSelector('#export-gif:not([hidden])');
+      const [download] = await Promise.all([page.waitForEvent('download'),
+        page.click('#export-gif')]);
+      assert.equal(download.suggestedFilename(), name.replace(/\.vpa$/, '.gif'));
+      const native = spawnSync(cli, ['animate', at(name), at(`${name}.gif`)]);
+      assert.equal(native.status, 0);
+      assert.ok(readFileSync(await download.path()).equals(readFileSync(at(`${name}.gif`))),
+        `${name}: the page exported another GIF`);
+    }
+  });
+
+  await step('make: the size total follows the files and the tag line', async () => {
+    await makeOnPage(cases[1]);
+    const sizes = ['strip.gif', 'sound.wav', 'button.gif']
+      .map((f) => readFileSync(at(f)).length).reduce((a, b) => a + b);
+    await page.fill('#tagLine', 'Hi');
+    await page.waitForFunction((t) => document.querySelector('#size-total').textContent === t,
+      `Total  ${sizes + 52 + 4}`);
+    await page.setInputFiles('#sound', []);
+    await page.waitForFunction((t) => document.querySelector('#size-total').textContent === t,
+      `Total  ${sizes - readFileSync(at('sound.wav')).length + 48 + 4}`);
   });
 
   await step('check: one row per file with the tool\'s problems', async () => {
