@@ -23,6 +23,7 @@
 #include "media/gesture_sound.h"
 #include "media/gif_strip.h"
 #include "media/pcm_sound.h"
+#include "media/preview_timeline.h"
 #include "media/size_total.h"
 
 namespace {
@@ -397,6 +398,58 @@ std::string sizeTotalText(double animationSize, double soundSize, double buttonS
     return mimecraft::sizeTotalText(inputs);
 }
 
+// The preview of a gesture as the desktop's "Test !" plays it: {frameWidth,
+// frames: [{frame, durationMs}], soundStartsMs}, or {message} when the strip
+// can't be previewed.
+val previewOf(const val &file)
+{
+    const auto [bytes, tooBig] = gestureBytesOf(file);
+    val result = val::object();
+    std::optional<mimecraft::GestureView> gesture;
+    try {
+        if (!tooBig)
+            gesture = mimecraft::parseGestureView(bytes);
+    } catch (const mimecraft::MimeError &) {
+        // Cut short in its settings: check's findings say where.
+    }
+    if (!gesture) {
+        result.set("message", tooBig ? mimecraft::tooBigProblem().text : std::string());
+        return result;
+    }
+    const std::optional<mimecraft::RgbaPicture> strip =
+        mimecraft::gifFirstPicture(gesture->animationGif, mimecraft::GesturePictureBudget);
+    if (!strip) {
+        result.set("message", mimecraft::gesturePictureFault("animation", gesture->animationGif));
+        return result;
+    }
+    mimecraft::PreviewRunInputs inputs;
+    inputs.stripWidthPixels = strip->width;
+    inputs.frameWidthPixels = gesture->anWidth;
+    inputs.loop = gesture->flags.has(mimecraft::FlagLoop);
+    inputs.reverse = gesture->flags.has(mimecraft::FlagReverse);
+    inputs.oneTimeOnly = gesture->flags.has(mimecraft::FlagOneTimeOnly);
+    inputs.sound = gesture->flags.has(mimecraft::FlagSound);
+    try {
+        const mimecraft::PreviewRun run = mimecraft::previewRunWithSound(inputs);
+        val frames = val::array();
+        for (const mimecraft::ShownFrame &shown : run.frames) {
+            val entry = val::object();
+            entry.set("frame", shown.frame);
+            entry.set("durationMs", double(shown.durationMs));
+            frames.call<void>("push", entry);
+        }
+        val sounds = val::array();
+        for (const std::int64_t at : run.soundStartsMs)
+            sounds.call<void>("push", double(at));
+        result.set("frameWidth", int(gesture->anWidth));
+        result.set("frames", frames);
+        result.set("soundStartsMs", sounds);
+    } catch (const mimecraft::MimeError &) {
+        result.set("message", "the strip is too long for the preview");
+    }
+    return result;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(mimecraft_core)
@@ -408,4 +461,5 @@ EMSCRIPTEN_BINDINGS(mimecraft_core)
     emscripten::function("storedSampleRate", &storedSampleRate);
     emscripten::function("animatedGesture", &animatedGesture);
     emscripten::function("sizeTotalText", &sizeTotalText);
+    emscripten::function("previewOf", &previewOf);
 }

@@ -156,6 +156,102 @@ async function drawStrip(gif) {
   }
 }
 
+// The preview: the frame view plays the gesture as the desktop's "Test !"
+// does, frame by frame on the core's timeline (which frame shows for how
+// long, when the sound starts). The clock is the page's own, or, for tests,
+// one moved by hand (window.mimecraftPreview).
+const preview = { run: null, strip: null, wav: null, start: 0, manualMs: null, nextSound: 0,
+  soundsStarted: [], audio: null, sound: null, source: null, frame: 0 };
+
+function frameAt(run, ms) {
+  let at = 0;
+  for (const shown of run.frames) {
+    if (shown.durationMs === 0 || ms < at + shown.durationMs) return shown.frame;
+    at += shown.durationMs;
+  }
+  return run.frames.length ? run.frames[run.frames.length - 1].frame : 0;
+}
+
+function drawFrame(frame) {
+  const canvas = $('frame-view');
+  const context = canvas.getContext('2d');
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  if (!preview.strip) return;
+  const width = preview.run.frameWidth;
+  context.drawImage(preview.strip, frame * width, 0, width, preview.strip.height, 0, 0, width,
+    preview.strip.height);
+  preview.frame = frame;
+}
+
+async function playSound(at) {
+  preview.soundsStarted.push(at);
+  if (preview.manualMs !== null || !preview.wav) return;
+  try {
+    preview.audio = preview.audio || new AudioContext();
+    preview.sound = preview.sound || await preview.audio.decodeAudioData(preview.wav.slice().buffer);
+    if (preview.source) preview.source.stop();
+    preview.source = preview.audio.createBufferSource();
+    preview.source.buffer = preview.sound;
+    preview.source.connect(preview.audio.destination);
+    preview.source.start();
+  } catch {
+    // A sound the browser can't play: the frames play on.
+  }
+}
+
+function previewTick() {
+  const run = preview.run;
+  const ms = preview.manualMs !== null ? preview.manualMs : performance.now() - preview.start;
+  if (frameAt(run, ms) !== preview.frame) drawFrame(frameAt(run, ms));
+  while (preview.nextSound < run.soundStartsMs.length && run.soundStartsMs[preview.nextSound] <= ms)
+    playSound(run.soundStartsMs[preview.nextSound++]);
+  const total = run.frames.reduce((sum, shown) => sum + shown.durationMs, 0);
+  if (preview.manualMs === null && ms < total) requestAnimationFrame(previewTick);
+}
+
+function startPreview() {
+  if (!preview.run || !preview.run.frames) return;
+  preview.start = performance.now();
+  if (preview.manualMs !== null) preview.manualMs = 0;
+  preview.nextSound = 0;
+  preview.soundsStarted = [];
+  drawFrame(preview.run.frames[0].frame);
+  previewTick();
+}
+$('test-button').addEventListener('click', startPreview);
+
+window.mimecraftPreview = {
+  useManualClock() { preview.manualMs = 0; },
+  advance(ms) { preview.manualMs += ms; previewTick(); },
+  soundsStarted: () => preview.soundsStarted.slice(),
+};
+
+async function loadPreview(gesture, bytes) {
+  preview.run = null;
+  preview.strip = null;
+  preview.sound = null;
+  preview.wav = gesture && gesture.wav.length ? gesture.wav : null;
+  $('test-button').disabled = true;
+  $('preview-message').textContent = '';
+  drawFrame(0);
+  if (!gesture) return;
+  const run = await ask('preview', bytes);
+  if (run.message !== undefined) {
+    $('preview-message').textContent = run.message;
+    return;
+  }
+  try {
+    preview.strip = await createImageBitmap(new Blob([gesture.animation], { type: 'image/gif' }));
+  } catch {
+    return; // a strip the browser can't decode: check's findings say why
+  }
+  preview.run = run;
+  $('frame-view').width = Math.max(1, run.frameWidth);
+  $('frame-view').height = Math.max(1, preview.strip.height);
+  drawFrame(0);
+  $('test-button').disabled = false;
+}
+
 let opened = null; // the gesture open: {name, bytes}
 $('export-gif').addEventListener('click', async () => {
   $('export-message').textContent = '';
@@ -170,6 +266,7 @@ $('export-gif').addEventListener('click', async () => {
 
 $('open-file').addEventListener('change', async () => {
   const chosen = await bytesOf($('open-file'));
+  delete document.body.dataset.opened;
   opened = null;
   $('export-gif').hidden = true;
   $('export-message').textContent = '';
@@ -184,6 +281,7 @@ $('open-file').addEventListener('change', async () => {
   showFindings($('open-findings'), problems);
   if (!gesture) {
     $('open-message').textContent = problems.length ? problems[0].text : '';
+    await loadPreview(null);
     return;
   }
   $('open-fields').replaceChildren(...fieldNames.flatMap(([key, label]) => {
@@ -210,20 +308,60 @@ $('open-file').addEventListener('change', async () => {
   opened = chosen;
   $('export-gif').hidden = false;
   await drawStrip(gesture.animation);
+  await loadPreview(gesture, chosen.bytes);
+  document.body.dataset.opened = chosen.name;
 });
 
-// Check: one row per file.
-$('check-files').addEventListener('change', async () => {
+// Check: one row per file, for files chosen, a folder chosen, or files and
+// folders dropped (every .vpa inside a folder, however deep).
+async function checkFiles(files) {
   const body = $('check-table').tBodies[0];
   body.replaceChildren();
-  for (const file of $('check-files').files) {
+  for (const file of files) {
     const problems = await ask('check', new Uint8Array(await file.arrayBuffer()));
     const row = body.insertRow();
-    row.insertCell().textContent = file.name;
+    row.insertCell().textContent = file.webkitRelativePath || file.path || file.name;
     const cell = row.insertCell();
     cell.textContent = problems.length ? problems.map((p) => p.text).join('\n') : 'no problems found';
     cell.style.whiteSpace = 'pre-line';
   }
+  document.body.dataset.checked = String(files.length);
+}
+const isGesture = (file) => /\.vpa$/i.test(file.name);
+$('check-files').addEventListener('change', () => checkFiles([...$('check-files').files]));
+$('check-folder').addEventListener('change',
+  () => checkFiles([...$('check-folder').files].filter(isGesture)));
+
+function entryFiles(entry, into) {
+  if (entry.isFile) {
+    return new Promise((resolve) => entry.file((file) => {
+      if (isGesture(file)) into.push(Object.assign(file, { path: entry.fullPath.slice(1) }));
+      resolve();
+    }, resolve));
+  }
+  const reader = entry.createReader();
+  return new Promise((resolve) => {
+    const more = () => reader.readEntries(async (entries) => {
+      if (!entries.length) return resolve();
+      await Promise.all(entries.map((e) => entryFiles(e, into)));
+      more();
+    }, resolve);
+    more();
+  });
+}
+const checkDrop = $('check-drop');
+checkDrop.addEventListener('dragover', (event) => event.preventDefault());
+checkDrop.addEventListener('drop', async (event) => {
+  event.preventDefault();
+  const files = [];
+  const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry())
+    .filter(Boolean);
+  await Promise.all(entries.map((entry) => entryFiles(entry, files)));
+  files.sort((a, b) => a.path.localeCompare(b.path));
+  await checkFiles(files);
 });
+
+// Once loaded, the page works offline.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
 
 document.body.dataset.ready = 'true';

@@ -13,6 +13,7 @@ const operations = {
   storedRate: (c, [file]) => c.storedSampleRate(file),
   animate: (c, [file]) => c.animatedGesture(file),
   total: (c, args) => c.sizeTotalText(...args),
+  preview: (c, [file]) => c.previewOf(file),
 };
 
 self.onmessage = async (event) => {

@@ -9,7 +9,7 @@
 //   node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI
 // CHROMIUM names the browser (default: Debian's chromium).
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -24,7 +24,8 @@ if (!pageFolder || !cli) {
 
 // The page as a static host serves it: plain files, no special headers.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm' };
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml' };
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   try {
@@ -138,7 +139,7 @@ async function step(name, body) {
 }
 
 try {
-  const page = await browser.newPage({ acceptDownloads: true });
+  let page = await browser.newPage({ acceptDownloads: true });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(e.message));
   await page.goto(address);
@@ -231,6 +232,39 @@ try {
     }
   });
 
+  // The strip is red, lime and blue frames. Forward a frame each 200 ms,
+  // resting on the last; reversing, back a frame each 250 ms from there.
+  await step('preview: the frame view shows the right frame at the host\'s pace', async () => {
+    const colours = { red: [255, 0, 0], lime: [0, 255, 0], blue: [0, 0, 255] };
+    const runs = [
+      ['plain.vpa', [[0, 'red'], [199, 'red'], [200, 'lime'], [400, 'blue'], [2000, 'blue']]],
+      ['code_page_and_the_rest.vpa', [[0, 'red'], [200, 'lime'], [400, 'blue'], [649, 'blue'],
+        [650, 'lime'], [899, 'lime'], [900, 'red'], [3000, 'red']]],
+    ];
+    await page.evaluate(() => window.mimecraftPreview.useManualClock());
+    for (const [name, expected] of runs) {
+      await page.setInputFiles('#open-file', at(name));
+      await page.waitForFunction((n) => document.body.dataset.opened === n, name);
+      await page.click('#test-button');
+      let now = 0;
+      for (const [ms, colour] of expected) {
+        await page.evaluate((d) => window.mimecraftPreview.advance(d), ms - now);
+        now = ms;
+        const pixel = await page.$eval('#frame-view', (c) =>
+          [...c.getContext('2d').getImageData(c.width / 2, c.height / 2, 1, 1).data].slice(0, 3));
+        assert.deepEqual(pixel, colours[colour], `${name} at ${ms} ms`);
+      }
+    }
+    // With a sound and the loop, the sound starts with "Test !" and again
+    // with each replay from frame 0.
+    await page.setInputFiles('#open-file', sample);
+    await page.waitForFunction((n) => document.body.dataset.opened === n, 'sound_and_options.vpa');
+    await page.click('#test-button');
+    await page.evaluate(() => window.mimecraftPreview.advance(60000));
+    const sounds = await page.evaluate(() => window.mimecraftPreview.soundsStarted());
+    assert.ok(sounds.length > 1 && sounds[0] === 0, `sound starts ${sounds}`);
+  });
+
   await step('make: the size total follows the files and the tag line', async () => {
     await makeOnPage(cases[1]);
     const sizes = ['strip.gif', 'sound.wav', 'button.gif']
@@ -258,11 +292,49 @@ try {
     }
   });
 
+  await step('check: a folder chosen gives a row for each gesture inside it', async () => {
+    const folder = at('folder');
+    mkdirSync(join(folder, 'inner'), { recursive: true });
+    copyFileSync(sample, join(folder, 'a.vpa'));
+    copyFileSync(at('cut.vpa'), join(folder, 'inner', 'b.vpa'));
+    copyFileSync(at('strip.gif'), join(folder, 'inner', 'strip.gif'));
+    await page.setInputFiles('#check-folder', folder);
+    await page.waitForFunction(() => document.body.dataset.checked === '2');
+    const rows = await page.$$eval('#check-table tbody tr',
+      (trs) => trs.map((tr) => tr.cells[0].textContent).sort());
+    assert.deepEqual(rows, ['folder/a.vpa', 'folder/inner/b.vpa']);
+  });
+
   await step('the page stays usable after bad input: a sound build still downloads', async () => {
     await makeOnPage(cases[0]);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#make-button')]);
     assert.ok(readFileSync(await download.path()).equals(readFileSync(cliBuild(cases[0]).output)));
     assert.deepEqual(pageErrors, []);
+  });
+  // Once loaded, the page works offline: its service worker keeps its files.
+  await step('offline: reloaded with no network, the page still makes a gesture', async () => {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const offline = await context.newPage();
+    await offline.goto(address);
+    await offline.waitForSelector('body[data-ready="true"]');
+    await offline.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange',
+          resolve));
+    });
+    await context.setOffline(true);
+    await offline.reload();
+    await offline.waitForSelector('body[data-ready="true"]');
+    page = offline;
+    await makeOnPage(cases[0]);
+    const [download] = await Promise.all([offline.waitForEvent('download'),
+      offline.click('#make-button')]);
+    assert.ok(readFileSync(await download.path()).equals(readFileSync(cliBuild(cases[0]).output)));
+    const manifest = await offline.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+    assert.equal(manifest.display, 'standalone');
+    await context.close();
   });
 } finally {
   await browser.close();
