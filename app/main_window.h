@@ -201,6 +201,7 @@ private:
     void showStrip(bool shown);
 
     // ---- The commands' window (main_window_drop.cpp) ----
+    // What the controllers call; each is described in app/form_window.h.
     QWidget &widget() override { return *this; }
     std::optional<QString> askForFile(FileDialogRequest::Kind kind, bool cancelErrorAfter) override;
     void endTest() override;
@@ -213,6 +214,7 @@ private:
     bool filterGestureDrop(QEvent *event);
 
     // ---- Helpers for every handler ----
+    // Shows a message box through the platform and returns the answer.
     MsgResult showMessage(const Message &message) override;
     // Places a control; positions relative to its parent (the client area or
     // its frame), all in twips.
