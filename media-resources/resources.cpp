@@ -112,11 +112,13 @@ void writeMidiResource(const QString &programFolder, int id, const QString &type
             return;
         // Through the core's safe write, so that a failed or killed write
         // never leaves a short "Ruvazoz.mid" behind that the next start would
-        // take for a good one.
+        // take for a good one. It is cache, written again whenever it is
+        // missing: nothing waits for the disk.
         const QString path = QDir(programFolder).filePath(QLatin1String(MusicFileName));
         writeFileAtomically(QFile::encodeName(path).toStdString(),
                             std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())));
+                                      static_cast<std::size_t>(bytes.size())),
+                            ExistingFile::Replace, Durability::Cache);
     } catch (...) {
         // errors are ignored
     }

@@ -24,6 +24,7 @@
 
 #include "media-resources/resources.h"
 #include "platform/platform.h"
+#include "tests/support/file_calls.h"
 
 using namespace mimecraft;
 
@@ -496,7 +497,12 @@ void TestResources::writeMidiResourceWritesResource18()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(20000, 'x'));
     }
+    // The music is cache, written again when missing: whole, but without
+    // waiting for the disk.
+    mimecraft::testing::startCountingSyncs();
     mimecraft::writeMidiResource(dir.path(), SoundMusic, QStringLiteral("SOUND"));
+    QCOMPARE(mimecraft::testing::syncsCounted().files, 0);
+    QCOMPARE(mimecraft::testing::syncsCounted().folders, 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
