@@ -5,6 +5,9 @@
 # packages, into build-web/deps/ (lib/*.a and include/). Each library is kept
 # between runs: it is built again only when its pinned version changes.
 #   tools/build-web-libs.sh [BUILD_WEB_DIR]
+# MIMECRAFT_WEB_CACHE names a folder outside the clone where the libraries
+# built are kept too, under a name made from the pinned versions, so that a
+# fresh clone on the same machine copies them instead of building them.
 # The sources come through apt-get source; the deb-src entry it needs is made
 # from the machine's own apt sources (the same addresses, with deb-src), so
 # no other place is named here. JOBS sets the build parallelism.
@@ -43,6 +46,17 @@ for entry in "${libraries[@]}"; do
   current "$name" "$version" || needed+=("$entry")
 done
 ((${#needed[@]} == 0)) && exit 0
+
+# The libraries of these very versions, built before by another clone.
+kept=
+if [[ -n "${MIMECRAFT_WEB_CACHE:-}" ]]; then
+  kept=$MIMECRAFT_WEB_CACHE/libs-$(printf '%s\n' "${libraries[@]}" | sha256sum | cut -c1-16)
+  if [[ -f "$kept/complete" ]]; then
+    echo "build-web-libs.sh: the libraries from $kept" >&2
+    cp -R "$kept/lib" "$kept/include" "$kept/stamps" "$deps/"
+    exit 0
+  fi
+fi
 
 command -v emcc >/dev/null || { echo "build-web-libs.sh: no emcc (run tools/deps-web.sh)" >&2; exit 1; }
 
@@ -158,3 +172,11 @@ for entry in "${needed[@]}"; do
   "build_$name" "$dir"
   echo "$version" >"$stamps/$name"
 done
+if [[ -n "$kept" ]]; then
+  rm -rf "$kept.new"
+  mkdir -p "$kept.new"
+  cp -R "$deps/lib" "$deps/include" "$deps/stamps" "$kept.new/"
+  touch "$kept.new/complete"
+  rm -rf "$kept"
+  mv "$kept.new" "$kept"
+fi
