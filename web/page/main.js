@@ -181,6 +181,7 @@ function drawFrame(frame) {
   context.drawImage(preview.strip, frame * width, 0, width, preview.strip.height, 0, 0, width,
     preview.strip.height);
   preview.frame = frame;
+  canvas.setAttribute('aria-label', `The frame on show: frame ${frame}`);
 }
 
 async function playSound(at) {

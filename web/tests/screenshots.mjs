@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the page for the documentation, light and dark: the Make form
-// filled in, a gesture opened and two files checked.
+// filled in with a message beside its box, a gesture opened with its preview
+// on its third frame, and two files checked.
 //   node screenshots.mjs PAGE_FOLDER MIMECRAFT_CLI OUTPUT_FOLDER
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -31,6 +32,9 @@ execFileSync('convert', ['-size', '20x20', 'xc:gold', at('button.gif')]);
 execFileSync(cli, ['build', '--tag=Wave', '--width=20', `--animation=${at('wave.gif')}`,
   `--button=${at('button.gif')}`, '--loop', at('wave.vpa')]);
 writeFileSync(at('broken.vpa'), readFileSync(at('wave.vpa')).subarray(0, 30));
+execFileSync('convert', ['-delay', '20', '-size', '24x24', 'xc:tomato', 'xc:gold', 'xc:seagreen',
+  at('animated.gif')]);
+writeFileSync(at('broken.png'), readFileSync(at('button.gif')).subarray(0, 20));
 
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox'] });
@@ -40,13 +44,15 @@ try {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitForSelector('body[data-ready="true"]');
     await page.fill('#tagLine', 'Wave');
-    await page.fill('#anWidth', '');
-    await page.setInputFiles('#animation', at('wave.gif'));
-    await page.setInputFiles('#button', at('button.gif'));
+    await page.setInputFiles('#animation', at('animated.gif'));
+    await page.setInputFiles('#button', at('broken.png'));
     await page.click('#make-button');
-    await page.waitForFunction(() => document.querySelector('#anWidth-message').textContent);
+    await page.waitForFunction(() => document.querySelector('#button-message').textContent);
+    await page.evaluate(() => window.mimecraftPreview.useManualClock());
     await page.setInputFiles('#open-file', at('wave.vpa'));
-    await page.waitForSelector('#open-fields dd');
+    await page.waitForFunction(() => document.body.dataset.opened === 'wave.vpa');
+    await page.click('#test-button');
+    await page.evaluate(() => window.mimecraftPreview.advance(400));
     await page.setInputFiles('#check-files', [at('wave.vpa'), at('broken.vpa')]);
     await page.waitForFunction(() => document.querySelectorAll('#check-table tbody tr').length === 2);
     await page.screenshot({ path: join(output, `web-page-${scheme}.png`), fullPage: true });
