@@ -3,7 +3,7 @@
 // it. Each request is {id, op, args}; each answer {id, result} or {id, error}.
 import createCore from './mimecraft-core.js';
 
-const core = createCore();
+let core = createCore();
 
 const operations = {
   build: (c, [form, animation, sound, button]) => c.buildGesture(form, animation, sound, button),
@@ -22,6 +22,9 @@ self.onmessage = async (event) => {
     const c = await core;
     self.postMessage({ id, result: operations[op](c, args) });
   } catch (e) {
+    // The core stopped (out of memory, a trap): its memory can't be trusted
+    // any more, so the next request gets a fresh one.
+    core = createCore();
     self.postMessage({ id, error: String(e && e.message ? e.message : e) });
   }
 };
