@@ -292,6 +292,14 @@ try {
     }
   });
 
+  await step('every control has a name a screen reader reads', async () => {
+    const unnamed = await page.$$eval('input, button, canvas, output, table, ul[id], dl', (all) =>
+      all.filter((e) => !(e.labels && e.labels.length) && !e.getAttribute('aria-label')
+        && !e.getAttribute('aria-labelledby')
+        && !(e.tagName === 'BUTTON' && e.textContent.trim())).map((e) => e.id || e.outerHTML));
+    assert.deepEqual(unnamed, []);
+  });
+
   await step('check: a folder chosen gives a row for each gesture inside it', async () => {
     const folder = at('folder');
     mkdirSync(join(folder, 'inner'), { recursive: true });
