@@ -284,7 +284,7 @@ val makeGesture(const val &form, const val &animation, const val &sound, const v
         result.set("anWidth", inputs.anWidth);
         return result;
     } catch (const std::bad_alloc &) {
-        return refused("There is not enough memory to make the gesture.", "make");
+        return refused(mimecraft::errorDescription(mimecraft::ErrOutOfMemory), "make");
     }
 }
 
