@@ -252,17 +252,9 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
         inputs.animationPath = from;
         inputs.animationBytes = &*strip.gif;
         inputs.anWidth = std::to_string(strip.frameWidth);
-        // A transparent colour given (checked, or a component typed) is kept.
-        const bool colourGiven = inputs.options.has(FlagTrans) || !inputs.red.empty()
-                                 || !inputs.green.empty() || !inputs.blue.empty();
-        if (strip.transparentColour && !colourGiven) {
-            inputs.options.set(FlagTrans);
-            inputs.red = std::to_string(strip.transparentColour->red);
-            inputs.green = std::to_string(strip.transparentColour->green);
-            inputs.blue = std::to_string(strip.transparentColour->blue);
+        if (takeStripTransparency(strip, inputs))
             report << "Transparent colour: " << inputs.red << ", " << inputs.green << ", "
                    << inputs.blue << " (the strip's transparent pixels).\n";
-        }
 
         // The button: from its own picture, or the animation's first frame.
         const std::string &buttonFrom = buttonSource.empty() ? from : buttonSource;

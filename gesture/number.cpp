@@ -3,9 +3,11 @@
 // banker's rounding that turns its result into a whole number.
 #include "number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -127,8 +129,17 @@ double parseDecimal(const std::string &s)
     text += std::to_string(exponent);
 
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
+#else
+    // A C++ library without decimal from_chars (the browser build's): the
+    // text is plain digits, a point and an exponent, which strtod reads the
+    // same way there, since the browser build never leaves the "C" locale.
+    errno = 0;
+    value = std::strtod(text.c_str(), nullptr);
+    const std::errc ec = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
     if (ec == std::errc::result_out_of_range) {
         // Which way it fell out of range follows from the decimal magnitude.
         const long long magnitude = (intDigits > 0 ? intDigits : -leadingFracZeros) + exponent;

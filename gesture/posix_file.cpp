@@ -222,6 +222,7 @@ int removeFolderAt(const FileHandle &folder, const std::string &name)
 int renameAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,
              const std::string &to, RenameMode mode)
 {
+#if defined(RENAME_NOREPLACE)
     unsigned flags = 0;
     if (mode == RenameMode::NoReplace)
         flags = RENAME_NOREPLACE;
@@ -231,6 +232,15 @@ int renameAt(const FileHandle &fromFolder, const std::string &from, const FileHa
         flags == 0 ? ::renameat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str())
                    : ::renameat2(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str(), flags);
     return rc == 0 ? 0 : lastError();
+#else
+    // A C library without renameat2 (the browser build's): the two careful
+    // modes are missing as on a file system that can't do them.
+    if (mode != RenameMode::Replace)
+        return ENOSYS;
+    return ::renameat(fromFolder.get(), from.c_str(), toFolder.get(), to.c_str()) == 0
+               ? 0
+               : lastError();
+#endif
 }
 
 int linkAt(const FileHandle &fromFolder, const std::string &from, const FileHandle &toFolder,

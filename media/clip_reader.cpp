@@ -884,13 +884,6 @@ std::pair<int, int> clipFrameSize(int width, int height, int wantedHeight)
             std::max(1, int(std::lround(double(height) * MaxStripFrameWidth / width)))};
 }
 
-std::string secondsText(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
-}
-
 SampledClip sampleClip(ClipReader &reader, const ClipRange &range, int wantedHeight)
 {
     SampledClip clip;

@@ -18,6 +18,7 @@
 #include "gesture/errors.h"
 #include "media/gif_frames.h"
 #include "media/preview_timeline.h"
+#include "media/time_text.h"
 
 namespace mimecraft {
 
@@ -116,9 +117,6 @@ private:
 // A time as typed: digits with at most one decimal point ("2", "1.25",
 // ".5"), or minutes and seconds ("1:02.5"). Nothing else.
 std::optional<double> parseTimeText(std::string_view text);
-
-// A time as the messages of clips and sounds give it: "2.50 s".
-std::string secondsText(double seconds);
 
 // The part of a clip to take.
 struct ClipRange {

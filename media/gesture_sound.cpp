@@ -10,7 +10,7 @@
 
 #include <soxr.h>
 
-#include "media/clip_reader.h"
+#include "media/time_text.h"
 
 namespace mimecraft {
 
@@ -178,7 +178,7 @@ SoundFitError::SoundFitError(const std::string &text, bool tooLong)
       tooLong_(tooLong)
 {}
 
-GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options)
+GestureSound makeGestureSound(SoundSource &reader, const SoundOptions &options)
 {
     const int sourceRate = reader.sampleRate();
     const double start = options.startSeconds.value_or(0.0);

@@ -85,6 +85,6 @@ private:
 // and writes 8-bit samples with triangular dither. Reads no more of the
 // source than the smallest layout could hold. Throws SoundFitError,
 // SoundFormatError or the reader's MimeError.
-GestureSound makeGestureSound(SoundReader &reader, const SoundOptions &options);
+GestureSound makeGestureSound(SoundSource &reader, const SoundOptions &options);
 
 } // namespace mimecraft

@@ -774,4 +774,17 @@ std::string stripSummary(const StripResult &strip)
            + std::to_string(strip.gif ? strip.gif->size() : 0) + " bytes.";
 }
 
+bool takeStripTransparency(const StripResult &strip, GestureForm &form)
+{
+    const bool colourGiven = form.options.has(FlagTrans) || !form.red.empty() || !form.green.empty()
+                             || !form.blue.empty();
+    if (!strip.transparentColour || colourGiven)
+        return false;
+    form.options.set(FlagTrans);
+    form.red = std::to_string(strip.transparentColour->red);
+    form.green = std::to_string(strip.transparentColour->green);
+    form.blue = std::to_string(strip.transparentColour->blue);
+    return true;
+}
+
 } // namespace mimecraft

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gesture/build.h"
 #include "gesture/files.h"
 #include "gesture/gesture_limits.h"
 #include "gesture/gif_codec.h"
@@ -77,6 +78,11 @@ std::string stripSummary(const StripResult &strip);
 // The same from frames already composed, all of one size (a clip's frames
 // sampled at the host's pace); the options count them from 1 as well.
 StripResult makeStripFromFrames(std::vector<RgbaPicture> frames, const StripOptions &options);
+
+// A gesture made in one step from an animation takes its strip's transparent
+// colour as its own, unless a transparent colour was given (the option
+// checked, or a component typed). Returns true when the colour was taken.
+bool takeStripTransparency(const StripResult &strip, GestureForm &form);
 
 // A picture scaled to width x height as the strip's frames are: colours
 // averaged over the area each new pixel covers, weighted by opacity.

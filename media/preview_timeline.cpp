@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "gesture/errors.h"
 #include "preview_rules.h"
@@ -30,7 +31,7 @@ public:
         : state_(state)
     {}
 
-    std::vector<ShownFrame> run()
+    PreviewRun run()
     {
         apply(previewStart(state_));
         show();
@@ -49,13 +50,14 @@ public:
             apply(forwardFirst ? previewForwardTick(state_) : previewReverseTick(state_));
             show();
         }
-        std::vector<ShownFrame> frames;
+        PreviewRun run;
         for (std::size_t i = 0; i < shown_.size(); ++i) {
             const std::int64_t until =
                 i + 1 < shown_.size() ? shown_[i + 1].first : shown_[i].first;
-            frames.push_back({shown_[i].second, until - shown_[i].first});
+            run.frames.push_back({shown_[i].second, until - shown_[i].first});
         }
-        return frames;
+        run.soundStartsMs = std::move(sounds_);
+        return run;
     }
 
 private:
@@ -65,6 +67,7 @@ private:
     std::uint64_t orders_ = 0;
     std::int64_t now_ = 0;
     std::vector<std::pair<std::int64_t, int>> shown_; // from when, which frame
+    std::vector<std::int64_t> sounds_;                // when the sound starts
 
     void start(SimTimer &timer, int interval)
     {
@@ -83,7 +86,8 @@ private:
             case PreviewStep::StopForwardTimer: forward_.on = false; break;
             case PreviewStep::StartReverseTimer: start(reverse_, ReverseIntervalMs); break;
             case PreviewStep::StopReverseTimer: reverse_.on = false; break;
-            default: break; // the position is in the state; sound and focus don't show
+            case PreviewStep::PlaySound: sounds_.push_back(now_); break;
+            default: break; // the position is in the state; the focus doesn't show
             }
         }
         state_.forwardTimer = forward_.on;
@@ -106,7 +110,12 @@ private:
 
 } // namespace
 
-std::vector<ShownFrame> previewRun(const PreviewRunInputs &in)
+std::vector<ShownFrame> previewRun(const PreviewRunInputs &inputs)
+{
+    return previewRunWithSound(inputs).frames;
+}
+
+PreviewRun previewRunWithSound(const PreviewRunInputs &in)
 {
     const StripGeometry fit =
         stripGeometry(in.stripWidthPixels, in.twipsPerPixel, in.frameWidthPixels);

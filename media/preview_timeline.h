@@ -40,4 +40,13 @@ struct ShownFrame {
 // for the frame scroll bar, as loading it into the window does.
 std::vector<ShownFrame> previewRun(const PreviewRunInputs &inputs);
 
+// The same run with the moments the sound starts (cutting any still playing),
+// in milliseconds from the start of "Test !": at the start and at each
+// replay, as the preview's rules start it; none without a sound.
+struct PreviewRun {
+    std::vector<ShownFrame> frames;
+    std::vector<std::int64_t> soundStartsMs;
+};
+PreviewRun previewRunWithSound(const PreviewRunInputs &inputs);
+
 } // namespace mimecraft

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace mimecraft {
@@ -37,6 +39,7 @@ std::string formatTotalNumber(double total)
     // Keep 15 significant digits (a double's reliable precision), then write
     // that value out in positional notation.
     char buffer[400];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, total, std::chars_format::general, 15);
     if (ec != std::errc())
@@ -48,6 +51,19 @@ std::string formatTotalNumber(double total)
     if (fixedEc != std::errc())
         return "0";
     return std::string(buffer, fixedEnd);
+#else
+    // A C++ library without decimal to_chars (the browser build's, which
+    // never leaves the "C" locale): the same 15 digits through printf, then
+    // the fewest decimals that read back as the same value.
+    std::snprintf(buffer, sizeof buffer, "%.15g", total);
+    const double rounded = std::strtod(buffer, nullptr);
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+        if (std::strtod(buffer, nullptr) == rounded)
+            break;
+    }
+    return buffer;
+#endif
 }
 
 std::string sizeTotalText(const SizeTotalInputs &inputs)

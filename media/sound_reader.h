@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gesture/errors.h"
+#include "media/sound_source.h"
 
 namespace mimecraft {
 
@@ -25,7 +26,7 @@ public:
 constexpr int MaxSoundRate = 768000;
 constexpr int MaxSoundChannels = 64;
 
-class SoundReader {
+class SoundReader : public SoundSource {
 public:
     // Opens a sound file, or the sound track of a video file. Throws
     // MimeError (the file error: 53, 70...), SoundFormatError or ClipError
@@ -37,25 +38,25 @@ public:
 
     SoundReader(SoundReader &&) noexcept;
     SoundReader &operator=(SoundReader &&) noexcept;
-    ~SoundReader();
+    ~SoundReader() override;
 
-    int sampleRate() const;
-    int channels() const;
+    int sampleRate() const override;
+    int channels() const override;
     // The number of sample frames the file declares; -1 when it doesn't say.
-    std::int64_t declaredFrames() const;
+    std::int64_t declaredFrames() const override;
     // True for a RIFF WAVE file (of any encoding).
     bool isWav() const;
     // The encoding's name, for messages ("IMA ADPCM", "16-bit PCM", "MP3"...).
-    std::string encodingName() const;
+    std::string encodingName() const override;
 
     // Moves to frame `frame` from the start (reading and dropping frames when
     // the format can't seek). False when the sound ends before it.
-    bool skipTo(std::int64_t frame);
+    bool skipTo(std::int64_t frame) override;
 
     // Appends up to maxFrames frames mixed to one channel (the mean of the
     // channels), as floats in -1..1. Returns the number of frames appended; 0
     // at the end of the sound.
-    std::size_t readMono(std::vector<float> &out, std::size_t maxFrames);
+    std::size_t readMono(std::vector<float> &out, std::size_t maxFrames) override;
 
     // Appends up to maxFrames frames as interleaved signed 16-bit samples, at
     // the sound's own level (floating-point samples are not normalised).

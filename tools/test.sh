@@ -11,7 +11,16 @@ cd "$root"
 
 tools/deps.sh
 build=${MIMECRAFT_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# MIMECRAFT_WEB=1 builds the browser page too (tools/build-web.sh) and tests
+# it in Chromium beside the command-line tool; otherwise its test is left out.
+web_page=()
+if [[ "${MIMECRAFT_WEB:-0}" == 1 ]]; then
+  JOBS=${JOBS:-$(nproc)} tools/build-web.sh
+  web_page=(-DMIMECRAFT_WEB_PAGE="$root/build-web/core/web")
+else
+  web_page=(-DMIMECRAFT_WEB_PAGE=)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${web_page[@]}" "$@" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mimecraft-test.XXXXXX")

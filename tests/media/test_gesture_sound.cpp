@@ -12,6 +12,7 @@
 #include <sndfile.h>
 
 #include "media/gesture_sound.h"
+#include "media/pcm_sound.h"
 #include "media/sound_reader.h"
 
 using namespace mimecraft;
@@ -148,6 +149,10 @@ private slots:
     void channelsMixedEvenly_data();
     void channelsMixedEvenly();
     void fullScaleClipsAtTheTop();
+    void samplesInMemoryFitAsTheirFile_data();
+    void samplesInMemoryFitAsTheirFile();
+    void samplesInMemoryRefused_data();
+    void samplesInMemoryRefused();
 
 private:
     QTemporaryDir dir_;
@@ -439,6 +444,94 @@ void TestGestureSound::fullScaleClipsAtTheTop()
              qPrintable(QStringLiteral("%1 %2 of %3").arg(high).arg(low).arg(n)));
     QCOMPARE(*std::max_element(data.begin(), data.end()), std::uint8_t(255));
     QCOMPARE(*std::min_element(data.begin(), data.end()), std::uint8_t(0));
+}
+
+// Samples decoded elsewhere (a browser's audio decoding) and handed over in
+// memory, channel by channel, make the very bytes their file makes.
+void TestGestureSound::samplesInMemoryFitAsTheirFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("start"); // negative: from the start
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("maxBytes");
+    const int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    QTest::newRow("mono, 16 bits") << pcm16 << 44100 << 1 << -1.0 << -1.0 << 65000;
+    QTest::newRow("stereo, a piece") << pcm16 << 22050 << 2 << 0.25 << 0.5 << 65000;
+    QTest::newRow("three channels, 8 bits")
+        << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 48000 << 3 << -1.0 << -1.0 << 9000;
+}
+
+void TestGestureSound::samplesInMemoryFitAsTheirFile()
+{
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(double, start);
+    QFETCH(double, length);
+    QFETCH(int, maxBytes);
+    const QString path =
+        writeTone(dir_.filePath("tone.wav"), format, rate, channels, 1.0, 440, 0.5);
+    SoundOptions options;
+    options.maxBytes = std::size_t(maxBytes);
+    if (start >= 0)
+        options.startSeconds = start;
+    if (length >= 0)
+        options.lengthSeconds = length;
+    const GestureSound fromFile = convert(path, options);
+
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    QVERIFY(file);
+    std::vector<float> interleaved(std::size_t(info.frames * info.channels));
+    sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<std::vector<float>> split(static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < interleaved.size(); ++i)
+        split[i % std::size_t(channels)].push_back(interleaved[i]);
+    PcmSound pcm(rate, std::move(split), "decoded");
+    const GestureSound fromMemory = makeGestureSound(pcm, options);
+    QCOMPARE(fromMemory.layout.sampleRate, fromFile.layout.sampleRate);
+    QCOMPARE(fromMemory.layout.bitsPerSample, fromFile.layout.bitsPerSample);
+    QVERIFY(fromMemory.wav == fromFile.wav);
+}
+
+// Samples that no sound file could hold are refused, each limit at its edge.
+void TestGestureSound::samplesInMemoryRefused_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<bool>("unevenChannels");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("rate 1") << 1 << 1 << false << false;
+    QTest::newRow("rate 0") << 0 << 1 << false << true;
+    QTest::newRow("highest rate") << MaxSoundRate << 1 << false << false;
+    QTest::newRow("rate one past") << MaxSoundRate + 1 << 1 << false << true;
+    QTest::newRow("no channel") << 8000 << 0 << false << true;
+    QTest::newRow("most channels") << 8000 << MaxSoundChannels << false << false;
+    QTest::newRow("one channel too many") << 8000 << MaxSoundChannels + 1 << false << true;
+    QTest::newRow("channels of two lengths") << 8000 << 2 << true << true;
+}
+
+void TestGestureSound::samplesInMemoryRefused()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(bool, unevenChannels);
+    QFETCH(bool, refused);
+    std::vector<std::vector<float>> samples(std::size_t(channels), std::vector<float>(10, 0.25f));
+    if (unevenChannels)
+        samples.back().pop_back();
+    bool threw = false;
+    try {
+        PcmSound pcm(rate, std::move(samples), "decoded");
+        QCOMPARE(pcm.declaredFrames(), std::int64_t(10));
+    } catch (const MimeError &error) {
+        threw = true;
+        QCOMPARE(error.number(), int(ErrInvalidArgument));
+    }
+    QCOMPARE(threw, refused);
 }
 
 QTEST_GUILESS_MAIN(TestGestureSound)
