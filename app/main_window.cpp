@@ -467,6 +467,8 @@ void MainWindow::createMenus()
         auto *m = new PictureMenu(QCoreApplication::translate("MainWindow", title), bar);
         m->setObjectName(QLatin1String(id));
         m->setStyle(menuStyle_);
+        // The pictures are read when the menu first opens, not at start.
+        connect(m, &QMenu::aboutToShow, this, [this, m] { applyMenuPictures(m); });
         bar->addMenu(m);
         return m;
     };
@@ -698,7 +700,7 @@ void MainWindow::load(QString commandLine)
     setWindowHeightTwips(LoadedHeightTwips);
     centerOnScreen(this);
     preview_->setLoopCount(0);
-    applyMenuPictures();
+    chooseMenuPictures();
 
     // The window manager's frame is known once the window is shown, or only
     // once it is on screen: fit the outer height at both points.
@@ -765,13 +767,21 @@ QPixmap MainWindow::menuBitmapFromPicture(const QPixmap &picture)
     return picture.copy();
 }
 
-void MainWindow::applyMenuPictures()
+void MainWindow::chooseMenuPictures()
 {
     const int pixels = screenWidthPixels ? screenWidthPixels() : 0;
     // The width as a 16-bit number.
     const int width = std::clamp(pixels, int(std::numeric_limits<qint16>::min()),
                                  int(std::numeric_limits<qint16>::max()));
     largeMenuPictures_ = width >= 800;
+    menusAwaitingPictures_ = {fileMenu_, helpMenu_};
+}
+
+void MainWindow::applyMenuPictures(QMenu *menu)
+{
+    // Once per menu, and only after load() has chosen the set.
+    if (!menusAwaitingPictures_.removeOne(menu))
+        return;
 
     struct Item {
         QAction *action;
@@ -790,7 +800,10 @@ void MainWindow::applyMenuPictures()
         {helpAction_, "help", "helpSM"},
         {aboutAction_, "about", "aboutSM"},
     };
+    const QList<QAction *> shown = menu->actions();
     for (const Item &item : items) {
+        if (!shown.contains(item.action))
+            continue;
         // From the set for this screen's device pixels: the finer set on a
         // screen with more of them, in the same place.
         const QPixmap source = menuPicture(
@@ -804,6 +817,8 @@ void MainWindow::applyMenuPictures()
 
 void MainWindow::releaseMenuPictures()
 {
+    // A menu opened from now on keeps its words.
+    menusAwaitingPictures_.clear();
     if (lastMenuPicture_ == 0 && menuBitmaps_.isEmpty())
         return;
     for (QAction *action :

@@ -151,7 +151,7 @@ QPixmap aboutClosePicture(qreal devicePixelRatio)
 QIcon programIcon()
 {
     QIcon icon;
-    for (const int size : {256, 48, 32, 16})
+    for (const int size : {48, 32, 16})
         icon.addFile(QStringLiteral(":/art/icon%1.png").arg(size), QSize(size, size));
     return icon;
 }

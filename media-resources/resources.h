@@ -7,7 +7,7 @@
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
 // files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
 // ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
-// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png",
+// ":/art/icon<N>.png" (N = 48, 32, 16), ":/art/make32.png",
 // ":/art/cross.png", and the finer pictures as ":/art/menu/<name>@2x.png",
 // ":/art/splash@2x.png", ":/art/make32@2x.png" and ":/art/cross@2x.png". The
 // pictures need a QGuiApplication.
@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include "gesture/message.h"
@@ -57,16 +58,20 @@ inline constexpr const char *MusicFileName = "Ruvazoz.mid";
 // from the set for devicePixelRatio. A null pixmap for an unknown name.
 QPixmap menuPicture(const QString &name, qreal devicePixelRatio = 1);
 
-// The splash portrait, 241 x 318 pixels, from the set for devicePixelRatio.
+// The splash portrait at the size the splash window shows it on a screen of
+// 96 dpi (SplashPortraitSize), from the set for devicePixelRatio: the window
+// asks with the ratio of the device pixels it covers to that size.
+inline constexpr QSize SplashPortraitSize{160, 202};
 QPixmap splashPortrait(qreal devicePixelRatio = 1);
 
 // The About box's close picture: a grey button with a black cross, 24 x 22
 // pixels, from the set for devicePixelRatio.
 QPixmap aboutClosePicture(qreal devicePixelRatio = 1);
 
-// The program icon (256, 48, 32 and 16 pixels square; ":/art/icon<N>.png")
-// and the Make button's 32 x 32 icon, which holds both sets and is drawn from
-// the one that suits the screen.
+// The program icon, the window icon of every window (48, 32 and 16 pixels
+// square; ":/art/icon<N>.png"), and the Make button's 32 x 32 icon, which
+// holds both sets and is drawn from the one that suits the screen. The larger
+// sizes of the program icon are the desktop's, installed into its icon theme.
 QIcon programIcon();
 QIcon makeButtonIcon();
 

@@ -405,12 +405,21 @@ private slots:
         form_->screenWidthPixels = [screenWidth] { return screenWidth; };
         form_->load();
         QCOMPARE(form_->largeMenuPictures(), large);
-        QCOMPARE(form_->menuPictureCount(), 10);
-        QVERIFY(form_->lastMenuPicture() != 0);
+        // The set is chosen; no picture is read before its menu opens.
+        QCOMPARE(form_->menuPictureCount(), 0);
+        QCOMPARE(form_->lastMenuPicture(), qint64(0));
 
         int pictures = 0;
         for (QMenu *menu :
              {control<QMenu>(*form_, ids::FileMenu), control<QMenu>(*form_, ids::HelpMenu)}) {
+            for (QAction *a : menu->actions())
+                QVERIFY(menuPictureOf(a).isNull());
+            // Opened twice: the pictures are made the first time only.
+            for (int opened = 0; opened < 2; ++opened) {
+                menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->close();
+            }
             for (QAction *a : menu->actions()) {
                 const QPixmap picture = menuPictureOf(a);
                 if (a->isSeparator()) {
@@ -429,6 +438,7 @@ private slots:
             }
         }
         QCOMPARE(pictures, 10);
+        QCOMPARE(form_->menuPictureCount(), 10);
         // The last picture made is the About item's.
         QCOMPARE(form_->lastMenuPicture(),
                  menuPictureOf(control<QAction>(*form_, ids::AboutItem)).cacheKey());
@@ -891,7 +901,14 @@ private slots:
         f.load();
         fillValid(f);
         const QStringList before = fieldTexts(f);
+        // The File menu has been opened (its pictures made), the Help menu
+        // not yet.
+        QMenu *fileMenu = control<QMenu>(f, ids::FileMenu);
+        fileMenu->popup(f.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        fileMenu->close();
         const int pictures = f.menuPictureCount();
+        QCOMPARE(pictures, 7);
         fake_->log.clear();
         fake_->messages.answer(answer);
 
@@ -916,9 +933,16 @@ private slots:
             QVERIFY(!f.isVisible());
             QCOMPARE(f.menuPictureCount(), 0);
             QCOMPARE(f.lastMenuPicture(), qint64(0));
-            for (QMenu *menu : {control<QMenu>(f, ids::FileMenu), control<QMenu>(f, ids::HelpMenu)})
+            // Released for good: a menu opened now makes none again.
+            for (QMenu *menu :
+                 {control<QMenu>(f, ids::FileMenu), control<QMenu>(f, ids::HelpMenu)}) {
+                menu->popup(QPoint(0, 0));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->close();
                 for (QAction *a : menu->actions())
                     QVERIFY(menuPictureOf(a).isNull());
+            }
+            QCOMPARE(f.menuPictureCount(), 0);
         }
     }
 
