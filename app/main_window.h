@@ -231,7 +231,10 @@ private:
     void createMenus();
     void connectHandlers();
     void setTabOrderTopToBottom();
+    // The largest font in which every caption fits (the choice kept in the
+    // program folder and taken again while fontFitKey() is the same).
     void fitFont();
+    QString fontFitKey(const QFont &base) const;
     bool captionsFit(const QFont &font) const;
     static int roomRightOf(const QWidget *control);
     void chooseMenuPictures();

@@ -15,10 +15,14 @@
 // own length, about 0.6 s, by design. Run it under a display (xvfb-run) or
 // with QT_QPA_PLATFORM=offscreen.
 //
+// The program's runs share one program folder, so that every run after the
+// first is a start after the first (what the first start writes is there).
+//
 //   bench_startup [RUNS]
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -149,14 +153,17 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
 {
     QApplication app(argc, argv);
     startup::prepareApplication();
-    QTemporaryDir folderDir;
-    QtProgramFolder folder(folderDir.path());
+    // The program folder the runs share (given by the parent), as a start
+    // after the first finds it: the About-box music and the window's font
+    // choice are there from the first run on.
+    const QDir programDir(argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QDir::tempPath());
+    QtProgramFolder folder(programDir.path());
     QtMessageBoxService messages;
     for (const auto icon : {MsgIcon::Exclamation, MsgIcon::Information})
         messages.setFinerIcon(icon, finerMessageIcon(icon));
     QtFileDialogBackend dialogs(&folder);
     SilentSound sound;
-    QtSettingsStore settings(folderDir.filePath(QStringLiteral("mimecraft.conf")));
+    QtSettingsStore settings(programDir.filePath(QStringLiteral("mimecraft.conf")));
     // A first start asks whether gesture files open here, and the question
     // waits for an answer: as a start after the first, it has been asked.
     settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
@@ -334,9 +341,12 @@ int main(int argc, char **argv)
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString self = QString::fromLocal8Bit(argv[0]);
     std::vector<Figures> program, baseline;
+    QTemporaryDir programFolder;
     for (int i = 0; i < runs; ++i) {
         Figures f;
-        if (!runChild(self, {QStringLiteral("--child"), QStringLiteral("program")}, f)) {
+        if (!runChild(self,
+                      {QStringLiteral("--child"), QStringLiteral("program"), programFolder.path()},
+                      f)) {
             std::fprintf(stderr, "the program run failed\n");
             return 1;
         }
