@@ -166,7 +166,10 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
     QtSettingsStore settings(programDir.filePath(QStringLiteral("mimecraft.conf")));
     // A first start asks whether gesture files open here, and the question
     // waits for an answer: as a start after the first, it has been asked.
-    settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
+    // Stored once, by the first run: a start after the first writes nothing.
+    if (settings.value(setting::FileSection, setting::AssociationAskedKey, QString())
+        != QStringLiteral("1"))
+        settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
     CommandMediaControl media(openFluidSynthMusic);
     Platform platform{messages, dialogs, sound, folder, settings, media};
 

@@ -7,7 +7,7 @@
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
 // files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
 // ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
-// ":/art/icon<N>.png" (N = 48, 32, 16), ":/art/make32.png",
+// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png",
 // ":/art/cross.png", and the finer pictures as ":/art/menu/<name>@2x.png",
 // ":/art/splash@2x.png", ":/art/make32@2x.png" and ":/art/cross@2x.png". The
 // pictures need a QGuiApplication.
@@ -70,8 +70,9 @@ QPixmap aboutClosePicture(qreal devicePixelRatio = 1);
 
 // The program icon, the window icon of every window (48, 32 and 16 pixels
 // square; ":/art/icon<N>.png"), and the Make button's 32 x 32 icon, which
-// holds both sets and is drawn from the one that suits the screen. The larger
-// sizes of the program icon are the desktop's, installed into its icon theme.
+// holds both sets and is drawn from the one that suits the screen. The
+// 256-pixel picture is the desktop's, for its icon theme (the file-type
+// registration writes it there); no window reads it.
 QIcon programIcon();
 QIcon makeButtonIcon();
 
