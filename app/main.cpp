@@ -10,7 +10,6 @@
 #include "media-resources/resources.h"
 #include "platform/media_control.h"
 #include "platform/qt_platform.h"
-#include "platform/translation.h"
 
 #ifndef MIMECRAFT_VERSION
 #define MIMECRAFT_VERSION "unknown"
@@ -45,19 +44,7 @@ int main(int argc, char *argv[])
     // any other, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mimecraft"));
-    // The desktop entry the window belongs to, so that docks and task bars
-    // match the window to its launcher (on X11 also through the entry's
-    // StartupWMClass, the window class Qt derives from the name above).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.mimecraft.Mimecraft"));
-    // No application display name: Qt would add " — Mimecraft" to the title
-    // of every window and message box, and their titles are shown exactly
-    // ("Bu-Bye", "Mimecraft - " and the gesture file's path).
-    QApplication::setWindowIcon(mimecraft::programIcon());
-    // The texts in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES or
-    // LANG), English where no translation is found.
-    mimecraft::loadTranslations(QLocale(),
-                                mimecraft::translationFolders(QApplication::applicationDirPath()));
+    mimecraft::startup::prepareApplication();
 
     int result = 0;
     {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include <variant>
 
 #include "app/colour_contrast.h"
+#include "app/font_fit_cache.h"
 #include "app/frame_box.h"
 #include "app/gesture_file_controller.h"
 #include "app/media_controller.h"
@@ -467,6 +469,8 @@ void MainWindow::createMenus()
         auto *m = new PictureMenu(QCoreApplication::translate("MainWindow", title), bar);
         m->setObjectName(QLatin1String(id));
         m->setStyle(menuStyle_);
+        // The pictures are read when the menu first opens, not at start.
+        connect(m, &QMenu::aboutToShow, this, [this, m] { applyMenuPictures(m); });
         bar->addMenu(m);
         return m;
     };
@@ -634,6 +638,47 @@ bool MainWindow::captionsFit(const QFont &font) const
     return fm.height() + 4 <= animationPathEdit_->height();
 }
 
+QString MainWindow::fontFitKey(const QFont &base) const
+{
+    // Everything the choice depends on but the fonts' own measures: the
+    // window's font as asked for and as found, the screen's dots per inch,
+    // the style and its measures, and each caption with its room.
+    const QFontInfo found(base);
+    const QStyle *s = style();
+    QStringList lines = {
+        QStringLiteral("font %1").arg(base.toString()),
+        QStringLiteral("found %1 %2").arg(found.family(), found.styleName()),
+        QStringLiteral("dpi %1 %2 ratio %3")
+            .arg(logicalDpiX())
+            .arg(logicalDpiY())
+            .arg(devicePixelRatio()),
+        QStringLiteral("style %1 %2 %3 %4 %5")
+            .arg(s->name())
+            .arg(s->pixelMetric(QStyle::PM_IndicatorWidth))
+            .arg(s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing))
+            .arg(s->pixelMetric(QStyle::PM_ButtonMargin))
+            .arg(s->pixelMetric(QStyle::PM_DefaultFrameWidth)),
+        QStringLiteral("box %1").arg(animationPathEdit_->height()),
+    };
+    auto caption = [&lines](const QWidget *control, const QString &text, int room) {
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(control->objectName())
+                     .arg(control->width())
+                     .arg(room)
+                     .arg(text);
+    };
+    for (const QLabel *l : client_->findChildren<QLabel *>())
+        caption(l, l->text(), roomRightOf(l));
+    for (const QCheckBox *c : client_->findChildren<QCheckBox *>())
+        caption(c, c->text(), roomRightOf(c));
+    for (const QPushButton *b : client_->findChildren<QPushButton *>())
+        caption(b, b->text(), b->width());
+    // One caption per line: a line break in a caption stays in its line.
+    for (QString &line : lines)
+        line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void MainWindow::fitFont()
 {
     const QFont base = font();
@@ -644,26 +689,41 @@ void MainWindow::fitFont()
         f.setStretch(stretch);
         return f;
     };
-    QList<QFont> candidates;
-    for (qreal pt = size; pt >= 8.0 - 1e-9; pt -= 0.5)
-        candidates << variant(pt, QFont::Unstretched);
-    for (qreal pt = size; pt >= 7.5 - 1e-9; pt -= 0.5)
-        candidates << variant(pt, QFont::SemiCondensed);
-    candidates << variant(7.5, QFont::Unstretched) << variant(7.0, QFont::Unstretched)
-               << variant(7.0, QFont::SemiCondensed);
 
-    QFont chosen = candidates.back();
-    for (const QFont &f : std::as_const(candidates)) {
-        if (captionsFit(f)) {
+    // The choice of an earlier start, while it was made from the same
+    // things and its captions still fit.
+    const QString kept =
+        platform_.folder.path() + QLatin1Char('/') + QLatin1String(FontFitFileName);
+    const QString key = fontFitKey(base);
+    std::optional<QFont> chosen;
+    if (const auto fitted = readFittedFont(kept, key)) {
+        const QFont f = variant(fitted->pointSize, fitted->stretch);
+        if (captionsFit(f))
             chosen = f;
-            break;
-        }
     }
-    if (chosen != base)
-        setFont(chosen);
+    if (!chosen) {
+        QList<QFont> candidates;
+        for (qreal pt = size; pt >= 8.0 - 1e-9; pt -= 0.5)
+            candidates << variant(pt, QFont::Unstretched);
+        for (qreal pt = size; pt >= 7.5 - 1e-9; pt -= 0.5)
+            candidates << variant(pt, QFont::SemiCondensed);
+        candidates << variant(7.5, QFont::Unstretched) << variant(7.0, QFont::Unstretched)
+                   << variant(7.0, QFont::SemiCondensed);
+
+        chosen = candidates.back();
+        for (const QFont &f : std::as_const(candidates)) {
+            if (captionsFit(f)) {
+                chosen = f;
+                break;
+            }
+        }
+        writeFittedFont(kept, key, {chosen->pointSizeF(), chosen->stretch()});
+    }
+    if (*chosen != base)
+        setFont(*chosen);
 
     // Let the captions that need it run on to the right.
-    const QFontMetrics fm(chosen);
+    const QFontMetrics fm(*chosen);
     const QStyle *s = style();
     const int indicator = s->pixelMetric(QStyle::PM_IndicatorWidth)
                           + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
@@ -698,7 +758,7 @@ void MainWindow::load(QString commandLine)
     setWindowHeightTwips(LoadedHeightTwips);
     centerOnScreen(this);
     preview_->setLoopCount(0);
-    applyMenuPictures();
+    chooseMenuPictures();
 
     // The window manager's frame is known once the window is shown, or only
     // once it is on screen: fit the outer height at both points.
@@ -765,13 +825,21 @@ QPixmap MainWindow::menuBitmapFromPicture(const QPixmap &picture)
     return picture.copy();
 }
 
-void MainWindow::applyMenuPictures()
+void MainWindow::chooseMenuPictures()
 {
     const int pixels = screenWidthPixels ? screenWidthPixels() : 0;
     // The width as a 16-bit number.
     const int width = std::clamp(pixels, int(std::numeric_limits<qint16>::min()),
                                  int(std::numeric_limits<qint16>::max()));
     largeMenuPictures_ = width >= 800;
+    menusAwaitingPictures_ = {fileMenu_, helpMenu_};
+}
+
+void MainWindow::applyMenuPictures(QMenu *menu)
+{
+    // Once per menu, and only after load() has chosen the set.
+    if (!menusAwaitingPictures_.removeOne(menu))
+        return;
 
     struct Item {
         QAction *action;
@@ -790,7 +858,10 @@ void MainWindow::applyMenuPictures()
         {helpAction_, "help", "helpSM"},
         {aboutAction_, "about", "aboutSM"},
     };
+    const QList<QAction *> shown = menu->actions();
     for (const Item &item : items) {
+        if (!shown.contains(item.action))
+            continue;
         // From the set for this screen's device pixels: the finer set on a
         // screen with more of them, in the same place.
         const QPixmap source = menuPicture(
@@ -804,6 +875,8 @@ void MainWindow::applyMenuPictures()
 
 void MainWindow::releaseMenuPictures()
 {
+    // A menu opened from now on keeps its words.
+    menusAwaitingPictures_.clear();
     if (lastMenuPicture_ == 0 && menuBitmaps_.isEmpty())
         return;
     for (QAction *action :

@@ -72,9 +72,10 @@ public:
 
     // The start of the window's life: writes the About-box music when it is
     // missing, runs the file-type registration step (which may take the
-    // command line for itself), sizes, centres and shows the window with its
-    // menu pictures, opens the gesture file the command line names and puts
-    // the focus in the frame width box.
+    // command line for itself), sizes, centres and shows the window, chooses
+    // the set of its menu pictures (each menu reads its own when it first
+    // opens), opens the gesture file the command line names and puts the
+    // focus in the frame width box.
     void load(QString commandLine = QString());
 
     // Opens the gesture file `path` names without asking, or the one the
@@ -133,7 +134,8 @@ public:
     // The About box while it is loaded, else null.
     AboutBox *aboutBox() const;
 
-    // The menu pictures made by load() (released on exit).
+    // The menu pictures made so far (released on exit). load() chooses the
+    // set; each menu's pictures are made when that menu first opens.
     int menuPictureCount() const { return int(menuBitmaps_.size()); }
     // Whether load() chose the large (128 x 32) pictures.
     bool largeMenuPictures() const { return largeMenuPictures_; }
@@ -229,10 +231,14 @@ private:
     void createMenus();
     void connectHandlers();
     void setTabOrderTopToBottom();
+    // The largest font in which every caption fits (the choice kept in the
+    // program folder and taken again while fontFitKey() is the same).
     void fitFont();
+    QString fontFitKey(const QFont &base) const;
     bool captionsFit(const QFont &font) const;
     static int roomRightOf(const QWidget *control);
-    void applyMenuPictures();
+    void chooseMenuPictures();
+    void applyMenuPictures(QMenu *menu);
     void releaseMenuPictures();
     static QPixmap menuBitmapFromPicture(const QPixmap &picture);
     void fitOuterHeight();
@@ -308,6 +314,8 @@ private:
     PictureMenuStyle *menuStyle_ = nullptr;
     QList<QPixmap> menuBitmaps_;
     bool largeMenuPictures_ = false;
+    // The menus whose pictures are chosen but not made yet.
+    QList<QMenu *> menusAwaitingPictures_;
     qint64 lastMenuPicture_ = 0;
     bool fitOnExpose_ = false;
 };

@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/screen_placement.h"
 #include "media-resources/resources.h"
 #include "platform/platform.h"
@@ -34,10 +36,16 @@ SplashWindow::SplashWindow(const Platform &platform, std::function<void()> showM
     portrait_->setObjectName(QStringLiteral("Image1"));
     portrait_->setBorder(false);
     portrait_->setStretch(true);
-    // The portrait for this screen's device pixels, stretched over the same
-    // area either way.
-    portrait_->setPicture(splashPortrait(devicePixelRatio()));
-    portrait_->setGeometry(0, 0, px(2405), px(3025));
+    // The portrait is stored at the size it takes at 96 dpi, and at twice
+    // that: the set with at least the device pixels the portrait covers
+    // here, stretched over the same area either way (at 96 dpi and one
+    // device pixel per pixel, drawn one for one).
+    const QRect area(0, 0, px(2405), px(3025));
+    const qreal cover = devicePixelRatio()
+                        * std::max(qreal(area.width()) / SplashPortraitSize.width(),
+                                   qreal(area.height()) / SplashPortraitSize.height());
+    portrait_->setPicture(splashPortrait(cover));
+    portrait_->setGeometry(area);
     connect(portrait_, &PictureBox::clicked, this, &SplashWindow::end);
 
     endTimer_ = new QTimer(this);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include <QApplication>
+#include <QLocale>
+
 #include <memory>
 #include <utility>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "media-resources/resources.h"
+#include "platform/translation.h"
 
 namespace mimecraft::startup {
 
@@ -15,6 +20,22 @@ QString commandLine; // until the main window takes it
 std::unique_ptr<SplashWindow> splash;
 std::unique_ptr<MainWindow> window;
 } // namespace
+
+void prepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("mimecraft"));
+    // The desktop entry the window belongs to, so that docks and task bars
+    // match the window to its launcher (on X11 also through the entry's
+    // StartupWMClass, the window class Qt derives from the name above).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mimecraft.Mimecraft"));
+    // No application display name: Qt would add " — Mimecraft" to the title
+    // of every window and message box, and their titles are shown exactly
+    // ("Bu-Bye", "Mimecraft - " and the gesture file's path).
+    QApplication::setWindowIcon(programIcon());
+    // The texts in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES or
+    // LANG), English where no translation is found.
+    loadTranslations(QLocale(), translationFolders(QApplication::applicationDirPath()));
+}
 
 QString commandLineText(const QStringList &arguments)
 {

@@ -14,6 +14,11 @@ class SplashWindow;
 
 namespace startup {
 
+// What every start sets once the application object exists: the program's
+// name, the desktop entry its windows belong to, the window icon and the
+// texts in the user's language.
+void prepareApplication();
+
 // The command-line text of an argument list (arguments[0] is the program):
 // the arguments after the program's own name, joined with single blanks and
 // otherwise unchanged.

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up figures: how long until the splash is on screen, and how long from
-// the end of the splash until the main window is on screen, with the peak
-// memory, beside a bare Qt program that shows a window of the same size and
-// then a main window with as many widgets of the same kinds.
+// Start-up figures: how long until the splash is on screen, how long from
+// the end of the splash until the main window is on screen, and the whole
+// start (the process's start to the main window on screen, leaving out the
+// time the splash stays), as time that passed and as processor time (user
+// and system: steadier than the time that passed on a machine others are
+// busy on), with the peak memory, beside a bare Qt program that shows a
+// window of the same size and then a main window with as many widgets of the
+// same kinds. The two are run in turns and compared pair by pair (the
+// median and the least of the ratios).
 //
 // Each figure comes from fresh processes (this program started again with
 // --child), so that memory and one-time costs are measured as at a real
@@ -10,10 +15,14 @@
 // own length, about 0.6 s, by design. Run it under a display (xvfb-run) or
 // with QT_QPA_PLATFORM=offscreen.
 //
+// The program's runs share one program folder, so that every run after the
+// first is a start after the first (what the first start writes is there).
+//
 //   bench_startup [RUNS]
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +49,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "media-resources/resources.h"
 #include "platform/media_control.h"
 #include "platform/qt_platform.h"
 
@@ -52,6 +62,15 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Processor time (user and system, all threads) since the process started.
+double cpuMsSoFar()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 long peakRssKb()
@@ -111,17 +130,20 @@ public:
 };
 
 struct Figures {
-    double splashMs = 0;  // main() entry to the splash on screen
-    double mainMs = 0;    // end of the splash to the main window on screen
-    long splashRssKb = 0; // peak memory with the splash on screen
-    long peakRssKb = 0;   // peak memory with the main window on screen
-    int widgets = 0;      // widgets of the main window
+    double splashMs = 0;   // main() entry to the splash on screen
+    double mainMs = 0;     // end of the splash to the main window on screen
+    double wholeMs = 0;    // main() entry to the main window on screen
+    double mainCpuMs = 0;  // processor time from the end of the splash to the main window
+    double wholeCpuMs = 0; // processor time from the process's start to the main window
+    long splashRssKb = 0;  // peak memory with the splash on screen
+    long peakRssKb = 0;    // peak memory with the main window on screen
+    int widgets = 0;       // widgets of the main window
 };
 
 void printFigures(const Figures &f)
 {
-    std::printf("RESULT %.3f %.3f %ld %ld %d\n", f.splashMs, f.mainMs, f.splashRssKb, f.peakRssKb,
-                f.widgets);
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %ld %ld %d\n", f.splashMs, f.mainMs, f.wholeMs,
+                f.mainCpuMs, f.wholeCpuMs, f.splashRssKb, f.peakRssKb, f.widgets);
     std::fflush(stdout);
 }
 
@@ -130,21 +152,30 @@ void printFigures(const Figures &f)
 int childProgram(Clock::time_point t0, int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mimecraft"));
-    QTemporaryDir folderDir;
-    QtProgramFolder folder(folderDir.path());
+    startup::prepareApplication();
+    // The program folder the runs share (given by the parent), as a start
+    // after the first finds it: the About-box music and the window's font
+    // choice are there from the first run on.
+    const QDir programDir(argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QDir::tempPath());
+    QtProgramFolder folder(programDir.path());
     QtMessageBoxService messages;
+    for (const auto icon : {MsgIcon::Exclamation, MsgIcon::Information})
+        messages.setFinerIcon(icon, finerMessageIcon(icon));
     QtFileDialogBackend dialogs(&folder);
     SilentSound sound;
-    QtSettingsStore settings(folderDir.filePath(QStringLiteral("mimecraft.conf")));
+    QtSettingsStore settings(programDir.filePath(QStringLiteral("mimecraft.conf")));
     // A first start asks whether gesture files open here, and the question
     // waits for an answer: as a start after the first, it has been asked.
-    settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
+    // Stored once, by the first run: a start after the first writes nothing.
+    if (settings.value(setting::FileSection, setting::AssociationAskedKey, QString())
+        != QStringLiteral("1"))
+        settings.setValue(setting::FileSection, setting::AssociationAskedKey, QStringLiteral("1"));
     CommandMediaControl media(openFluidSynthMusic);
     Platform platform{messages, dialogs, sound, folder, settings, media};
 
     Figures f;
     Clock::time_point splashEnd;
+    double splashEndCpuMs = 0;
     std::unique_ptr<FirstPaint> watchMain;
     startup::start(platform, {QStringLiteral("mimecraft")});
     FirstPaint watchSplash(startup::splashWindow(), [&] {
@@ -152,11 +183,15 @@ int childProgram(Clock::time_point t0, int argc, char **argv)
         f.splashRssKb = peakRssKb();
         // End the splash as its timer would, and watch for the main window.
         splashEnd = Clock::now();
+        splashEndCpuMs = cpuMsSoFar();
         startup::splashWindow()->end();
         MainWindow *main = startup::mainWindow();
         f.widgets = int(main->findChildren<QWidget *>().size());
         watchMain = std::make_unique<FirstPaint>(main, [&] {
             f.mainMs = msSince(splashEnd);
+            f.wholeMs = msSince(t0);
+            f.wholeCpuMs = cpuMsSoFar();
+            f.mainCpuMs = f.wholeCpuMs - splashEndCpuMs;
             f.peakRssKb = peakRssKb();
             QApplication::exit(0);
         });
@@ -175,6 +210,7 @@ int childBaseline(Clock::time_point t0, int argc, char **argv, int widgets)
     QApplication app(argc, argv);
     Figures f;
     Clock::time_point splashEnd;
+    double splashEndCpuMs = 0;
     std::unique_ptr<QMainWindow> main;
     std::unique_ptr<FirstPaint> watchMain;
 
@@ -191,6 +227,7 @@ int childBaseline(Clock::time_point t0, int argc, char **argv, int widgets)
         f.splashMs = msSince(t0);
         f.splashRssKb = peakRssKb();
         splashEnd = Clock::now();
+        splashEndCpuMs = cpuMsSoFar();
         splash.hide();
         main = std::make_unique<QMainWindow>();
         auto *file = main->menuBar()->addMenu(QStringLiteral("&File"));
@@ -222,6 +259,9 @@ int childBaseline(Clock::time_point t0, int argc, char **argv, int widgets)
         main->show();
         watchMain = std::make_unique<FirstPaint>(main.get(), [&] {
             f.mainMs = msSince(splashEnd);
+            f.wholeMs = msSince(t0);
+            f.wholeCpuMs = cpuMsSoFar();
+            f.mainCpuMs = f.wholeCpuMs - splashEndCpuMs;
             f.peakRssKb = peakRssKb();
             QApplication::exit(0);
         });
@@ -239,9 +279,10 @@ bool runChild(const QString &self, const QStringList &args, Figures &out)
         return false;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith("RESULT ")) {
-            return std::sscanf(line.constData(), "RESULT %lf %lf %ld %ld %d", &out.splashMs,
-                               &out.mainMs, &out.splashRssKb, &out.peakRssKb, &out.widgets)
-                   == 5;
+            return std::sscanf(line.constData(), "RESULT %lf %lf %lf %lf %lf %ld %ld %d",
+                               &out.splashMs, &out.mainMs, &out.wholeMs, &out.mainCpuMs,
+                               &out.wholeCpuMs, &out.splashRssKb, &out.peakRssKb, &out.widgets)
+                   == 8;
         }
     }
     return false;
@@ -253,21 +294,40 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double least(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
 void report(const char *name, const std::vector<Figures> &runs)
 {
-    std::vector<double> splash, main, rssSplash, rssPeak;
+    std::vector<double> splash, main, whole, wholeCpu, rssSplash, rssPeak;
     for (const Figures &f : runs) {
         splash.push_back(f.splashMs);
         main.push_back(f.mainMs);
+        whole.push_back(f.wholeMs);
+        wholeCpu.push_back(f.wholeCpuMs);
         rssSplash.push_back(f.splashRssKb / 1024.0);
         rssPeak.push_back(f.peakRssKb / 1024.0);
     }
-    std::printf(
-        "%-10s splash on screen %7.1f ms (min %6.1f)   splash end -> main window %7.1f ms "
-        "(min %6.1f)   peak memory %5.1f MB at splash, %5.1f MB at main window   %d widgets\n",
-        name, median(splash), *std::min_element(splash.begin(), splash.end()), median(main),
-        *std::min_element(main.begin(), main.end()), median(rssSplash), median(rssPeak),
-        runs.front().widgets);
+    std::printf("%-10s splash on screen %7.1f ms (min %6.1f)   splash end -> main window %7.1f ms "
+                "(min %6.1f)   whole start %7.1f ms (min %6.1f), CPU %7.1f ms (min %6.1f)   "
+                "peak memory %5.1f MB at splash, %5.1f MB at main window   %d widgets\n",
+                name, median(splash), least(splash), median(main), least(main), median(whole),
+                least(whole), median(wholeCpu), least(wholeCpu), median(rssSplash), median(rssPeak),
+                runs.front().widgets);
+}
+
+// One figure of the program's runs beside the bare program's, run by run.
+void reportRatio(const char *what, const std::vector<Figures> &program,
+                 const std::vector<Figures> &baseline, double Figures::*figure, double goal)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.size() && i < baseline.size(); ++i)
+        if (baseline[i].*figure > 0)
+            ratios.push_back(program[i].*figure / baseline[i].*figure);
+    std::printf("%-38s %.2fx (min %.2fx; goal at most %.1fx)\n", what, median(ratios),
+                least(ratios), goal);
 }
 
 } // namespace
@@ -284,9 +344,12 @@ int main(int argc, char **argv)
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString self = QString::fromLocal8Bit(argv[0]);
     std::vector<Figures> program, baseline;
+    QTemporaryDir programFolder;
     for (int i = 0; i < runs; ++i) {
         Figures f;
-        if (!runChild(self, {QStringLiteral("--child"), QStringLiteral("program")}, f)) {
+        if (!runChild(self,
+                      {QStringLiteral("--child"), QStringLiteral("program"), programFolder.path()},
+                      f)) {
             std::fprintf(stderr, "the program run failed\n");
             return 1;
         }
@@ -305,5 +368,10 @@ int main(int argc, char **argv)
     std::printf("start-up, %d runs each (medians), platform %s\n", runs, qpa ? qpa : "default");
     report("Mimecraft", program);
     report("bare Qt", baseline);
+    std::printf("Mimecraft to bare Qt, run by run (median and least):\n");
+    reportRatio("  whole start, time", program, baseline, &Figures::wholeMs, 1.1);
+    reportRatio("  whole start, CPU", program, baseline, &Figures::wholeCpuMs, 1.1);
+    reportRatio("  splash end -> main window, time", program, baseline, &Figures::mainMs, 1.5);
+    reportRatio("  splash end -> main window, CPU", program, baseline, &Figures::mainCpuMs, 1.5);
     return 0;
 }

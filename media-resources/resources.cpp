@@ -150,9 +150,12 @@ QPixmap aboutClosePicture(qreal devicePixelRatio)
 
 QIcon programIcon()
 {
+    // QIcon::addFile reads each file at once, for every icon made; the
+    // pictures are read through Qt's picture cache instead, so that the
+    // application's icon and each window's share one reading.
     QIcon icon;
-    for (const int size : {256, 48, 32, 16})
-        icon.addFile(QStringLiteral(":/art/icon%1.png").arg(size), QSize(size, size));
+    for (const int size : {48, 32, 16})
+        icon.addPixmap(QPixmap(QStringLiteral(":/art/icon%1.png").arg(size)));
     return icon;
 }
 

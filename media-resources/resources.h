@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include "gesture/message.h"
@@ -57,16 +58,21 @@ inline constexpr const char *MusicFileName = "Ruvazoz.mid";
 // from the set for devicePixelRatio. A null pixmap for an unknown name.
 QPixmap menuPicture(const QString &name, qreal devicePixelRatio = 1);
 
-// The splash portrait, 241 x 318 pixels, from the set for devicePixelRatio.
+// The splash portrait at the size the splash window shows it on a screen of
+// 96 dpi (SplashPortraitSize), from the set for devicePixelRatio: the window
+// asks with the ratio of the device pixels it covers to that size.
+inline constexpr QSize SplashPortraitSize{160, 202};
 QPixmap splashPortrait(qreal devicePixelRatio = 1);
 
 // The About box's close picture: a grey button with a black cross, 24 x 22
 // pixels, from the set for devicePixelRatio.
 QPixmap aboutClosePicture(qreal devicePixelRatio = 1);
 
-// The program icon (256, 48, 32 and 16 pixels square; ":/art/icon<N>.png")
-// and the Make button's 32 x 32 icon, which holds both sets and is drawn from
-// the one that suits the screen.
+// The program icon, the window icon of every window (48, 32 and 16 pixels
+// square; ":/art/icon<N>.png"), and the Make button's 32 x 32 icon, which
+// holds both sets and is drawn from the one that suits the screen. The
+// 256-pixel picture is the desktop's, for its icon theme (the file-type
+// registration writes it there); no window reads it.
 QIcon programIcon();
 QIcon makeButtonIcon();
 

@@ -635,9 +635,11 @@ void TestResources::unknownMenuPictureIsNull()
 
 void TestResources::splashAndIcons()
 {
-    QCOMPARE(splashPortrait().size(), QSize(241, 318));
+    // Stored at the size the splash shows it at 96 dpi, and at twice that.
+    QCOMPARE(SplashPortraitSize, QSize(160, 202));
+    QCOMPARE(splashPortrait().size(), QSize(160, 202));
     const QPixmap fineSplash = splashPortrait(2);
-    QCOMPARE(fineSplash.size(), QSize(482, 636));
+    QCOMPARE(fineSplash.size(), QSize(320, 404));
     QCOMPARE(fineSplash.devicePixelRatio(), 2.0);
     // A ratio between 1 and 2 takes the finer picture too (scaled down when
     // drawn, rather than blown up).
@@ -655,13 +657,16 @@ void TestResources::splashAndIcons()
 
     const QIcon icon = programIcon();
     QVERIFY(!icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {256, 48, 32, 16})
-        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    // The window icon holds the small sizes only (the desktop's icon theme
+    // has the large ones): nothing larger is read at start.
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
     // the pictures are not empty: they differ from their own first pixel
     for (const QPixmap &p : {splashPortrait(), make.pixmap(QSize(32, 32), 1.0),
-                             icon.pixmap(QSize(32, 32)), icon.pixmap(QSize(256, 256))}) {
+                             icon.pixmap(QSize(32, 32)), icon.pixmap(QSize(48, 48))}) {
         const QImage img = p.toImage();
         const QRgb first = img.pixel(0, 0);
         int differing = 0;

@@ -223,11 +223,15 @@ private slots:
 
         auto *portrait = control<PictureBox>(splash, ids::splash::Portrait);
         QCOMPARE(portrait->picture().devicePixelRatio(), ratio_);
-        QCOMPARE(portrait->picture().deviceIndependentSize().toSize(), QSize(241, 318));
+        QCOMPARE(portrait->picture().deviceIndependentSize().toSize(), QSize(160, 202));
 
         const QPixmap grabbed = splash.grab();
         const QImage shot = grabbed.toImage();
         QCOMPARE(shot.size(), splash.size() * ratio_);
+        // Stored at the size it is shown: the window's device pixels are the
+        // stored portrait's own, one for one.
+        QCOMPARE(portrait->geometry(), QRect(QPoint(0, 0), SplashPortraitSize));
+        QCOMPARE(meanDifference(shot, mimecraft::splashPortrait(ratio_).toImage()), 0.0);
         // The window drawn from either set, the same way: the portrait
         // stretched over the picture box.
         auto drawnFrom = [&](qreal set) {

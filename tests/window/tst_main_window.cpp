@@ -147,6 +147,66 @@ private slots:
 
     // ---- the window as it is made ----
 
+    // The font the captions fit in is chosen once and kept in the program
+    // folder; the next window made from the same things takes the kept
+    // choice while its captions fit. A choice they don't fit in, one made
+    // from other things or a file not of ours is chosen again, and the file
+    // then holds the new choice.
+    void fontChoiceIsKept_data()
+    {
+        QTest::addColumn<QString>("firstLine"); // the key's first line, or as made
+        QTest::addColumn<QString>("chosen");    // the kept choice, or as made
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("as made") << QString() << QString() << true;
+        QTest::newRow("smaller, captions fit") << QString() << "7 87" << true;
+        QTest::newRow("too large for the captions") << QString() << "30 100" << false;
+        QTest::newRow("another window font") << "font Other,9"
+                                             << "7 87" << false;
+        QTest::newRow("not a choice") << QString() << "7" << false;
+    }
+
+    void fontChoiceIsKept()
+    {
+        QFETCH(QString, firstLine);
+        QFETCH(QString, chosen);
+        QFETCH(bool, taken);
+        const QString kept = fake_->folder.path() + QStringLiteral("/window-font.txt");
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString made = QString::fromUtf8(file.readAll());
+        file.close();
+        QStringList lines = made.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 2);
+        QVERIFY(lines.last().startsWith(QStringLiteral("chosen ")));
+        if (!firstLine.isEmpty())
+            lines.first() = firstLine;
+        if (!chosen.isEmpty())
+            lines.last() = QStringLiteral("chosen ") + chosen;
+        const QString written = lines.join(QLatin1Char('\n'));
+        QVERIFY(writeFile(kept, written.toUtf8()));
+
+        auto captions = [](const MainWindow &w) {
+            QList<QRect> places;
+            for (const QWidget *c :
+                 w.findChild<QWidget *>(QStringLiteral("client"))->findChildren<QWidget *>())
+                if (qobject_cast<const QLabel *>(c) || qobject_cast<const QCheckBox *>(c))
+                    places << c->geometry();
+            return places;
+        };
+        MainWindow next(fake_->platform());
+        if (taken && !chosen.isEmpty()) {
+            const QStringList numbers = chosen.split(QLatin1Char(' '));
+            QCOMPARE(next.font().pointSizeF(), numbers[0].toDouble());
+            QCOMPARE(next.font().stretch(), numbers[1].toInt());
+        } else {
+            // The same choice as the first window's, in the same places.
+            QCOMPARE(next.font(), form_->font());
+            QCOMPARE(captions(next), captions(*form_));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), taken ? written : made);
+    }
+
     void initialState_data()
     {
         QTest::addColumn<QString>("name");
@@ -405,12 +465,21 @@ private slots:
         form_->screenWidthPixels = [screenWidth] { return screenWidth; };
         form_->load();
         QCOMPARE(form_->largeMenuPictures(), large);
-        QCOMPARE(form_->menuPictureCount(), 10);
-        QVERIFY(form_->lastMenuPicture() != 0);
+        // The set is chosen; no picture is read before its menu opens.
+        QCOMPARE(form_->menuPictureCount(), 0);
+        QCOMPARE(form_->lastMenuPicture(), qint64(0));
 
         int pictures = 0;
         for (QMenu *menu :
              {control<QMenu>(*form_, ids::FileMenu), control<QMenu>(*form_, ids::HelpMenu)}) {
+            for (QAction *a : menu->actions())
+                QVERIFY(menuPictureOf(a).isNull());
+            // Opened twice: the pictures are made the first time only.
+            for (int opened = 0; opened < 2; ++opened) {
+                menu->popup(form_->mapToGlobal(QPoint(0, 0)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->close();
+            }
             for (QAction *a : menu->actions()) {
                 const QPixmap picture = menuPictureOf(a);
                 if (a->isSeparator()) {
@@ -429,6 +498,7 @@ private slots:
             }
         }
         QCOMPARE(pictures, 10);
+        QCOMPARE(form_->menuPictureCount(), 10);
         // The last picture made is the About item's.
         QCOMPARE(form_->lastMenuPicture(),
                  menuPictureOf(control<QAction>(*form_, ids::AboutItem)).cacheKey());
@@ -891,7 +961,14 @@ private slots:
         f.load();
         fillValid(f);
         const QStringList before = fieldTexts(f);
+        // The File menu has been opened (its pictures made), the Help menu
+        // not yet.
+        QMenu *fileMenu = control<QMenu>(f, ids::FileMenu);
+        fileMenu->popup(f.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        fileMenu->close();
         const int pictures = f.menuPictureCount();
+        QCOMPARE(pictures, 7);
         fake_->log.clear();
         fake_->messages.answer(answer);
 
@@ -916,9 +993,16 @@ private slots:
             QVERIFY(!f.isVisible());
             QCOMPARE(f.menuPictureCount(), 0);
             QCOMPARE(f.lastMenuPicture(), qint64(0));
-            for (QMenu *menu : {control<QMenu>(f, ids::FileMenu), control<QMenu>(f, ids::HelpMenu)})
+            // Released for good: a menu opened now makes none again.
+            for (QMenu *menu :
+                 {control<QMenu>(f, ids::FileMenu), control<QMenu>(f, ids::HelpMenu)}) {
+                menu->popup(QPoint(0, 0));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->close();
                 for (QAction *a : menu->actions())
                     QVERIFY(menuPictureOf(a).isNull());
+            }
+            QCOMPARE(f.menuPictureCount(), 0);
         }
     }
 

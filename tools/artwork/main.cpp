@@ -3,7 +3,8 @@
 // them as PNG files into the folder given on the command line:
 //
 //   menu/<name>.png   the twenty menu pictures (128 x 32 and 100 x 25)
-//   splash.png        the splash portrait (241 x 318)
+//   splash.png        the splash portrait at the size the splash shows it
+//                     (160 x 202; drawn at 241 x 318 and brought down)
 //   icon256.png, icon128.png, icon64.png, icon48.png, icon32.png, icon16.png
 //                     the program icon
 //   make32.png        the Make button's icon
@@ -33,6 +34,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QTextStream>
 #include <QTranslator>
@@ -816,6 +818,24 @@ QImage splash(int scale)
     return img;
 }
 
+// The portrait as the splash window shows it: stretched over the window's
+// 2400 x 3024 twips, 160 x 202 pixels at 96 dpi. It is drawn at its design
+// size (241 x 318) and brought down here by the same painter call the splash
+// window's picture box makes, so that the window draws the stored picture one
+// pixel for one and shows the very pixels it showed when it scaled the
+// portrait itself at every start.
+QImage shownSplash(int scale)
+{
+    const QRect shown(0, 0, 160, 202);
+    QImage img = canvas(shown.size(), scale, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(shown, QPixmap::fromImage(splash(scale)));
+    p.end();
+    return img;
+}
+
 // The program icon: the mime's white face under a black beret on a purple
 // tile. The small features sit on whole pixels so that they stay sharp at 32
 // and at 16 pixels.
@@ -1119,7 +1139,7 @@ int main(int argc, char **argv)
         }
         if (translated)
             continue;
-        ok &= save(splash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
+        ok &= save(shownSplash(scale), out.filePath(QStringLiteral("splash%1.png").arg(suffix)));
         ok &= save(makeIcon(scale), out.filePath(QStringLiteral("make32%1.png").arg(suffix)));
         ok &= save(closeCross(scale), out.filePath(QStringLiteral("cross%1.png").arg(suffix)));
     }
