@@ -7,6 +7,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gesture/codepage.h"
 #include "gesture/errors.h"
 #include "gesture/gesture_file.h"
+#include "gesture/gesture_limits.h"
 #include "media/clip_reader.h"
 #include "media/gesture_animation.h"
 #include "media/gesture_button.h"
@@ -450,10 +452,31 @@ val previewOf(const val &file)
     return result;
 }
 
+// The most the page reads of a file it is given: one byte past the largest
+// gesture or source the core takes, so that the core's own size checks find
+// a larger file too large while no more of it is held in memory.
+double mostReadOfFile()
+{
+    return double(std::max({mimecraft::MaxGestureFileLength, mimecraft::MaxMediaBytes,
+                            mimecraft::MaxClipMemoryBytes, mimecraft::MaxButtonSourceBytes})
+                  + 1);
+}
+
+// What is wrong with a sound file of `length` bytes before the browser
+// decodes it: the browser decodes a file whole, so one larger than the
+// core's sources may be is refused by its size. Empty when it may be decoded.
+std::string soundFileProblem(double length)
+{
+    return length > double(mimecraft::MaxClipMemoryBytes) ? "The sound file is too big."
+                                                          : std::string();
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(mimecraft_core)
 {
+    emscripten::function("mostReadOfFile", &mostReadOfFile);
+    emscripten::function("soundFileProblem", &soundFileProblem);
     emscripten::function("buildGesture", &buildGesture);
     emscripten::function("openGesture", &openGesture);
     emscripten::function("checkGesture", &checkGesture);

@@ -23,9 +23,15 @@ function ask(op, ...args) {
 
 const $ = (id) => document.getElementById(id);
 
+// A file's bytes as far as the core may want them: a larger file is read
+// only one byte past that, which the core's size checks then refuse.
+const mostRead = ask('mostRead');
+async function bytesRead(file) {
+  return new Uint8Array(await file.slice(0, await mostRead).arrayBuffer());
+}
 async function bytesOf(input) {
   const file = input.files && input.files[0];
-  return file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
+  return file ? { name: file.name, bytes: await bytesRead(file) } : null;
 }
 
 function download(bytes, name, type = 'application/octet-stream') {
@@ -81,7 +87,10 @@ $('make-form').addEventListener('submit', async (event) => {
         button && button.bytes);
     } else {
       let pcm = null;
-      if (sound) {
+      const soundProblem = sound && await ask('soundProblem', sound.bytes.length);
+      if (soundProblem) {
+        outcome = { kind: 'checkFailed', focus: 'sound', message: soundProblem };
+      } else if (sound) {
         try {
           pcm = await decodedSound(sound);
         } catch {
@@ -319,7 +328,7 @@ async function checkFiles(files) {
   const body = $('check-table').tBodies[0];
   body.replaceChildren();
   for (const file of files) {
-    const problems = await ask('check', new Uint8Array(await file.arrayBuffer()));
+    const problems = await ask('check', await bytesRead(file));
     const row = body.insertRow();
     row.insertCell().textContent = file.webkitRelativePath || file.path || file.name;
     const cell = row.insertCell();

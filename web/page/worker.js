@@ -14,6 +14,8 @@ const operations = {
   animate: (c, [file]) => c.animatedGesture(file),
   total: (c, args) => c.sizeTotalText(...args),
   preview: (c, [file]) => c.previewOf(file),
+  mostRead: (c) => c.mostReadOfFile(),
+  soundProblem: (c, [length]) => c.soundFileProblem(length),
 };
 
 self.onmessage = async (event) => {

@@ -9,7 +9,8 @@
 //   node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI
 // CHROMIUM names the browser (default: Debian's chromium).
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync }
+  from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -48,6 +49,9 @@ execFileSync('convert', ['-size', '20x20', 'xc:yellow', at('button.gif')]);
 execFileSync('sox', ['-n', '-r', '11025', '-b', '8', '-c', '1', at('sound.wav'), 'synth', '0.1',
   'sine', '440']);
 writeFileSync(at('broken.gif'), Buffer.from('GIF89a\x14\x00\x14\x00 not a picture', 'latin1'));
+// A sound file one byte larger than the page decodes (64 MiB), sparse.
+writeFileSync(at('huge.wav'), '');
+truncateSync(at('huge.wav'), 64 * 1024 * 1024 + 1);
 // For make: animated GIFs (one with transparent pixels), a PNG button, and
 // WAVs of other rates and channels. The browser decodes a WAV of floats to
 // the very samples libsndfile reads (integer samples it scales by another
@@ -175,6 +179,16 @@ try {
       }
     });
   }
+
+  // The browser decodes a sound whole: a file larger than the core's sources
+  // may be is refused by its size, beside its box, before it is decoded.
+  await step('make: a sound file too large to decode is refused by its size', async () => {
+    await makeOnPage({ kind: 'gif', tagLine: 'Hi', animation: 'animated.gif', sound: 'huge.wav' });
+    await page.click('#make-button');
+    await page.waitForFunction(() => document.querySelector('#sound-message').textContent !== '');
+    assert.equal(await page.textContent('#sound-message'), 'The sound file is too big.');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'sound');
+  });
 
   const sample = at('sound_and_options.vpa');
   await step('open: every field filled, no findings', async () => {
