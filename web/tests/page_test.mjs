@@ -9,11 +9,12 @@
 //   node page_test.mjs PAGE_FOLDER MIMECRAFT_CLI
 // CHROMIUM names the browser (default: Debian's chromium).
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync }
-  from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync,
+  writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 
@@ -291,8 +292,14 @@ try {
       `Total  ${sizes - readFileSync(at('sound.wav')).length + 48 + 4}`);
   });
 
+  // The gestures of the fuzzers' seeds: whole ones and ones broken in each
+  // part (cut in the settings or a piece, lengths past the end, another
+  // version, a sound too short).
+  const seeds = fileURLToPath(new URL('../../fuzz/corpus/', import.meta.url));
+  const seedGestures = readdirSync(seeds).filter((name) => name.endsWith('.vpa')).sort()
+    .map((name) => join(seeds, name));
   await step('check: one row per file with the tool\'s problems', async () => {
-    const files = [sample, at('cut.vpa'), at('short.vpa'), at('strip.gif')];
+    const files = [sample, at('cut.vpa'), at('short.vpa'), at('strip.gif'), ...seedGestures];
     await page.setInputFiles('#check-files', files);
     await page.waitForFunction((n) => document.querySelectorAll('#check-table tbody tr').length === n,
       files.length);
