@@ -6,6 +6,7 @@
 
 #include "command_kit.h"
 #include "command_table.h"
+#include "gesture/library_loader.h"
 
 #ifndef MIMECRAFT_VERSION
 #define MIMECRAFT_VERSION "unknown"
@@ -83,6 +84,9 @@ int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return ExitFailure;
     } catch (const std::bad_alloc &) {
         err << "mimecraft-cli: out of memory\n";
+        return ExitFailure;
+    } catch (const LibraryLoadError &error) {
+        printProblem(err, error.path(), std::string("can't be loaded (") + error.what() + ")");
         return ExitFailure;
     }
 }
