@@ -29,9 +29,12 @@
 
 #include "app/colour_contrast.h"
 #include "app/frame_box.h"
+#include "app/gesture_file_controller.h"
+#include "app/media_controller.h"
 #include "app/picture_button.h"
 #include "app/picture_menu.h"
 #include "app/screen_placement.h"
+#include "app/shell_controller.h"
 #include "app/tagline_validator.h"
 #include "gesture/build.h"
 #include "gesture/errors.h"
@@ -444,6 +447,10 @@ void MainWindow::createControls()
 
     preview_ = new PreviewController(*frameSlider_, *stripView_, *frameView_, platform_.sound,
                                      draft_, tpp_, this);
+    media_ = new MediaController(platform_, *this, this);
+    files_ = new GestureFileController(platform_, *this, this);
+    shell_ =
+        new ShellController(platform_, *this, [this](const QString &path) { openGesture(path); });
 }
 
 void MainWindow::createMenus()
@@ -512,9 +519,9 @@ void MainWindow::createMenus()
 
 void MainWindow::connectHandlers()
 {
-    connect(animationFileButton_, &QPushButton::clicked, this, &MainWindow::onAnimationFileClicked);
-    connect(soundFileButton_, &QPushButton::clicked, this, &MainWindow::onSoundFileClicked);
-    connect(buttonFileButton_, &QPushButton::clicked, this, &MainWindow::onButtonFileClicked);
+    connect(animationFileButton_, &QPushButton::clicked, media_, &MediaController::chooseAnimation);
+    connect(soundFileButton_, &QPushButton::clicked, media_, &MediaController::chooseSound);
+    connect(buttonFileButton_, &QPushButton::clicked, media_, &MediaController::chooseButton);
     connect(testButton_, &QPushButton::clicked, this, &MainWindow::onTestClicked);
     connect(makeButton_, &QToolButton::clicked, this, &MainWindow::onMakeClicked);
     connect(buttonFace_, &QToolButton::clicked, this, &MainWindow::onButtonFaceClicked);
@@ -546,20 +553,25 @@ void MainWindow::connectHandlers()
                 [this, value](const QString &text) { draft_.*value = text.toStdString(); });
     }
 
-    const std::pair<QAction *, void (MainWindow::*)()> menuHandlers[] = {
-        {saveAsAction_, &MainWindow::onSaveAsTriggered},
-        {saveAction_, &MainWindow::onSaveTriggered},
-        {openAction_, &MainWindow::onOpenTriggered},
-        {saveAnimationAction_, &MainWindow::onSaveAnimationTriggered},
-        {saveSoundAction_, &MainWindow::onSaveSoundTriggered},
-        {saveButtonAction_, &MainWindow::onSaveButtonTriggered},
-        {exitAction_, &MainWindow::onExitTriggered},
-        {findAction_, &MainWindow::onFindTriggered},
-        {helpAction_, &MainWindow::onHelpTriggered},
-        {aboutAction_, &MainWindow::onAboutTriggered},
+    connect(saveAsAction_, &QAction::triggered, files_, &GestureFileController::saveAs);
+    connect(saveAction_, &QAction::triggered, files_, &GestureFileController::save);
+    connect(openAction_, &QAction::triggered, files_, [this] { files_->open(QString()); });
+    const std::pair<QAction *, Piece> pieceExports[] = {
+        {saveAnimationAction_, Piece::Animation},
+        {saveSoundAction_, Piece::Sound},
+        {saveButtonAction_, Piece::Button},
     };
-    for (const auto &[action, handler] : menuHandlers)
-        connect(action, &QAction::triggered, this, handler);
+    for (const auto &[action, piece] : pieceExports)
+        connect(action, &QAction::triggered, files_,
+                [this, piece = piece] { files_->savePieceAs(piece); });
+    connect(exitAction_, &QAction::triggered, this, &MainWindow::onExitTriggered);
+    const std::pair<QAction *, void (ShellController::*)()> shellHandlers[] = {
+        {findAction_, &ShellController::find},
+        {helpAction_, &ShellController::help},
+        {aboutAction_, &ShellController::about},
+    };
+    for (const auto &[action, handler] : shellHandlers)
+        connect(action, &QAction::triggered, shell_, handler);
 }
 
 void MainWindow::setTabOrderTopToBottom()
@@ -678,7 +690,7 @@ void MainWindow::load(QString commandLine)
     if (!fileExists(music.toStdString()))
         writeMidiResource(folder, SoundMusic, QStringLiteral("SOUND"));
 
-    associationStep(commandLine);
+    shell_->associationStep(commandLine);
 
     makeButton_->setText(QCoreApplication::translate("MainWindow", "Make\r\nGesture"));
 
@@ -802,6 +814,11 @@ void MainWindow::releaseMenuPictures()
     lastMenuPicture_ = 0;
 }
 
+AboutBox *MainWindow::aboutBox() const
+{
+    return shell_->aboutBox();
+}
+
 // ---------------------------------------------------------------------------
 // Exit
 
@@ -816,8 +833,8 @@ bool MainWindow::confirmExit()
     question.systemModal = true;
     if (showMessage(question) != MsgResult::Yes)
         return false;
-    unloadAboutBox();
-    closeDesktopWindows();
+    shell_->unloadAboutBox();
+    shell_->closeDesktopWindows();
     releaseMenuPictures();
     return true;
 }
@@ -843,20 +860,6 @@ MsgResult MainWindow::showMessage(const Message &message)
     return platform_.messages.show(message, this);
 }
 
-MsgResult MainWindow::showMessage(const QString &text, MsgIcon icon, const QString &title)
-{
-    Message m;
-    m.text = text.toStdString();
-    m.title = title.toStdString();
-    m.icon = icon;
-    return showMessage(m);
-}
-
-void MainWindow::errorReport(int number, const QString &description)
-{
-    showMessage(errorReportMessage(number, description.toStdString()));
-}
-
 // ---------------------------------------------------------------------------
 // Make
 
@@ -878,10 +881,7 @@ void MainWindow::onMakeClicked()
     switch (outcome.kind) {
     case BuildOutcome::Kind::CheckFailed:
         showMessage(outcome.message);
-        if (outcome.focus == BuildFocus::TagLine)
-            tagLineEdit_->setFocus();
-        else if (outcome.focus == BuildFocus::AnWidth)
-            frameWidthEdit_->setFocus();
+        focusOn(outcome.focus);
         break;
     case BuildOutcome::Kind::Declined: break;
     case BuildOutcome::Kind::Built:

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: the gesture form with its menus and their pictures, and
-// the handlers of its commands. Each control keeps its historic id as its
-// objectName() ("Command3" is the Make button, "Text4" the tag line box), by
-// which tests and the screenshot tools find it. The handlers of one area each
-// live in their own source file:
+// The main window: the gesture form with its menus and their pictures, the
+// draft it shows, and the wiring of its commands. Each control keeps its
+// historic id as its objectName() ("Command3" is the Make button, "Text4" the
+// tag line box), by which tests and the screenshot tools find it. The window
+// holds the draft and draws it; its commands are run by controllers it owns:
+//   MediaController        (app/media_controller) the three media commands
+//                          and the strip and clip offers
+//   GestureFileController  (app/gesture_file_controller) Open, Save, Save as
+//                          and the piece exports
+//   ShellController        (app/shell_controller) file-type registration,
+//                          Find, Help and About
+//   PreviewController      (app/preview_controller) the preview's run
+// They reach the window through FormWindow (app/form_window.h). The window's
+// own code is split by area:
 //   main_window.cpp          construction (the control table), loading, the
 //                            exit question, Make
-//   main_window_media.cpp    choosing the media files, the draft drawn into
-//                            the form, field edits, size total
+//   main_window_draft.cpp    the draft drawn into the form, field edits, the
+//                            on/off rules, the size total
 //   main_window_preview.cpp  the animation preview ("Test !")
-//   main_window_files.cpp    Open, Save, Save as and the piece exports
-//   main_window_shell.cpp    file-type registration, Find, Help and About
+//   main_window_drop.cpp     files dropped on the window; the file dialog
 #pragma once
 
 #include <cstdint>
@@ -22,9 +30,9 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 
+#include "app/form_window.h"
 #include "app/picturebox.h"
 #include "app/preview_controller.h"
 #include "gesture/gesture_draft.h"
@@ -51,9 +59,12 @@ class QToolButton;
 namespace mimecraft {
 
 class AboutBox;
+class GestureFileController;
+class MediaController;
 class PictureMenuStyle;
+class ShellController;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private FormWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const Platform &platform, QWidget *parent = nullptr);
@@ -74,15 +85,15 @@ public:
     bool confirmExit();
 
     // The gesture as the form holds it.
-    const GestureDraft &draft() const { return draft_; }
+    const GestureDraft &draft() const override { return draft_; }
 
     // The gesture file being edited (none before one is opened or saved):
     // Make writes it, and the caption shows it.
-    void setGestureFile(std::optional<std::string> path);
+    void setGestureFile(std::optional<std::string> path) override;
 
     // The window's one shared file dialog (its settings persist between the
     // commands that use it).
-    CommonDialog &fileDialog() { return *fileDialog_; }
+    CommonDialog &fileDialog() override { return *fileDialog_; }
 
     // The animation preview (its loop count is zeroed by load()).
     PreviewController &preview() { return *preview_; }
@@ -95,11 +106,11 @@ public:
     // the strip view shows it, the frame view is one frame wide and the frame
     // slider steps a frame at a time. Throws MimeError on an unreadable
     // picture or a strip too long for the slider.
-    void loadAnimationStrip(const QString &path, double frameWidth);
+    void loadAnimationStrip(const QString &path, double frameWidth) override;
 
     // The size total label, from the draft: the sizes of the files taken,
     // whether a sound is named, and the tag line.
-    void updateSizeTotal();
+    void updateSizeTotal() override;
 
     // Twips per pixel (1440 / the screen's logical DPI; 15 at 96 dpi).
     double twipsPerPixel() const { return tpp_; }
@@ -143,26 +154,30 @@ private:
     void onMakeClicked();
     void onExitTriggered();
 
-    // ---- Media choice and field edits (main_window_media.cpp) ----
-    void onAnimationFileClicked();
-    // When the animation just chosen is a GIF of several frames, offers to
-    // make its film strip; on Yes the strip takes its place (name box, size
-    // label, frame width), and frameWidth and bytes are the strip's. False
-    // when nothing changed.
-    bool takeOfferedStrip(double &frameWidth, std::uint64_t &bytes);
-    // The same offer for a clip (a video file, an animated PNG or WebP): the
-    // part taken is asked in the question, and the clip's sound is taken too
-    // when no sound is chosen yet. False when `clip` is no clip or nothing
-    // was taken.
-    bool takeOfferedClip(const std::string &clip, double &frameWidth, std::uint64_t &bytes);
-    // A strip made by an offer takes the animation's place, as if it had
-    // been chosen, with its frame width.
-    void takeMadeStrip(const std::string &path, int stripFrameWidth, double &frameWidth,
-                       std::uint64_t &bytes);
-    // A clip dropped on the window: its offer, and the strip taken on Yes.
-    void takeDroppedClip(const QString &path);
-    void onSoundFileClicked();
-    void onButtonFileClicked();
+    // ---- The draft and the form (main_window_draft.cpp) ----
+    // Changes the draft, then draws it and applies the rules that turn the
+    // settings boxes on and off and show the size total, as the user's own
+    // edits of the changed values would.
+    void changeDraft(const std::function<void(GestureDraft &)> &change) override;
+    // Draws the form from the draft, its change rules quiet: each box and
+    // check box whose value differs from `shown` (what the form showed) and
+    // the size labels.
+    void showDraft(const GestureDraft &shown);
+    // The on/off rules of the settings boxes: the loop's (given whether a
+    // sound was named when it changed), the transparent colour's and a
+    // sound named or emptied.
+    void applyLoopRule(bool on, bool soundNamed);
+    void applyTransparentRule(bool on);
+    void applySoundRule(bool named);
+    void turnSoundSettingsOn() override;
+    void noteTagLineFull() override;
+    void showButtonFace() override;
+    // Shows a file's size in its label (empty without one).
+    static void showSize(QLabel *sizeLabel, const DraftFile &file);
+    // Turns a settings box on (white) or off (button face).
+    void setBoxOn(QLineEdit *box, bool on);
+
+    // ---- The user's edits, control to draft (main_window_draft.cpp) ----
     void onAnimationPathChanged(const QString &path);
     void onSoundPathChanged(const QString &path);
     void onButtonPathChanged(const QString &path);
@@ -178,45 +193,6 @@ private:
     bool refuseTypedCharacters(const QKeyEvent &key);
     void onLoopToggled(bool on);
     void onTransparentToggled(bool on);
-    // Shows a file's size in its label (empty without one).
-    static void showSize(QLabel *sizeLabel, const DraftFile &file);
-    // Turns a settings box on (white) or off (button face).
-    void setBoxOn(QLineEdit *box, bool on);
-    // One media file to choose: the dialog's title and filter, the box that
-    // names the file and the label that shows its size.
-    struct MediaChoice {
-        const char *title;
-        const char *filter;
-        DraftFile GestureDraft::*file;
-        bool cancelErrorAfter; // turn on the dialog's cancel error once it closes
-    };
-    // Asks for the file; when one is chosen, the draft names it with its
-    // size. Returns the size, or nothing when the dialog was cancelled.
-    std::optional<std::uint64_t> takeMediaFile(const MediaChoice &choice);
-    // Takes the file at `path` into the draft as its command does: named
-    // first, then with its length. Returns the length.
-    std::uint64_t takeFile(DraftFile GestureDraft::*file, const std::string &path);
-    // Runs a media command inside the shared error handler; on an error the
-    // draft forgets the command's file.
-    void runMediaCommand(DraftFile GestureDraft::*file, const std::function<void()> &command);
-
-    // ---- The draft and the form ----
-    // Changes the draft, then draws it and applies the rules that turn the
-    // settings boxes on and off and show the size total, as the user's own
-    // edits of the changed values would.
-    void changeDraft(const std::function<void(GestureDraft &)> &change);
-    // Draws the form from the draft, its change rules quiet: each box and
-    // check box whose value differs from `shown` (what the form showed) and
-    // the size labels.
-    void showDraft(const GestureDraft &shown);
-    // The on/off rules of the settings boxes: the loop's (given whether a
-    // sound was named when it changed), the transparent colour's and a
-    // sound named or emptied.
-    void applyLoopRule(bool on, bool soundNamed);
-    void applyTransparentRule(bool on);
-    void applySoundRule(bool named);
-    // Reaching the tag line's limit is noted.
-    void noteTagLineFull();
 
     // ---- Preview (main_window_preview.cpp) ----
     void onTestClicked();
@@ -224,53 +200,22 @@ private:
     // Shows or hides the strip, the frame view and the slider.
     void showStrip(bool shown);
 
-    // ---- Gesture files (main_window_files.cpp) ----
-    void onOpenTriggered();
-    void onSaveTriggered();
-    void onSaveAsTriggered();
-    void onSaveAnimationTriggered();
-    void onSaveSoundTriggered();
-    void onSaveButtonTriggered();
-    // Shows what an open found and fills the form from an opened gesture.
-    void showOpened(const OpenOutcome &outcome);
-    // Exports one piece of the gesture to a file the user chooses.
-    void savePieceAs(Piece piece);
+    // ---- The commands' window (main_window_drop.cpp) ----
+    // What the controllers call; each is described in app/form_window.h.
+    QWidget &widget() override { return *this; }
+    std::optional<QString> askForFile(FileDialogRequest::Kind kind, bool cancelErrorAfter) override;
+    void endTest() override;
+    void make() override { onMakeClicked(); }
+    void focusOn(BuildFocus focus) override;
+
+    // ---- Drops (main_window_drop.cpp) ----
     // Takes a gesture file dragged over or dropped on a box of the form
     // (which would otherwise take its name as text); true when it did.
     bool filterGestureDrop(QEvent *event);
 
-    // ---- Shell (main_window_shell.cpp) ----
-    void associationStep(QString &commandLine);
-    void onFindTriggered();
-    void onHelpTriggered();
-    // Unloads the About box when it is loaded, then loads and shows it anew
-    // (so a second "About" starts its music again).
-    void onAboutTriggered();
-    // Unloads the About box when it is loaded (also on exit).
-    void unloadAboutBox();
-    // Closes the Find and Help windows (called on exit).
-    void closeDesktopWindows();
-
     // ---- Helpers for every handler ----
-    // A path as the window takes it: absolute, from the current folder at
-    // the moment it is taken (the About box changes that folder later).
-    // Empty stays empty.
-    static QString takenPath(const QString &path);
-    // Shows the shared file dialog as the command set it up and returns the
-    // chosen path, or nothing on a cancel. Once the window counts a cancel as
-    // an error (the dialog's CancelError), a cancel throws
-    // MimeError(ErrDialogCancelled) instead, which ends the command in its
-    // error handler. `cancelErrorAfter`: from this dialog on, cancels count
-    // as errors (Open, Save as, the piece exports and the animation's
-    // choice turn this on).
-    std::optional<QString> askForFile(FileDialogRequest::Kind kind, bool cancelErrorAfter);
     // Shows a message box through the platform and returns the answer.
-    MsgResult showMessage(const Message &message);
-    // A box with the given text, icon and title, OK only.
-    MsgResult showMessage(const QString &text, MsgIcon icon = MsgIcon::None,
-                          const QString &title = QString::fromLatin1(AppTitle));
-    // The command error report: "Error number: N" CR LF "Error description: ...".
-    void errorReport(int number, const QString &description);
+    MsgResult showMessage(const Message &message) override;
     // Places a control; positions relative to its parent (the client area or
     // its frame), all in twips.
     void setTwips(QWidget *control, double left, double top, double width, double height) const;
@@ -342,7 +287,9 @@ private:
     QTimer *tagLineNoticeTimer_ = nullptr;
     QString tagLineRefused_; // characters the notice names while it shows
     PreviewController *preview_ = nullptr;
-    QPointer<AboutBox> aboutBox_;
+    ShellController *shell_ = nullptr;
+    GestureFileController *files_ = nullptr;
+    MediaController *media_ = nullptr;
 
     QMenu *fileMenu_ = nullptr;
     QAction *saveAsAction_ = nullptr;

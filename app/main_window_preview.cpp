@@ -50,8 +50,9 @@ void MainWindow::onTestClicked()
     if (!a && !s)
         changeDraft([](GestureDraft &draft) { draft.frameWidth.clear(); });
     if (!a && !s && !b) {
-        showMessage(QStringLiteral(QT_TRANSLATE_NOOP("Messages", "Enter filename(s).")),
-                    MsgIcon::Information);
+        showMessage(
+            plainMessage(QStringLiteral(QT_TRANSLATE_NOOP("Messages", "Enter filename(s).")),
+                         MsgIcon::Information));
         return;
     }
 
@@ -64,9 +65,9 @@ void MainWindow::onTestClicked()
         }
         if (a) {
             if (draft_.frameWidth.empty()) {
-                showMessage(QStringLiteral(QT_TRANSLATE_NOOP("Messages",
-                                                             "Fill in the Animation Width first.")),
-                            MsgIcon::Exclamation);
+                showMessage(plainMessage(QStringLiteral(QT_TRANSLATE_NOOP(
+                                             "Messages", "Fill in the Animation Width first.")),
+                                         MsgIcon::Exclamation));
                 preview_->setTesting(false);
                 testButton_->setText(QCoreApplication::translate("MainWindow", TestCaption));
                 return;

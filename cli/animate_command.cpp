@@ -78,13 +78,8 @@ int commandAnimate(const std::vector<std::string> &args, std::ostream &out, std:
     }
 
     GestureAnimation animation;
-    try {
-        animation = animateGesture(*gesture);
-    } catch (const MimeError &error) {
-        printProblem(err, in, error.description());
-        return ExitFailure;
-    } catch (const std::bad_alloc &) {
-        printOutOfMemory(err, in);
+    if (const auto error = guardErrors([&] { animation = animateGesture(*gesture); })) {
+        printProblem(err, in, error->description());
         return ExitFailure;
     }
 

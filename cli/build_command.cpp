@@ -78,22 +78,12 @@ int commandBuild(const std::vector<std::string> &args, std::ostream &out, std::o
     std::optional<std::string> output;
 
     for (ArgumentScanner scan(args); scan.next();) {
-        if (scan.isFile()) {
-            if (output)
-                return usage("more than one output file given ('" + *output + "' and '"
-                             + scan.argument() + "')");
-            output = scan.argument();
+        const ArgumentTaken common =
+            takeGestureArgument(scan, inputs, output, "build", buildHelp, out, err);
+        if (common.exitStatus)
+            return *common.exitStatus;
+        if (common.taken)
             continue;
-        }
-        if (scan.isHelp()) {
-            out << buildHelp();
-            return ExitSuccess;
-        }
-        if (const std::optional<std::string> setting = takeSetting(scan, inputs)) {
-            if (!setting->empty())
-                return usage(*setting);
-            continue;
-        }
         const std::string name = scan.name();
         if (auto box = valueOptions.find(name); box != valueOptions.end()) {
             const std::optional<std::string> value = scan.takeValue();

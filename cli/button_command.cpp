@@ -48,13 +48,8 @@ std::optional<Bytes> makeButtonGif(const RgbaPicture &picture, const std::string
                                    std::string &summary, std::ostream &err)
 {
     GestureButton button;
-    try {
-        button = makeGestureButton(picture);
-    } catch (const MimeError &error) {
-        err << "mimecraft-cli: " << printableText(in) << ": " << error.description() << "\n";
-        return std::nullopt;
-    } catch (const std::bad_alloc &) {
-        printOutOfMemory(err, in);
+    if (const auto error = guardErrors([&] { button = makeGestureButton(picture); })) {
+        printProblem(err, in, error->description());
         return std::nullopt;
     }
     std::ostringstream out;
@@ -108,25 +103,19 @@ int commandButton(const std::vector<std::string> &args, std::ostream &out, std::
         return usage("the output file name is empty");
 
     RgbaPicture picture;
-    try {
+    bool tooBig = false;
+    const auto error = guardErrors([&] {
         const Bytes bytes = readInput(files[0], MaxButtonSourceBytes);
-        if (bytes.size() > MaxButtonSourceBytes) {
-            err << "mimecraft-cli: " << printableText(files[0])
-                << ": The picture file is too big.\n";
-            return ExitFailure;
-        }
-        picture = readPicture(bytes);
-    } catch (const MimeError &error) {
-        if (error.path().empty())
-            err << "mimecraft-cli: " << printableText(files[0]) << ": " << error.description()
-                << "\n";
-        else
-            printError(err, error);
+        tooBig = bytes.size() > MaxButtonSourceBytes;
+        if (!tooBig)
+            picture = readPicture(bytes);
+    });
+    if (tooBig)
+        printProblem(err, files[0], "The picture file is too big.");
+    else if (error)
+        printError(err, *error, files[0]);
+    if (tooBig || error)
         return ExitFailure;
-    } catch (const std::bad_alloc &) {
-        printOutOfMemory(err, files[0]);
-        return ExitFailure;
-    }
     std::ostream &report = reportStream(quiet, files[1], out, err);
     if (writeButton(picture, files[0], files[1], force, out, report, err) != ExitSuccess)
         return ExitFailure;

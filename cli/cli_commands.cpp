@@ -40,6 +40,38 @@ int writeCompletion(const std::vector<std::string> &args, std::ostream &out, std
                                                                             : ExitFailure;
 }
 
+int dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    if (args.empty())
+        return usageFailure(err, {}, "no command given");
+    const std::string &name = args.front();
+    if (isHelp(name)) {
+        out << globalHelp();
+        return ExitSuccess;
+    }
+    if (name == "--version" || name == "-V") {
+        out << "mimecraft-cli " << versionText() << "\n";
+        return ExitSuccess;
+    }
+    if (name == "--completion")
+        return writeCompletion(args, out, err);
+    if (name == "help") {
+        if (args.size() == 1) {
+            out << globalHelp();
+            return ExitSuccess;
+        }
+        const Command *command = findCommand(args[1]);
+        if (!command || args.size() > 2)
+            return usageFailure(
+                err, {}, command ? "help takes one command" : "unknown command '" + args[1] + "'");
+        return command->run({"--help"}, out, err);
+    }
+    const Command *command = findCommand(name);
+    if (!command)
+        return usageFailure(err, {}, "unknown command '" + name + "'");
+    return command->run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+}
+
 } // namespace
 
 const char *versionText()
@@ -49,46 +81,18 @@ const char *versionText()
 
 int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    int status = ExitFailure;
     try {
-        if (args.empty())
-            return usageFailure(err, {}, "no command given");
-        const std::string &name = args.front();
-        if (isHelp(name)) {
-            out << globalHelp();
-            return ExitSuccess;
+        if (const auto error = guardErrors([&] { status = dispatch(args, out, err); })) {
+            printError(err, *error);
+            return ExitFailure;
         }
-        if (name == "--version" || name == "-V") {
-            out << "mimecraft-cli " << versionText() << "\n";
-            return ExitSuccess;
-        }
-        if (name == "--completion")
-            return writeCompletion(args, out, err);
-        if (name == "help") {
-            if (args.size() == 1) {
-                out << globalHelp();
-                return ExitSuccess;
-            }
-            const Command *command = findCommand(args[1]);
-            if (!command || args.size() > 2)
-                return usageFailure(err, {},
-                                    command ? "help takes one command"
-                                            : "unknown command '" + args[1] + "'");
-            return command->run({"--help"}, out, err);
-        }
-        const Command *command = findCommand(name);
-        if (!command)
-            return usageFailure(err, {}, "unknown command '" + name + "'");
-        return command->run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    } catch (const MimeError &error) {
-        printError(err, error);
-        return ExitFailure;
-    } catch (const std::bad_alloc &) {
-        err << "mimecraft-cli: out of memory\n";
-        return ExitFailure;
     } catch (const LibraryLoadError &error) {
+        // Not the input's fault: the error names the library's file.
         printProblem(err, error.path(), std::string("can't be loaded (") + error.what() + ")");
         return ExitFailure;
     }
+    return status;
 }
 
 } // namespace mimecraft::cli

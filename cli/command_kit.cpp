@@ -388,6 +388,30 @@ std::optional<std::string> takeSetting(ArgumentScanner &scan, GestureForm &form)
     return std::string();
 }
 
+ArgumentTaken takeGestureArgument(ArgumentScanner &scan, GestureForm &form,
+                                  std::optional<std::string> &output, std::string_view command,
+                                  std::string (*help)(), std::ostream &out, std::ostream &err)
+{
+    if (scan.isFile()) {
+        if (output)
+            return {true, usageFailure(err, command,
+                                       "more than one output file given ('" + *output + "' and '"
+                                           + scan.argument() + "')")};
+        output = scan.argument();
+        return {true, std::nullopt};
+    }
+    if (scan.isHelp()) {
+        out << help();
+        return {true, ExitSuccess};
+    }
+    if (const std::optional<std::string> setting = takeSetting(scan, form)) {
+        if (!setting->empty())
+            return {true, usageFailure(err, command, *setting)};
+        return {true, std::nullopt};
+    }
+    return {};
+}
+
 std::optional<std::string> settingNumberProblem(std::string_view name, const std::string &value)
 {
     struct Range {

@@ -151,6 +151,18 @@ std::optional<int> parseWholeNumber(std::string_view text, int low, int high);
 // mistake, or an empty text when there is none.
 std::optional<std::string> takeSetting(ArgumentScanner &scan, GestureForm &form);
 
+// What build and make do with an argument before their own options: the one
+// output file, --help (printing `help()` on `out`) and the settings
+// takeSetting takes. `taken` says the argument was one of these; `exitStatus`
+// ends the run (the help printed, or a usage error said on `err`).
+struct ArgumentTaken {
+    bool taken = false;
+    std::optional<int> exitStatus;
+};
+ArgumentTaken takeGestureArgument(ArgumentScanner &scan, GestureForm &form,
+                                  std::optional<std::string> &output, std::string_view command,
+                                  std::string (*help)(), std::ostream &out, std::ostream &err);
+
 // The mistake, if any, in the value of a setting that build and make take as
 // a number (--width, --red, --green, --blue, --loop-to, --sound-frame): it
 // must be a whole decimal number in the setting's range. An empty value is

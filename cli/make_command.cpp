@@ -139,22 +139,12 @@ int commandMake(const std::vector<std::string> &args, std::ostream &out, std::os
     std::optional<std::string> output;
 
     for (ArgumentScanner scan(args); scan.next();) {
-        if (scan.isFile()) {
-            if (output)
-                return usage("more than one output file given ('" + *output + "' and '"
-                             + scan.argument() + "')");
-            output = scan.argument();
+        const ArgumentTaken common =
+            takeGestureArgument(scan, inputs, output, "make", makeHelp, out, err);
+        if (common.exitStatus)
+            return *common.exitStatus;
+        if (common.taken)
             continue;
-        }
-        if (scan.isHelp()) {
-            out << makeHelp();
-            return ExitSuccess;
-        }
-        if (const std::optional<std::string> setting = takeSetting(scan, inputs)) {
-            if (!setting->empty())
-                return usage(*setting);
-            continue;
-        }
         const std::string name = scan.name();
         if (name == "--force" || name == "--timed" || name == "--no-sound" || name == "--quiet"
             || name == "-q") {

@@ -259,6 +259,38 @@ std::string stripJson(const std::string &gifPath, const StripResult &strip)
     return json + "]}\n";
 }
 
+// The strip of the animation GIF at `in` ("-": from standard input), its pace
+// reported on `text`; nullopt when it can't be made, said on `err`.
+std::optional<StripResult> stripFromGif(const std::string &in, const StripOptions &options,
+                                        const ClipChoice &choice, std::ostream &text,
+                                        std::ostream &err)
+{
+    StripResult strip;
+    bool refused = false;
+    const auto error = guardErrors([&] {
+        const Bytes animation = readInput(in, MaxSourceBytes);
+        if (animation.size() > MaxSourceBytes) {
+            printProblem(err, in,
+                         "the animation is larger than " + std::to_string(MaxSourceBytes >> 20)
+                             + " MiB.");
+            refused = true;
+        } else if (isStream(in) && (clipTypeOf(animation) != ClipType::Gif || choice.timed)) {
+            err << "mimecraft-cli: -: a clip, or a GIF taken by its time, is read from a "
+                   "file, not from standard input\n";
+            refused = true;
+        } else {
+            strip = makeStrip(animation, options);
+            if (strip.gif)
+                reportGifPace(animation, options, strip, text);
+        }
+    });
+    if (error)
+        printError(err, *error, in);
+    if (error || refused)
+        return std::nullopt;
+    return strip;
+}
+
 // Makes the strip of the animation or clip at `in` ("-": an animation GIF
 // from standard input) and writes it to `gifPath` ("-": to `out`), replacing
 // a file there only when `replace`; what was done goes to `report`, as text
@@ -275,28 +307,12 @@ int convertStrip(const std::string &in, const std::string &gifPath, const StripO
         if (!clip)
             return ExitFailure;
         strip = std::move(clip->strip);
-    } else
-        try {
-            const Bytes animation = readInput(in, MaxSourceBytes);
-            if (animation.size() > MaxSourceBytes) {
-                printProblem(err, in, "the animation is larger than 64 MiB.");
-                return ExitFailure;
-            }
-            if (isStream(in) && (clipTypeOf(animation) != ClipType::Gif || choice.timed)) {
-                err << "mimecraft-cli: -: a clip, or a GIF taken by its time, is read from a "
-                       "file, not from standard input\n";
-                return ExitFailure;
-            }
-            strip = makeStrip(animation, options);
-            if (strip.gif)
-                reportGifPace(animation, options, strip, text);
-        } catch (const MimeError &error) {
-            printError(err, error);
+    } else {
+        std::optional<StripResult> made = stripFromGif(in, options, choice, text, err);
+        if (!made)
             return ExitFailure;
-        } catch (const std::bad_alloc &) {
-            printOutOfMemory(err, in);
-            return ExitFailure;
-        }
+        strip = std::move(*made);
+    }
     if (!strip.gif) {
         printProblem(err, in, stripRefusalText(strip));
         return ExitFailure;

@@ -99,13 +99,9 @@ int commandThumbnail(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     Bytes png;
-    try {
-        png = encodePng(gestureThumbnail(*gesture, size));
-    } catch (const MimeError &error) {
-        printProblem(err, in, error.description());
-        return ExitFailure;
-    } catch (const std::bad_alloc &) {
-        printOutOfMemory(err, in);
+    if (const auto error =
+            guardErrors([&] { png = encodePng(gestureThumbnail(*gesture, size)); })) {
+        printProblem(err, in, error->description());
         return ExitFailure;
     }
 
