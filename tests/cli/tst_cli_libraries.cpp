@@ -143,6 +143,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << "cannot open shared object file";
         QTest::newRow("damaged") << QByteArray("not a library") << "file too short";
+        // Another table's library in its place: it loads but lacks the entry.
+        const QString gif = QFileInfo(QStringLiteral(MIMECRAFT_CLI_PATH))
+                                .dir()
+                                .filePath(QStringLiteral(MIMECRAFT_LIBRARIES_FROM_BIN "/gif.so"));
+        QTest::newRow("another library") << readFile(gif) << "it lacks mimecraft_png_calls";
     }
 
     void missingLibraryNamesItsFile()
