@@ -6,6 +6,7 @@
 
 #include "command_kit.h"
 #include "command_table.h"
+#include "gesture/library_loader.h"
 
 #ifndef MIMECRAFT_VERSION
 #define MIMECRAFT_VERSION "unknown"
@@ -81,8 +82,14 @@ const char *versionText()
 int runCli(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     int status = ExitFailure;
-    if (const auto error = guardErrors([&] { status = dispatch(args, out, err); })) {
-        printError(err, *error);
+    try {
+        if (const auto error = guardErrors([&] { status = dispatch(args, out, err); })) {
+            printError(err, *error);
+            return ExitFailure;
+        }
+    } catch (const LibraryLoadError &error) {
+        // Not the input's fault: the error names the library's file.
+        printProblem(err, error.path(), std::string("can't be loaded (") + error.what() + ")");
         return ExitFailure;
     }
     return status;

@@ -4,9 +4,8 @@
 #include <csetjmp>
 #include <new>
 
-#include <png.h>
-
 #include "gesture/errors.h"
+#include "media/png_calls.h"
 
 namespace mimecraft::cli {
 

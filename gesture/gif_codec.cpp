@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include <gif_lib.h>
-
 #include "byte_reader.h"
 #include "errors.h"
+#include "gesture/gif_calls.h"
 #include "gif_reader.h"
 
 namespace mimecraft {

@@ -28,7 +28,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 #include <dlfcn.h>
-#include <webp/demux.h>
 
 #include <libavformat/version_major.h>
 #include <libavutil/version.h>
@@ -38,6 +37,7 @@ extern "C" {
 #include "gesture/files.h"
 #include "gesture/gif_reader.h"
 #include "media/gif_strip.h"
+#include "media/webp_calls.h"
 
 namespace mimecraft {
 

@@ -11,12 +11,11 @@
 #include <map>
 #include <vector>
 
-#include <png.h>
-
 #include "gesture/errors.h"
 #include "gesture/gif_codec.h"
 #include "media/gif_frames.h"
 #include "media/picture_scale.h"
+#include "media/png_calls.h"
 
 namespace mimecraft {
 

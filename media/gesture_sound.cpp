@@ -8,8 +8,7 @@
 #include <memory>
 #include <numbers>
 
-#include <soxr.h>
-
+#include "media/sound_calls.h"
 #include "media/time_text.h"
 
 namespace mimecraft {
@@ -75,7 +74,7 @@ std::vector<float> resample(const std::vector<float> &in, int fromRate, int toRa
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     soxr_error_t error = nullptr;
-    const std::unique_ptr<soxr, decltype(&soxr_delete)> resampler(
+    const std::unique_ptr<soxr, void (*)(soxr_t)> resampler(
         soxr_create(double(fromRate), double(toRate), 1, &error, &io, &quality, nullptr),
         soxr_delete);
     if (!resampler || error)

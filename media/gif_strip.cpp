@@ -8,12 +8,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include <libimagequant.h>
-
 #include "gesture/errors.h"
 #include "gesture/gif_reader.h"
 #include "media/gif_frames.h"
 #include "media/picture_scale.h"
+#include "media/quantise_calls.h"
 #include "media/strip_geometry.h"
 
 namespace mimecraft {

@@ -9,11 +9,10 @@
 #include <cmath>
 #include <cstring>
 
-#include <sndfile.h>
-
 #include "gesture/files.h"
 #include "gesture/posix_file.h"
 #include "media/clip_reader.h"
+#include "media/sound_calls.h"
 
 namespace mimecraft {
 

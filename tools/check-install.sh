@@ -4,7 +4,7 @@
 # files in place, the desktop entry, the AppStream metainfo, the type package
 # and the man pages by their validators, both programs built hardened
 # (hardening-check), and the installed programs run from the prefix
-# (mimecraft-cli on a gesture it builds, mimecraft offscreen opening that
+# (every command of mimecraft-cli, mimecraft offscreen opening that
 # gesture, its temporary files in the per-user data folder). Then makes the
 # Debian package from the same build and has lintian check it: no error and
 # no warning.
@@ -69,20 +69,48 @@ if ! readelf -n "$start_files" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; 
 fi
 hardening-check "${cet[@]}" "$prefix/bin/mimecraft" "$prefix/bin/mimecraft-cli" ||
   fail "the installed programs are not built hardened"
+# mimecraft-cli's internal libraries, in its private library folder: each
+# only hands over a table of another library's calls, so it has no stack
+# buffer to protect.
+mapfile -t libraries < <(find "$prefix" -path '*/mimecraft/*.so' -type f | sort)
+[[ ${#libraries[@]} -eq 5 ]] || fail "mimecraft-cli's internal libraries were not installed: ${libraries[*]}"
+hardening-check "${cet[@]}" --nostackprotector "${libraries[@]}" ||
+  fail "mimecraft-cli's internal libraries are not built hardened"
 
-# The command-line companion from the prefix: a gesture built from two GIFs
-# (made by ImageMagick), read back and drawn as a thumbnail.
+# The command-line companion from the prefix, each of its commands once: a
+# gesture built from two GIFs (made by ImageMagick), read back, checked, taken
+# apart, played and drawn as a thumbnail; a sound (made by sox), a button, a
+# strip and a gesture made from them. The commands that need a library load
+# it from the program's private library folder.
 cli="$prefix/bin/mimecraft-cli"
 work="$scratch/work"
 mkdir -p "$work"
 "$cli" --version
 convert -size 64x16 xc:navy -fill gold -draw 'rectangle 0,0 15,15' "$work/strip.gif"
 convert -size 20x20 xc:red "$work/button.gif"
+convert -size 40x20 -delay 20 xc:navy xc:gold xc:teal "$work/source.gif"
+sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 0.5 sine 440
 "$cli" build "$work/wave.vpa" --tag "Installed" --width 16 --animation "$work/strip.gif" \
   --button "$work/button.gif" >/dev/null
 "$cli" info "$work/wave.vpa" | grep -q "Installed" || fail "info doesn't show the tag line"
+"$cli" check "$work/wave.vpa" >/dev/null || fail "check finds fault with the gesture it built"
+"$cli" extract "$work/wave.vpa" -C "$work/pieces" >/dev/null
+cmp -s "$work/pieces/animation.gif" "$work/strip.gif" || fail "extract doesn't give the strip back"
+"$cli" animate "$work/wave.vpa" "$work/played.gif" >/dev/null
+[[ "$(identify -format '%wx%h\n' "$work/played.gif" | head -n1)" == 16x16 ]] ||
+  fail "the animation's size is wrong"
 "$cli" thumbnail "$work/wave.vpa" "$work/wave.png" -s 64
 [[ "$(identify -format '%wx%h' "$work/wave.png")" == 64x64 ]] || fail "the thumbnail's size is wrong"
+"$cli" sound "$work/tone.wav" "$work/sound.wav" >/dev/null
+[[ "$(soxi -r "$work/sound.wav")" -gt 0 ]] || fail "sound didn't make a WAV"
+"$cli" button "$work/source.gif" "$work/made-button.gif" >/dev/null
+[[ "$(identify -format '%wx%h' "$work/made-button.gif")" == 20x20 ]] || fail "the button's size is wrong"
+"$cli" strip "$work/source.gif" "$work/made-strip.gif" >/dev/null
+identify "$work/made-strip.gif" >/dev/null || fail "strip didn't make a GIF"
+"$cli" make "$work/made.vpa" --tag "Made" --from "$work/source.gif" --sound "$work/tone.wav" \
+  >/dev/null
+"$cli" info "$work/made.vpa" | grep -q "Made" || fail "make's gesture doesn't read back"
+echo "every command of the installed mimecraft-cli runs"
 
 # The program from the prefix, offscreen, opening the gesture: an installed
 # program writes its temporary files in the per-user cache folder, never
