@@ -11,30 +11,16 @@ set -euo pipefail
 
 packages=(emscripten node-acorn chromium dpkg-dev cmake make npm)
 
-installed() {
-  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
-}
-
-missing=()
-for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
-done
 # Node itself may come from elsewhere than Debian; npm is only wanted when
 # there is no npm at all.
-if command -v npm >/dev/null 2>&1; then
-  missing=("${missing[@]/npm/}")
-fi
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sed '/^$/d')
-((${#missing[@]} == 0)) && exit 0
+missing_packages() {
+  local p
+  for p in "${packages[@]}"; do
+    [[ $p == npm ]] && command -v npm >/dev/null 2>&1 && continue
+    installed "$p" || echo "$p"
+  done
+}
 
-if [[ "$(id -u)" -ne 0 ]]; then
-  echo "The browser page needs these packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# shellcheck source=tools/apt-packages.sh
+source "$(dirname "$0")/apt-packages.sh"
+install_missing_packages "The browser page"

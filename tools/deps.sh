@@ -29,10 +29,6 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   exit 0
 fi
 
-installed() {
-  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
-}
-
 # clang's sanitizer and fuzzer runtimes come in their own package on recent
 # releases (libclang-rt-N-dev, N the default clang's version).
 clang_runtime_package() {
@@ -51,20 +47,6 @@ missing_packages() {
   done
 }
 
-mapfile -t missing < <(missing_packages)
-((${#missing[@]} == 0)) && exit 0
-
-if [[ "$(id -u)" -ne 0 ]]; then
-  echo "Mimecraft needs these packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-# The package lists are fresh now: look again (the clang runtime's name
-# depends on them).
-mapfile -t missing < <(missing_packages)
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# shellcheck source=tools/apt-packages.sh
+source "$(dirname "$0")/apt-packages.sh"
+install_missing_packages "Mimecraft"

@@ -8,11 +8,11 @@
 // CHROMIUM names the browser (default: Debian's chromium).
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { pageTypes, servePage } from '../tests/page_server.mjs';
 
 const [pageFolder, cli, runsText] = process.argv.slice(2);
 if (!pageFolder || !cli) {
@@ -21,19 +21,7 @@ if (!pageFolder || !cli) {
 }
 const runs = Number(runsText || 5);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-  '.svg': 'image/svg+xml' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  try {
-    const body = readFileSync(join(pageFolder, path === '/' ? 'index.html' : path));
-    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'text/html' }).end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const { server, address } = await servePage(pageFolder);
 
 // The largest gesture: 60 frames of 120 x 90 pixels of moving noise (far
 // more than a strip holds, so the strip is fitted), 7.5 s of sound, a PNG.
@@ -62,7 +50,7 @@ const inPage = [];
 let same = false;
 try {
   const page = await browser.newPage({ acceptDownloads: true });
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(address);
   await page.waitForSelector('body[data-ready="true"]');
   await page.check('#kind-gif');
   await page.fill('#tagLine', 'Largest');
@@ -93,7 +81,7 @@ let raw = 0;
 let compressed = 0;
 for (const name of readdirSync(pageFolder)) {
   const path = join(pageFolder, name);
-  if (!statSync(path).isFile() || !(extname(name) in types)) continue;
+  if (!statSync(path).isFile() || !(extname(name) in pageTypes)) continue;
   const bytes = readFileSync(path);
   raw += bytes.length;
   compressed += gzipSync(bytes, { level: 9 }).length;

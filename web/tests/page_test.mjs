@@ -11,12 +11,12 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, truncateSync,
   writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { servePage } from './page_server.mjs';
 
 const [pageFolder, cli] = process.argv.slice(2);
 if (!pageFolder || !cli) {
@@ -24,22 +24,7 @@ if (!pageFolder || !cli) {
   process.exit(2);
 }
 
-// The page as a static host serves it: plain files, no special headers.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-  '.svg': 'image/svg+xml' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  try {
-    const body = readFileSync(join(pageFolder, path === '/' ? 'index.html' : path));
-    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'text/html' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
+const { server, address } = await servePage(pageFolder);
 
 // Fixtures: a strip of three 20-pixel frames, a button, a short sound, and a
 // file that begins like a GIF and isn't one.

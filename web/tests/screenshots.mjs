@@ -5,24 +5,13 @@
 //   node screenshots.mjs PAGE_FOLDER MIMECRAFT_CLI OUTPUT_FOLDER
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { servePage } from './page_server.mjs';
 
 const [pageFolder, cli, output] = process.argv.slice(2);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  try {
-    const body = readFileSync(join(pageFolder, path === '/' ? 'index.html' : path));
-    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'text/html' }).end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const { server, address } = await servePage(pageFolder);
 
 const work = mkdtempSync(join(tmpdir(), 'mimecraft-shots-'));
 const at = (name) => join(work, name);
@@ -41,7 +30,7 @@ const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 
 try {
   for (const scheme of ['light', 'dark']) {
     const page = await browser.newPage({ colorScheme: scheme, viewport: { width: 900, height: 800 } });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(address);
     await page.waitForSelector('body[data-ready="true"]');
     await page.fill('#tagLine', 'Wave');
     await page.setInputFiles('#animation', at('animated.gif'));
