@@ -11,10 +11,10 @@ cd "$root"
 
 tools/deps.sh
 build=${MIMECRAFT_BUILD_DIR:-build-test}
-# MIMECRAFT_WEB=1 builds the browser page too (tools/build-web.sh) and tests
-# it in Chromium beside the command-line tool; otherwise its test is left out.
+# The browser page is built too (tools/build-web.sh) and tested in Chromium
+# beside the command-line tool; MIMECRAFT_WEB=0 leaves it and its test out.
 web_page=()
-if [[ "${MIMECRAFT_WEB:-0}" == 1 ]]; then
+if [[ "${MIMECRAFT_WEB:-1}" == 1 ]]; then
   JOBS=${JOBS:-$(nproc)} tools/build-web.sh
   web_page=(-DMIMECRAFT_WEB_PAGE="$root/build-web/core/web")
 else
