@@ -173,10 +173,11 @@ program=
 kill "$xserver"
 wait "$xserver" 2>/dev/null || true
 xserver=
-# The cache folder holds the music file the window writes when it starts
-# (cache: written again whenever it is missing); nothing else is new.
+# The cache folder holds the music file the window writes when it starts and
+# the window's font choice (cache: made again whenever it is missing);
+# nothing else is new.
 new_files=$(cd "$fresh" && find . -type f ! -path './runtime/*' ! -path './.cache/fontconfig/*' | sort | tr '\n' ' ')
-[[ "$new_files" == "./.cache/mimecraft/Ruvazoz.mid ./.config/mimeapps.list ./.config/mimecraft/mimecraft.conf " ]] ||
+[[ "$new_files" == "./.cache/mimecraft/Ruvazoz.mid ./.cache/mimecraft/window-font.txt ./.config/mimeapps.list ./.config/mimecraft/mimecraft.conf " ]] ||
   fail "the installed program's first start wrote more than its settings, the default and its cache: $new_files"
 grep -qx 'application/x-vpa-gesture=org.mimecraft.Mimecraft.desktop' "$fresh/.config/mimeapps.list" ||
   fail "OK didn't make the installed program the default for gestures"
