@@ -350,6 +350,26 @@ try {
     assert.equal(manifest.display, 'standalone');
     await context.close();
   });
+  // Installable as an app: the browser finds nothing missing (a profile of
+  // its own, as a user's browser has: a throwaway context counts as
+  // incognito, where nothing is installed).
+  await step('installable: the browser finds nothing in the way of installing the page', async () => {
+    const profile = mkdtempSync(join(tmpdir(), 'mimecraft-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
+    try {
+      const installed = await context.newPage();
+      await installed.goto(address);
+      await installed.waitForSelector('body[data-ready="true"]');
+      await installed.evaluate(async () => { await navigator.serviceWorker.ready; });
+      const cdp = await context.newCDPSession(installed);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
 } finally {
   await browser.close();
   server.close();
