@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPixmapCache>
+#include <QResource>
 
 #include "gesture/files.h"
+#include "media-resources/stored_picture.h"
 #include "platform/platform.h"
 #include "platform/translation.h"
 
@@ -57,15 +60,31 @@ const QStringList &menuPictureNames()
     return names;
 }
 
-// The picture "<base>.png", or for a screen with more than one device pixel
-// per pixel "<base>@2x.png" marked as two device pixels per pixel.
+// A compiled-in picture by its resource name, through Qt's picture cache, so
+// that each is made once however often it is asked for (the window icon by
+// every window, for instance). A null pixmap when there is none.
+QPixmap storedPicture(const QString &path)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    pixmap = QPixmap::fromImage(storedPictureImage(resource.uncompressedData()));
+    if (!pixmap.isNull())
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
+// The picture "<base>", or for a screen with more than one device pixel per
+// pixel "<base>@2x" marked as two device pixels per pixel.
 QPixmap pictureFor(const QString &base, qreal devicePixelRatio)
 {
+    const QLatin1String suffix(StoredPictureSuffix);
     if (devicePixelRatio <= 1.0)
-        return QPixmap(base + QStringLiteral(".png"));
-    QPixmap fine(base + QStringLiteral("@2x.png"));
-    // Set here rather than left to the file name's "@2x", which image
-    // loading can be told to ignore.
+        return storedPicture(base + suffix);
+    QPixmap fine = storedPicture(base + QStringLiteral("@2x") + suffix);
     fine.setDevicePixelRatio(2.0);
     return fine;
 }
@@ -132,7 +151,7 @@ QPixmap menuPicture(const QString &name, qreal devicePixelRatio)
     const QString language = translationLanguage();
     if (!language.isEmpty()) {
         const QString translated = QStringLiteral(":/art/menu/%1/%2").arg(language, name);
-        if (QFile::exists(translated + QStringLiteral(".png")))
+        if (QFile::exists(translated + QLatin1String(StoredPictureSuffix)))
             return pictureFor(translated, devicePixelRatio);
     }
     return pictureFor(QStringLiteral(":/art/menu/") + name, devicePixelRatio);
@@ -150,12 +169,9 @@ QPixmap aboutClosePicture(qreal devicePixelRatio)
 
 QIcon programIcon()
 {
-    // QIcon::addFile reads each file at once, for every icon made; the
-    // pictures are read through Qt's picture cache instead, so that the
-    // application's icon and each window's share one reading.
     QIcon icon;
     for (const int size : {48, 32, 16})
-        icon.addPixmap(QPixmap(QStringLiteral(":/art/icon%1.png").arg(size)));
+        icon.addPixmap(pictureFor(QStringLiteral(":/art/icon%1").arg(size), 1));
     return icon;
 }
 

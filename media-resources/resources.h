@@ -6,11 +6,13 @@
 // Linking mimecraft_resources is all it takes: the resource data is linked
 // into the executable and registered at start-up (no Q_INIT_RESOURCE). The
 // files are also reachable by path: ":/sound/16.wav", ":/sound/17.wav",
-// ":/sound/18.mid", ":/sound/19.wav", ":/art/menu/<name>.png", ":/art/splash.png",
-// ":/art/icon<N>.png" (N = 256, 48, 32, 16), ":/art/make32.png",
-// ":/art/cross.png", and the finer pictures as ":/art/menu/<name>@2x.png",
-// ":/art/splash@2x.png", ":/art/make32@2x.png" and ":/art/cross@2x.png". The
-// pictures need a QGuiApplication.
+// ":/sound/18.mid", ":/sound/19.wav"; the pictures as their pixels
+// (stored_picture.h): ":/art/menu/<name>.pixels", ":/art/splash.pixels",
+// ":/art/icon<N>.pixels" (N = 48, 32, 16), ":/art/make32.pixels",
+// ":/art/cross.pixels", and the finer pictures as ":/art/menu/<name>@2x.pixels",
+// ":/art/splash@2x.pixels", ":/art/make32@2x.pixels" and
+// ":/art/cross@2x.pixels"; the icon's PNGs as ":/art/icon<N>.png" (N = 16, 32,
+// 48, 256) for the desktop's icon theme. The pictures need a QGuiApplication.
 #pragma once
 
 #include <QByteArray>
@@ -48,7 +50,7 @@ inline constexpr const char *MusicFileName = "Ruvazoz.mid";
 // The menu pictures, the splash portrait, the Make button's icon and the About
 // box's close picture come in
 // two sets: one device pixel per pixel, and twice the pixels (the same
-// drawing, ":/art/...@2x.png") for screens with a device pixel ratio above 1.
+// drawing, ":/art/...@2x.pixels") for screens with a device pixel ratio above 1.
 // A picture from the finer set has devicePixelRatio() 2 and keeps its size in
 // pixels as deviceIndependentSize(), so it takes the same place and stays
 // sharp.
@@ -69,7 +71,7 @@ QPixmap splashPortrait(qreal devicePixelRatio = 1);
 QPixmap aboutClosePicture(qreal devicePixelRatio = 1);
 
 // The program icon, the window icon of every window (48, 32 and 16 pixels
-// square; ":/art/icon<N>.png"), and the Make button's 32 x 32 icon, which
+// square; ":/art/icon<N>.pixels"), and the Make button's 32 x 32 icon, which
 // holds both sets and is drawn from the one that suits the screen. The
 // 256-pixel picture is the desktop's, for its icon theme (the file-type
 // registration writes it there); no window reads it.
@@ -77,8 +79,8 @@ QIcon programIcon();
 QIcon makeButtonIcon();
 
 // The message boxes' exclamation and information icons, 32 x 32 pixels at two
-// device pixels per pixel ("message-exclamation@2x.png",
-// "message-information@2x.png"), for screens where the style's own icons
+// device pixels per pixel ("message-exclamation@2x.pixels",
+// "message-information@2x.pixels"), for screens where the style's own icons
 // would be blown up; a null pixmap for any other icon.
 QPixmap finerMessageIcon(MsgIcon icon);
 

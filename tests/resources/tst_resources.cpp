@@ -23,6 +23,7 @@
 #endif
 
 #include "media-resources/resources.h"
+#include "media-resources/stored_picture.h"
 #include "platform/platform.h"
 #include "tests/support/file_calls.h"
 
@@ -260,6 +261,11 @@ private slots:
     void splashAndIcons();
     void finePicturesAreTheSameDrawing_data();
     void finePicturesAreTheSameDrawing();
+    void storedPicturesAreTheirPngs_data();
+    void storedPicturesAreTheirPngs();
+    void storedPictureKeepsEveryPixel();
+    void storedPictureRefusesWhatItIsNot_data();
+    void storedPictureRefusesWhatItIsNot();
 };
 
 void TestResources::wavResources_data()
@@ -715,6 +721,113 @@ void TestResources::finePicturesAreTheSameDrawing()
         }
     const double mean = sum / (4.0 * a.width() * a.height());
     QVERIFY2(mean < 4, qPrintable(QString("mean difference %1").arg(mean)));
+}
+
+void TestResources::storedPicturesAreTheirPngs_data()
+{
+    QTest::addColumn<QPixmap>("shown");
+    QTest::addColumn<QString>("png"); // under media-resources/art
+    QStringList names = {"SaveAs",       "Save",   "Open",   "SaveAni",   "SaveWav",
+                         "SaveButton",   "Exit",   "find",   "help",      "about",
+                         "saveasSM",     "saveSM", "openSM", "saveaniSM", "savewavSM",
+                         "savebuttonSM", "exitSM", "findSM", "helpSM",    "aboutSM"};
+    for (const QString &name : names) {
+        for (const int ratio : {1, 2}) {
+            const QString suffix = ratio == 2 ? QStringLiteral("@2x") : QString();
+            QTest::newRow(qPrintable(name + suffix))
+                << menuPicture(name, ratio) << QStringLiteral("menu/") + name + suffix;
+        }
+    }
+    QTest::newRow("splash") << splashPortrait(1) << "splash";
+    QTest::newRow("splash@2x") << splashPortrait(2) << "splash@2x";
+    QTest::newRow("cross") << aboutClosePicture(1) << "cross";
+    QTest::newRow("cross@2x") << aboutClosePicture(2) << "cross@2x";
+    const QIcon make = makeButtonIcon();
+    QTest::newRow("make32") << make.pixmap(QSize(32, 32), 1.0) << "make32";
+    QTest::newRow("make32@2x") << make.pixmap(QSize(32, 32), 2.0) << "make32@2x";
+    const QIcon icon = programIcon();
+    for (const int size : {16, 32, 48})
+        QTest::newRow(qPrintable(QStringLiteral("icon%1").arg(size)))
+            << icon.pixmap(QSize(size, size)) << QStringLiteral("icon%1").arg(size);
+    QTest::newRow("message-exclamation@2x")
+        << finerMessageIcon(MsgIcon::Exclamation) << "message-exclamation@2x";
+    QTest::newRow("message-information@2x")
+        << finerMessageIcon(MsgIcon::Information) << "message-information@2x";
+}
+
+// The pictures compiled in are their PNGs pixel for pixel, transparency and
+// all.
+void TestResources::storedPicturesAreTheirPngs()
+{
+    QFETCH(QPixmap, shown);
+    QFETCH(QString, png);
+    const QImage source(QStringLiteral(MIMECRAFT_SOURCE_DIR "/media-resources/art/") + png
+                        + QStringLiteral(".png"));
+    QVERIFY(!source.isNull());
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// Every pixel comes back where it was, each channel and the transparency,
+// at the largest side allowed.
+void TestResources::storedPictureKeepsEveryPixel()
+{
+    QImage image(MostStoredPictureSide, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgba(x % 251, (x / 7 + y) % 256, (x * 3) % 256, (x + 85 * y) % 256));
+    const QByteArray bytes = storedPictureBytes(image);
+    QCOMPARE(bytes.size(), 12 + MostStoredPictureSide * 3 * 4);
+    QCOMPARE(bytes.left(4), QByteArray("MCPX"));
+    const QImage back = storedPictureImage(bytes);
+    QCOMPARE(back.size(), image.size());
+    QCOMPARE(back, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // The first pixel as stored: little-endian premultiplied 0xAARRGGBB.
+    const QRgb first = image.convertToFormat(QImage::Format_ARGB32_Premultiplied).pixel(0, 1);
+    const auto *at =
+        reinterpret_cast<const uchar *>(bytes.constData()) + 12 + MostStoredPictureSide * 4;
+    QCOMPARE(quint32(at[0] | at[1] << 8 | at[2] << 16 | quint32(at[3]) << 24), quint32(first));
+}
+
+void TestResources::storedPictureRefusesWhatItIsNot_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    const auto stored = [](quint32 w, quint32 h, qsizetype pixelBytes) {
+        QByteArray b("MCPX");
+        for (const quint32 v : {w, h})
+            for (int i = 0; i < 4; ++i)
+                b.append(char((v >> (8 * i)) & 0xff));
+        return b + QByteArray(pixelBytes, '\x7f');
+    };
+    QTest::newRow("2 x 3") << stored(2, 3, 24) << true;
+    QTest::newRow("a pixel byte short") << stored(2, 3, 23) << false;
+    QTest::newRow("a byte too many") << stored(2, 3, 25) << false;
+    QTest::newRow("no pixels") << stored(2, 3, 0) << false;
+    QTest::newRow("width 0") << stored(0, 3, 0) << false;
+    QTest::newRow("height 0") << stored(2, 0, 0) << false;
+    QTest::newRow("widest") << stored(MostStoredPictureSide, 1, MostStoredPictureSide * 4) << true;
+    QTest::newRow("one wider") << stored(MostStoredPictureSide + 1, 1,
+                                         (MostStoredPictureSide + 1) * 4)
+                               << false;
+    QTest::newRow("one higher") << stored(1, MostStoredPictureSide + 1,
+                                          (MostStoredPictureSide + 1) * 4)
+                                << false;
+    // Sides whose product wraps in 32 bits to the bytes that are there.
+    QTest::newRow("wrapping sides") << stored(0x10000, 0x10000, 0) << false;
+    QTest::newRow("another tag") << QByteArray("MCPY") + stored(2, 3, 24).mid(4) << false;
+    QTest::newRow("header cut short") << stored(2, 3, 0).left(11) << false;
+    QTest::newRow("nothing") << QByteArray() << false;
+    QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\0') << false;
+}
+
+void TestResources::storedPictureRefusesWhatItIsNot()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QCOMPARE(!storedPictureImage(bytes).isNull(), read);
 }
 
 QTEST_MAIN(TestResources)
