@@ -460,12 +460,15 @@ struct FolderWrite::State {
         });
     }
 
-    void syncFolder()
+    // Best effort: the names in the folder, and with `ownEntries` first the
+    // entries of ours (an intent record must be on the disk before the first
+    // file is put in place; once the files are, what is left of ours is only
+    // cleared away, and a record that comes back is finished again harmlessly).
+    void syncFolder(bool ownEntries = true)
     {
         if (durability != Durability::Synced)
             return;
-        // Best effort: the entries of ours, then the names in the folder.
-        if (work.isOpen())
+        if (ownEntries && work.isOpen())
             posix::syncFile(work);
         posix::syncFile(folder);
     }
@@ -807,7 +810,7 @@ void FolderWrite::commit()
         s.removeTemporary(p);
     s.pending.clear();
     s.removeIntent();
-    s.syncFolder();
+    s.syncFolder(false);
     s.releaseWork();
 }
 

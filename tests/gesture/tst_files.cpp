@@ -476,6 +476,10 @@ void FilesTest::syncsFollowDurability()
     if (durability == Durability::Synced) {
         QVERIFY2(synced.files >= files, qPrintable(QString::number(synced.files)));
         QVERIFY2(synced.folders >= 1, qPrintable(QString::number(synced.folders)));
+        // One file replacing another needs the folder synced once: the work
+        // folder it passed through holds nothing of the user's afterwards.
+        if (files == 1)
+            QCOMPARE(synced.folders, 1);
     } else {
         QCOMPARE(synced.files, 0);
         QCOMPARE(synced.folders, 0);
