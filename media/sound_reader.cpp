@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SoundReader over libsndfile: a file through its descriptor (so a failure to
-// open carries the system's error, and a pipe is never waited on), an image in memory through
+// SoundReader: a plain PCM WAV through our own reader, any other sound over
+// libsndfile: a file through its descriptor (so a failure to open carries the
+// system's error, and a pipe is never waited on), an image in memory through
 // libsndfile's virtual I/O with every read bounded by the bytes that are there.
+// libsndfile is loaded only for the sounds our reader leaves to it.
 #include "media/sound_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "gesture/files.h"
 #include "gesture/posix_file.h"
 #include "media/clip_reader.h"
-#include "media/sound_calls.h"
+#include "media/pcm_wav_reader.h"
+#include "media/sndfile_calls.h"
 
 namespace mimecraft {
 
@@ -85,6 +89,8 @@ struct SoundReader::State {
     std::unique_ptr<MemoryFile> memory; // for an image in memory
     SF_VIRTUAL_IO io{};
     std::vector<float> floats; // one block, interleaved
+    // A plain PCM WAV, read by our own reader instead.
+    std::optional<PcmWavReader> wav;
     // A video file's sound track, read through the clip reader instead.
     std::unique_ptr<ClipSound> clip;
     std::vector<float> clipFloats;
@@ -92,6 +98,8 @@ struct SoundReader::State {
     // Reads up to `frames` frames into `into` as interleaved floats.
     sf_count_t readFloats(float *into, sf_count_t frames)
     {
+        if (wav)
+            return sf_count_t(wav->readFloats(into, std::size_t(frames)));
         if (!clip)
             return sf_readf_float(file, into, frames);
         clipFloats.clear();
@@ -116,6 +124,21 @@ struct SoundReader::State {
                                    path);
     }
 
+    // Takes the plain PCM WAV our reader found, with what libsndfile would
+    // have told of it.
+    void takeWav(PcmWavReader reader)
+    {
+        const PcmWavLayout &layout = reader.layout();
+        info.samplerate = layout.sampleRate;
+        info.channels = layout.channels;
+        info.frames = layout.frames;
+        static constexpr int Encodings[] = {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                            SF_FORMAT_PCM_32};
+        info.format = (layout.extensible ? SF_FORMAT_WAVEX : SF_FORMAT_WAV)
+                      | Encodings[layout.bytesPerSample - 1];
+        wav = std::move(reader);
+    }
+
     void prepare()
     {
         // Samples beyond full scale are clipped rather than wrapped.
@@ -137,6 +160,13 @@ SoundReader SoundReader::openFile(const std::string &path)
     // before libsndfile sees it; the descriptor stays ours to close.
     posix::FileHandle input = openInputFile(path);
     auto state = std::make_unique<State>();
+    // Our reader keeps the descriptor where the state holds it.
+    state->input = std::move(input);
+    if (auto wav = PcmWavReader::open(state->input)) {
+        state->takeWav(std::move(*wav));
+        return SoundReader(std::move(state));
+    }
+    input = std::move(state->input);
     state->file = sf_open_fd(input.get(), SFM_READ, &state->info, SF_FALSE);
     if (!state->file) {
         const std::string reason = sf_strerror(nullptr);
@@ -161,6 +191,10 @@ SoundReader SoundReader::openFile(const std::string &path)
 SoundReader SoundReader::openImage(std::span<const std::uint8_t> bytes)
 {
     auto state = std::make_unique<State>();
+    if (auto wav = PcmWavReader::open(bytes)) {
+        state->takeWav(std::move(*wav));
+        return SoundReader(std::move(state));
+    }
     state->memory = std::make_unique<MemoryFile>();
     state->memory->bytes = bytes;
     state->io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
@@ -232,6 +266,13 @@ bool SoundReader::skipTo(std::int64_t frame)
 {
     if (frame <= 0)
         return true;
+    if (state_->wav) {
+        if (state_->wav->seek(frame))
+            return true;
+        // Past the end: read to it, as below.
+        state_->wav->seek(state_->info.frames);
+        return false;
+    }
     if (state_->clip)
         return readUpTo(frame);
     // libsndfile's seek in an MP3 lands on silence for the decoder's start-up
