@@ -285,28 +285,38 @@ std::size_t PcmWavReader::readFloats(float *into, std::size_t frames)
         const std::size_t samples = got * std::size_t(layout_.channels);
         // libsndfile's normalised conversion: the sample as a float, times
         // one over full scale (a power of two, so only a 32-bit sample is
-        // rounded, when it becomes a float).
+        // rounded, when it becomes a float). The samples are put together
+        // least significant byte first, within the block's bytes (`samples`
+        // of them exactly fill `raw`), without a check per byte.
+        requireBytes(raw, 0, samples * bytesPerSample);
+        const std::uint8_t *in = raw.data();
         switch (layout_.bytesPerSample) {
         case 1:
             for (std::size_t i = 0; i < samples; ++i)
-                out[i] = float(int(raw[i]) - 128) * (1.0f / 128.0f);
+                out[i] = float(int(in[i]) - 128) * (1.0f / 128.0f);
             break;
         case 2:
-            for (std::size_t i = 0; i < samples; ++i)
-                out[i] = float(std::int16_t(readLe16(raw, 2 * i))) * (1.0f / 32768.0f);
+            for (std::size_t i = 0; i < samples; ++i) {
+                const auto v = std::uint16_t(in[2 * i] | (in[2 * i + 1] << 8));
+                out[i] = float(std::int16_t(v)) * (1.0f / 32768.0f);
+            }
             break;
         case 3:
             // Placed in the top three bytes of a 32-bit number, as libsndfile does.
             for (std::size_t i = 0; i < samples; ++i) {
-                const std::uint32_t v = (std::uint32_t(raw[3 * i]) << 8)
-                                        | (std::uint32_t(raw[3 * i + 1]) << 16)
-                                        | (std::uint32_t(raw[3 * i + 2]) << 24);
+                const std::uint32_t v = (std::uint32_t(in[3 * i]) << 8)
+                                        | (std::uint32_t(in[3 * i + 1]) << 16)
+                                        | (std::uint32_t(in[3 * i + 2]) << 24);
                 out[i] = float(std::int32_t(v)) * (1.0f / 2147483648.0f);
             }
             break;
         default:
-            for (std::size_t i = 0; i < samples; ++i)
-                out[i] = float(std::int32_t(readLe32(raw, 4 * i))) * (1.0f / 2147483648.0f);
+            for (std::size_t i = 0; i < samples; ++i) {
+                const std::uint32_t v =
+                    std::uint32_t(in[4 * i]) | (std::uint32_t(in[4 * i + 1]) << 8)
+                    | (std::uint32_t(in[4 * i + 2]) << 16) | (std::uint32_t(in[4 * i + 3]) << 24);
+                out[i] = float(std::int32_t(v)) * (1.0f / 2147483648.0f);
+            }
             break;
         }
         position_ += std::int64_t(got);

@@ -312,12 +312,27 @@ std::size_t SoundReader::readMono(std::vector<float> &out, std::size_t maxFrames
         if (got <= 0)
             break;
         const float scale = 1.0f / float(channels);
-        for (sf_count_t f = 0; f < got; ++f) {
-            float sum = 0;
-            const float *frame = s.floats.data() + std::size_t(f) * channels;
-            for (std::size_t c = 0; c < channels; ++c)
-                sum += frame[c];
-            out.push_back(channels == 1 ? sum : sum * scale);
+        const std::size_t frames = std::size_t(got);
+        const std::size_t at = out.size();
+        out.resize(at + frames);
+        float *mono = out.data() + at;
+        const float *in = s.floats.data();
+        if (channels == 1) {
+            for (std::size_t f = 0; f < frames; ++f)
+                mono[f] = 0.0f + in[f];
+        } else if (channels == 2) {
+            // The commonest case on its own, so that it runs frames side by
+            // side; each frame's sum is the same as below.
+            for (std::size_t f = 0; f < frames; ++f)
+                mono[f] = (0.0f + in[2 * f] + in[2 * f + 1]) * scale;
+        } else {
+            for (std::size_t f = 0; f < frames; ++f) {
+                float sum = 0;
+                const float *frame = in + f * channels;
+                for (std::size_t c = 0; c < channels; ++c)
+                    sum += frame[c];
+                mono[f] = sum * scale;
+            }
         }
         total += std::size_t(got);
     }
