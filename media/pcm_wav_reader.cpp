@@ -66,8 +66,8 @@ bool printableId(std::string_view id)
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-// Whether libsndfile reads a LIST chunk's body of `bytes` (all in the file)
-// as exactly that many bytes of plain entries, keeping nothing but texts.
+// Whether libsndfile reads a LIST chunk's body (all in the file) as exactly
+// that many bytes of plain entries, keeping nothing but texts.
 bool plainList(ByteSpan body)
 {
     const std::uint64_t length = body.size();
@@ -125,8 +125,8 @@ std::optional<PcmWavLayout> pcmFormat(ByteSpan fmt)
     }
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return std::nullopt;
-    // Channels and rate within what a sound may declare; outside, libsndfile
-    // gives the reason.
+    // Channels and rate within what a sound may declare; outside, the file
+    // goes to libsndfile, and SoundReader refuses it in the same words.
     if (channels < 1 || channels > MaxSoundChannels || rate < 1 || rate > MaxSoundRate)
         return std::nullopt;
     layout.bytesPerSample = bits / 8;
