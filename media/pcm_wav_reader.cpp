@@ -23,6 +23,11 @@ namespace {
 // come to more than this is left to it.
 constexpr std::uint64_t HeaderBudget = 16384;
 
+// The chunks, and the bytes of LIST chunks, looked at for libsndfile's trap,
+// at most.
+constexpr int ListCheckChunks = 1024;
+constexpr std::uint64_t ListCheckBudget = 1 << 20;
+
 // Frames converted at a time.
 constexpr std::size_t BlockFrames = 4096;
 
@@ -104,6 +109,44 @@ bool plainList(ByteSpan body)
     return true;
 }
 
+// Whether libsndfile, reading the entries of a LIST chunk's body, never
+// leaves it. It adds each entry's length (padded to even) to what it has read
+// in 32 bits, and takes the length as a step of a signed 32-bit count: a
+// length of 2^31 or more that wraps round within the list sends it back, and
+// it reads on from there. Followed here as libsndfile follows it: coming back
+// to where an entry was read before, it goes round for ever; wherever it
+// would leave the list, it doesn't.
+bool listLoops(ByteSpan body)
+{
+    const std::uint64_t length = body.size();
+    std::vector<bool> seen(std::size_t(length), false);
+    std::uint64_t at = 0;
+    while (at < length) {
+        if (seen[std::size_t(at)])
+            return true;
+        seen[std::size_t(at)] = true;
+        if (!bytesWithin(body, std::size_t(at), 8))
+            return false;
+        const std::string_view id = idAt(body, std::size_t(at));
+        if (id == "INFO" || id == "adtl") {
+            at += 4;
+            continue;
+        }
+        if (id == std::string_view("\0\0\0\0", 4) || id == "data" || id == "exif" || id == "labl"
+            || id == "DISP" || id == "ltxt" || id == "note")
+            return false;
+        const std::uint32_t declared = readLe32(body, std::size_t(at) + 4);
+        at += 8;
+        const std::uint32_t entry = declared + (declared & 1); // wraps as libsndfile's does
+        const auto next = std::uint32_t(at + entry);
+        const bool text = isOneOf(id, ListTextEntries);
+        if ((text && entry >= ListTextBytes) || next > length)
+            return false; // the rest of the list is skipped
+        at = next;
+    }
+    return false;
+}
+
 // The format chunk's layout, when it is plain PCM this reader takes.
 std::optional<PcmWavLayout> pcmFormat(ByteSpan fmt)
 {
@@ -160,6 +203,23 @@ std::optional<PcmWavReader> PcmWavReader::open(ByteSpan image)
     if (!reader.readLayout(image.size()))
         return std::nullopt;
     return reader;
+}
+
+bool PcmWavReader::trapsLibsndfile(const posix::FileHandle &file)
+{
+    posix::EntryStatus status;
+    if (posix::statusOf(file, status) != 0 || status.type != posix::EntryType::Regular)
+        return false;
+    PcmWavReader reader;
+    reader.file_ = &file;
+    return reader.listTrap(status.size);
+}
+
+bool PcmWavReader::trapsLibsndfile(ByteSpan image)
+{
+    PcmWavReader reader;
+    reader.image_ = image;
+    return reader.listTrap(image.size());
 }
 
 std::size_t PcmWavReader::readAt(std::uint64_t at, std::uint8_t *into, std::size_t count) const
@@ -266,6 +326,40 @@ bool PcmWavReader::readLayout(std::uint64_t length)
         return false;
     layout_ = *format;
     return true;
+}
+
+bool PcmWavReader::listTrap(std::uint64_t length) const
+{
+    std::array<std::uint8_t, 12> riff{};
+    if (readAt(0, riff.data(), riff.size()) != riff.size() || !isRiffWave(riff))
+        return false;
+    // The chunks one after the other (libsndfile's walk may stray from this
+    // in a damaged header; a list it meets otherwise is not looked at).
+    std::uint64_t at = RiffHeaderBytes;
+    std::uint64_t listBytes = 0;
+    std::vector<std::uint8_t> body;
+    for (int chunks = 0; at < length && length - at >= 8 && chunks < ListCheckChunks; ++chunks) {
+        std::array<std::uint8_t, 8> head{};
+        if (readAt(at, head.data(), head.size()) != head.size())
+            return false;
+        const std::string_view id = idAt(head, 0);
+        const std::uint32_t declared = readLe32(head, 4);
+        const std::uint64_t bodyAt = at + head.size();
+        if (id == "LIST" || id == "INFO") {
+            // libsndfile reads no further than the file's end.
+            const std::uint64_t held = std::min<std::uint64_t>(declared, length - bodyAt);
+            listBytes += held;
+            if (listBytes > ListCheckBudget)
+                return false;
+            body.resize(std::size_t(held));
+            if (readAt(bodyAt, body.data(), body.size()) != body.size())
+                return false;
+            if (declared > 8 && listLoops(body))
+                return true;
+        }
+        at = bodyAt + declared + (declared & 1);
+    }
+    return false;
 }
 
 std::size_t PcmWavReader::readFloats(float *into, std::size_t frames)

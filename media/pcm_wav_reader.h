@@ -36,6 +36,13 @@ public:
     static std::optional<PcmWavReader> open(const posix::FileHandle &file);
     static std::optional<PcmWavReader> open(ByteSpan image);
 
+    // Whether libsndfile would never finish reading the file (any RIFF WAVE,
+    // plain or not): an entry of a LIST chunk whose length, as libsndfile adds
+    // it up, turns into a step back, so that it reads the same entries over
+    // and over. Such a file is refused without libsndfile.
+    static bool trapsLibsndfile(const posix::FileHandle &file);
+    static bool trapsLibsndfile(ByteSpan image);
+
     const PcmWavLayout &layout() const { return layout_; }
 
     // Reads up to `frames` frames from the current one on into `into` as
@@ -51,6 +58,7 @@ private:
     // Up to `count` bytes at `at`; fewer only at the end of the bytes.
     std::size_t readAt(std::uint64_t at, std::uint8_t *into, std::size_t count) const;
     bool readLayout(std::uint64_t length);
+    bool listTrap(std::uint64_t length) const;
 
     const posix::FileHandle *file_ = nullptr;
     ByteSpan image_;

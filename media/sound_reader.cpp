@@ -73,6 +73,10 @@ sf_count_t memoryTell(void *user)
     return static_cast<MemoryFile *>(user)->position;
 }
 
+// A WAV whose LIST chunk libsndfile would read for ever is refused in its
+// own words for a damaged list.
+constexpr const char *MalformedList = "Error in WAV file. Malformed LIST chunk.";
+
 // Frames read from libsndfile at a time.
 constexpr std::size_t BlockFrames = 4096;
 
@@ -166,6 +170,8 @@ SoundReader SoundReader::openFile(const std::string &path)
         state->takeWav(std::move(*wav));
         return SoundReader(std::move(state));
     }
+    if (PcmWavReader::trapsLibsndfile(state->input))
+        throw SoundFormatError(MalformedList, path);
     input = std::move(state->input);
     state->file = sf_open_fd(input.get(), SFM_READ, &state->info, SF_FALSE);
     if (!state->file) {
@@ -195,6 +201,8 @@ SoundReader SoundReader::openImage(std::span<const std::uint8_t> bytes)
         state->takeWav(std::move(*wav));
         return SoundReader(std::move(state));
     }
+    if (PcmWavReader::trapsLibsndfile(bytes))
+        throw SoundFormatError(MalformedList);
     state->memory = std::make_unique<MemoryFile>();
     state->memory->bytes = bytes;
     state->io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};

@@ -309,6 +309,9 @@ private slots:
         QTest::newRow("list of four bytes")
             << riff(fmtChunk({1, 16}) + chunk("LIST", "INFO") + chunk("data", sampleBytes(20)))
             << 16;
+        QTest::newRow("list entry of 2^31 bytes, past the list") << riff(
+            fmtChunk({1, 16}) + chunk("LIST", "INFO" + QByteArray("abcd") + le32(0x80000000))
+            + chunk("data", sampleBytes(20))) << 16;
         QTest::newRow("list entry too long for the list")
             << riff(fmtChunk({1, 16}) + chunk("LIST", "INFO" + chunk("INAM", "x", 200))
                     + chunk("data", sampleBytes(20)))
@@ -445,6 +448,48 @@ private slots:
         QCOMPARE(told.channels, library.channels);
         QCOMPARE(told.frames, library.frames);
         QCOMPARE(told.wav, library.wav);
+    }
+
+    // A LIST entry whose length libsndfile takes for a step back makes it
+    // read the same entries for ever: such a WAV, plain or not, is refused
+    // before libsndfile sees it (and only such a one: a length that doesn't
+    // wrap round within the list ends libsndfile's reading of the list, and
+    // the file reads, above).
+    void refusesAListLibsndfileNeverLeaves_data()
+    {
+        QTest::addColumn<QByteArray>("wav");
+        const QByteArray data = chunk("data", sampleBytes(40));
+        // An entry after the list's type, stepping back onto itself.
+        const QByteArray back = "INFO" + QByteArray("abcd") + le32(0xFFFFFFF8);
+        QTest::newRow("a step back onto the same entry")
+            << riff(fmtChunk({1, 16}) + chunk("LIST", back) + data);
+        QTest::newRow("a step back to an earlier entry") << riff(
+            fmtChunk({1, 16})
+            + chunk("LIST", "INFO" + chunk("INAM", "name") + "abcd" + le32(0xFFFFFFEC)) + data);
+        QTest::newRow("a top-level INFO chunk")
+            << riff(fmtChunk({1, 16}) + chunk("INFO", back) + data);
+        QTest::newRow("floats, the list after the data")
+            << riff(fmtChunk({1, 32, 8000, 3}) + data + chunk("LIST", back));
+        // A list longer than the file, as libsndfile reads it: to the end.
+        QTest::newRow("a list past the end") << QByteArray::fromHex(
+            "52494646c43b0000574156454c495354100000ffffffffffffffffffffffffffffffffffffffffff"
+            "fffffffffffffffffffffffffffffffffffffffffffffffff7ffffffffffffffffffffffffffffff"
+            "ffffffffffffffff00010000000000007a0064616d0000d4cf25");
+    }
+
+    void refusesAListLibsndfileNeverLeaves()
+    {
+        QFETCH(QByteArray, wav);
+        const ByteSpan bytes(reinterpret_cast<const std::uint8_t *>(wav.constData()),
+                             std::size_t(wav.size()));
+        const QString refusal = QStringLiteral(
+            "Not a sound that can be read (Error in WAV file. Malformed LIST chunk.)");
+        QString encoding;
+        Reading told = soundReaderOf([&] { return SoundReader::openImage(bytes); }, &encoding);
+        QCOMPARE(told.error, refusal);
+        const QString path = written(wav);
+        told = soundReaderOf([&] { return SoundReader::openFile(path.toStdString()); }, &encoding);
+        QCOMPARE(told.error, refusal);
     }
 
     // Skipping to a frame lands on it, the end included; past the end it
