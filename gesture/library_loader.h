@@ -11,7 +11,7 @@
 
 namespace mimecraft {
 
-// The path of internal library `file` (such as "sound"): in the private
+// The path of internal library `file` (such as "png"): in the private
 // library folder reached from the running program's own folder, which is the
 // same from the build folder and from the installed bin/.
 std::string internalLibraryPath(const char *file);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A C library's calls as one table, so that only the commands that use the
 // library load it. Each table's header (gesture/gif_calls.h,
-// media/png_calls.h, media/sound_calls.h, media/quantise_calls.h,
-// media/webp_calls.h) lists the calls made; its *_library.c file fills the
-// table with the library's own functions. That file is built twice: into a
-// small internal library of mimecraft-cli (loaded with dlopen the first time
-// a command makes one of its calls, gesture/library_loader.h), and into the
-// window program, the tests, the fuzzers and the benchmarks, which link it
-// and so never load anything. Read from C (the *_library.c files) and C++.
+// media/png_calls.h, media/sndfile_calls.h, media/resample_calls.h,
+// media/quantise_calls.h, media/webp_calls.h) lists the calls made; its
+// *_library.c file fills the table with the library's own functions. That
+// file is built twice: into a small internal library of mimecraft-cli (loaded
+// with dlopen the first time a command makes one of its calls,
+// gesture/library_loader.h), and into the window program, the tests, the
+// fuzzers and the benchmarks, which link it and so never load anything. Read from C (the
+// *_library.c files) and C++.
 #pragma once
 
 // The table's first two fields: its version (raised whenever its calls

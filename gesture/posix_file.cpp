@@ -4,6 +4,7 @@
 #include "posix_file.h"
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include <dirent.h>
@@ -115,6 +116,23 @@ int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std
     got = 0;
     for (;;) {
         const ssize_t n = ::read(file.get(), buffer, size);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return lastError();
+    }
+}
+
+int readSomeAt(const FileHandle &file, std::uint64_t offset, std::uint8_t *buffer, std::size_t size,
+               std::size_t &got)
+{
+    got = 0;
+    if (offset > std::uint64_t(std::numeric_limits<off_t>::max()))
+        return 0; // past any end: nothing there
+    for (;;) {
+        const ssize_t n = ::pread(file.get(), buffer, size, off_t(offset));
         if (n >= 0) {
             got = static_cast<std::size_t>(n);
             return 0;

@@ -60,6 +60,9 @@ int openForReading(const std::string &path, FileHandle &file);
 
 // Reads up to `size` bytes (retrying on interruption); `got` is 0 at the end.
 int readSome(const FileHandle &file, std::uint8_t *buffer, std::size_t size, std::size_t &got);
+// The same at `offset` from the start, leaving the file's position where it was.
+int readSomeAt(const FileHandle &file, std::uint64_t offset, std::uint8_t *buffer, std::size_t size,
+               std::size_t &got);
 
 // Writes every byte (retrying on interruption and short writes).
 int writeAll(const FileHandle &file, std::span<const std::uint8_t> bytes);

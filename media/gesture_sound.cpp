@@ -8,7 +8,7 @@
 #include <memory>
 #include <numbers>
 
-#include "media/sound_calls.h"
+#include "media/resample_calls.h"
 #include "media/time_text.h"
 
 namespace mimecraft {

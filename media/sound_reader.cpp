@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SoundReader over libsndfile: a file through its descriptor (so a failure to
-// open carries the system's error, and a pipe is never waited on), an image in memory through
+// SoundReader: a plain PCM WAV through our own reader, any other sound over
+// libsndfile: a file through its descriptor (so a failure to open carries the
+// system's error, and a pipe is never waited on), an image in memory through
 // libsndfile's virtual I/O with every read bounded by the bytes that are there.
+// libsndfile is loaded only for the sounds our reader leaves to it.
 #include "media/sound_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "gesture/files.h"
 #include "gesture/posix_file.h"
 #include "media/clip_reader.h"
-#include "media/sound_calls.h"
+#include "media/pcm_wav_reader.h"
+#include "media/sndfile_calls.h"
 
 namespace mimecraft {
 
@@ -69,6 +73,10 @@ sf_count_t memoryTell(void *user)
     return static_cast<MemoryFile *>(user)->position;
 }
 
+// A WAV whose LIST chunk libsndfile would read for ever is refused in its
+// own words for a damaged list.
+constexpr const char *MalformedList = "Error in WAV file. Malformed LIST chunk.";
+
 // Frames read from libsndfile at a time.
 constexpr std::size_t BlockFrames = 4096;
 
@@ -85,6 +93,8 @@ struct SoundReader::State {
     std::unique_ptr<MemoryFile> memory; // for an image in memory
     SF_VIRTUAL_IO io{};
     std::vector<float> floats; // one block, interleaved
+    // A plain PCM WAV, read by our own reader instead.
+    std::optional<PcmWavReader> wav;
     // A video file's sound track, read through the clip reader instead.
     std::unique_ptr<ClipSound> clip;
     std::vector<float> clipFloats;
@@ -92,6 +102,8 @@ struct SoundReader::State {
     // Reads up to `frames` frames into `into` as interleaved floats.
     sf_count_t readFloats(float *into, sf_count_t frames)
     {
+        if (wav)
+            return sf_count_t(wav->readFloats(into, std::size_t(frames)));
         if (!clip)
             return sf_readf_float(file, into, frames);
         clipFloats.clear();
@@ -116,6 +128,21 @@ struct SoundReader::State {
                                    path);
     }
 
+    // Takes the plain PCM WAV our reader found, with what libsndfile would
+    // have told of it.
+    void takeWav(PcmWavReader reader)
+    {
+        const PcmWavLayout &layout = reader.layout();
+        info.samplerate = layout.sampleRate;
+        info.channels = layout.channels;
+        info.frames = layout.frames;
+        static constexpr int Encodings[] = {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                            SF_FORMAT_PCM_32};
+        info.format = (layout.extensible ? SF_FORMAT_WAVEX : SF_FORMAT_WAV)
+                      | Encodings[layout.bytesPerSample - 1];
+        wav = std::move(reader);
+    }
+
     void prepare()
     {
         // Samples beyond full scale are clipped rather than wrapped.
@@ -137,6 +164,15 @@ SoundReader SoundReader::openFile(const std::string &path)
     // before libsndfile sees it; the descriptor stays ours to close.
     posix::FileHandle input = openInputFile(path);
     auto state = std::make_unique<State>();
+    // Our reader keeps the descriptor where the state holds it.
+    state->input = std::move(input);
+    if (auto wav = PcmWavReader::open(state->input)) {
+        state->takeWav(std::move(*wav));
+        return SoundReader(std::move(state));
+    }
+    if (PcmWavReader::trapsLibsndfile(state->input))
+        throw SoundFormatError(MalformedList, path);
+    input = std::move(state->input);
     state->file = sf_open_fd(input.get(), SFM_READ, &state->info, SF_FALSE);
     if (!state->file) {
         const std::string reason = sf_strerror(nullptr);
@@ -161,6 +197,12 @@ SoundReader SoundReader::openFile(const std::string &path)
 SoundReader SoundReader::openImage(std::span<const std::uint8_t> bytes)
 {
     auto state = std::make_unique<State>();
+    if (auto wav = PcmWavReader::open(bytes)) {
+        state->takeWav(std::move(*wav));
+        return SoundReader(std::move(state));
+    }
+    if (PcmWavReader::trapsLibsndfile(bytes))
+        throw SoundFormatError(MalformedList);
     state->memory = std::make_unique<MemoryFile>();
     state->memory->bytes = bytes;
     state->io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
@@ -232,6 +274,13 @@ bool SoundReader::skipTo(std::int64_t frame)
 {
     if (frame <= 0)
         return true;
+    if (state_->wav) {
+        if (state_->wav->seek(frame))
+            return true;
+        // Past the end: read to it, as below.
+        state_->wav->seek(state_->info.frames);
+        return false;
+    }
     if (state_->clip)
         return readUpTo(frame);
     // libsndfile's seek in an MP3 lands on silence for the decoder's start-up
@@ -271,12 +320,27 @@ std::size_t SoundReader::readMono(std::vector<float> &out, std::size_t maxFrames
         if (got <= 0)
             break;
         const float scale = 1.0f / float(channels);
-        for (sf_count_t f = 0; f < got; ++f) {
-            float sum = 0;
-            const float *frame = s.floats.data() + std::size_t(f) * channels;
-            for (std::size_t c = 0; c < channels; ++c)
-                sum += frame[c];
-            out.push_back(channels == 1 ? sum : sum * scale);
+        const std::size_t frames = std::size_t(got);
+        const std::size_t at = out.size();
+        out.resize(at + frames);
+        float *mono = out.data() + at;
+        const float *in = s.floats.data();
+        if (channels == 1) {
+            for (std::size_t f = 0; f < frames; ++f)
+                mono[f] = 0.0f + in[f];
+        } else if (channels == 2) {
+            // The commonest case on its own, so that it runs frames side by
+            // side; each frame's sum is the same as below.
+            for (std::size_t f = 0; f < frames; ++f)
+                mono[f] = (0.0f + in[2 * f] + in[2 * f + 1]) * scale;
+        } else {
+            for (std::size_t f = 0; f < frames; ++f) {
+                float sum = 0;
+                const float *frame = in + f * channels;
+                for (std::size_t c = 0; c < channels; ++c)
+                    sum += frame[c];
+                mono[f] = sum * scale;
+            }
         }
         total += std::size_t(got);
     }

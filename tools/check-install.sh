@@ -73,7 +73,7 @@ hardening-check "${cet[@]}" "$prefix/bin/mimecraft" "$prefix/bin/mimecraft-cli" 
 # only hands over a table of another library's calls, so it has no stack
 # buffer to protect.
 mapfile -t libraries < <(find "$prefix" -path '*/mimecraft/*.so' -type f | sort)
-[[ ${#libraries[@]} -eq 5 ]] || fail "mimecraft-cli's internal libraries were not installed: ${libraries[*]}"
+[[ ${#libraries[@]} -eq 6 ]] || fail "mimecraft-cli's internal libraries were not installed: ${libraries[*]}"
 hardening-check "${cet[@]}" --nostackprotector "${libraries[@]}" ||
   fail "mimecraft-cli's internal libraries are not built hardened"
 

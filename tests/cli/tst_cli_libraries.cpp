@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shared objects each command of mimecraft-cli loads, as the loader
 // reports them (LD_DEBUG=libs): the light commands load the C and C++
-// runtimes and nothing else, thumbnail adds libpng and zlib only, and no
-// command loads a library it doesn't use. A library that can't be loaded is
-// told in one line naming its file.
+// runtimes and nothing else, thumbnail adds libpng and zlib only, sound of a
+// plain WAV adds only the resampler (libsndfile only for the sounds our own
+// WAV reader leaves to it), and no command loads a library it doesn't use. A library that can't be
+// loaded is told in one line naming its file.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -78,41 +81,65 @@ private slots:
         QVERIFY(writeGif(dir.filePath("strip.gif"), 64, 16, 16));
         QVERIFY(writeGif(dir.filePath("button.gif"), 20, 20, 5));
         QVERIFY(writeFile(dir.filePath("tone.wav"), makeToneWav(300, 22050, 16, 1, 0.5)));
+        // Resampled to fit: 44100 Hz stereo becomes 22050 Hz mono.
+        QVERIFY(writeFile(dir.filePath("stereo.wav"), makeToneWav(1000, 44100, 16, 2, 0.5)));
+        // Sounds only libsndfile reads, made by sox.
+        for (const QStringList &made : {QStringList{"tone.wav", "tone.flac"},
+                                        QStringList{"tone.wav", "-b", "8", "tone.aiff"}}) {
+            const ProgramRun sox = runProgram("sox", made, dir.path());
+            QVERIFY2(sox.exitCode == 0, sox.err.constData());
+        }
         const ProgramRun built = runWatched({"build", "g.vpa", "--tag", "Hi", "--width", "16",
                                              "--animation", "strip.gif", "--button", "button.gif"});
         QVERIFY2(built.exitCode == 0, built.err.right(400).constData());
     }
 
     // `allowed`: what may load beside the runtimes (prefixes of file names);
-    // `forbidden`: what must not load, checked when anything else may.
+    // `forbidden`: what must not load, checked when anything else may;
+    // `required`: what must load.
     void loadsOnlyWhatItUses_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("onlyAllowed");
         QTest::addColumn<QStringList>("allowed");
         QTest::addColumn<QStringList>("forbidden");
+        QTest::addColumn<QStringList>("required");
         const QStringList none;
-        const QStringList heavy = {
-            "libsndfile", "libsoxr",  "libimagequant", "libgomp", "libwebp", "libpng", "libz.so",
-            "libgif",     "sound.so", "quantise.so",   "webp.so", "png.so",  "gif.so"};
-        QTest::newRow("--version") << QStringList{"--version"} << true << none << heavy;
-        QTest::newRow("info") << QStringList{"info", "g.vpa"} << true << none << heavy;
+        const QStringList heavy = {"libsndfile", "libsoxr",     "libimagequant", "libgomp",
+                                   "libwebp",    "libpng",      "libz.so",       "libgif",
+                                   "sndfile.so", "resample.so", "quantise.so",   "webp.so",
+                                   "png.so",     "gif.so"};
+        const QStringList pictures = {"libimagequant", "libwebp", "libpng", "libgif",
+                                      "quantise.so",   "webp.so", "png.so", "gif.so"};
+        const QStringList resampler = {"resample.so", "libsoxr", "libgomp"};
+        QTest::newRow("--version") << QStringList{"--version"} << true << none << heavy << none;
+        QTest::newRow("info") << QStringList{"info", "g.vpa"} << true << none << heavy << none;
         QTest::newRow("info --json")
-            << QStringList{"info", "--json", "g.vpa"} << true << none << heavy;
+            << QStringList{"info", "--json", "g.vpa"} << true << none << heavy << none;
         QTest::newRow("build") << QStringList{"build",    "again.vpa", "--tag",       "Hi",
                                               "--width",  "16",        "--animation", "strip.gif",
                                               "--button", "button.gif"}
-                               << true << none << heavy;
+                               << true << none << heavy << none;
         QTest::newRow("extract") << QStringList{"extract", "g.vpa", "-C", "pieces"} << true << none
-                                 << heavy;
-        QTest::newRow("check") << QStringList{"check", "g.vpa"} << true << none << heavy;
+                                 << heavy << none;
+        QTest::newRow("check") << QStringList{"check", "g.vpa"} << true << none << heavy << none;
         QTest::newRow("thumbnail") << QStringList{"thumbnail", "g.vpa", "g.png", "-s", "64"} << true
-                                   << QStringList{"png.so", "libpng", "libz.so"} << none;
+                                   << QStringList{"png.so", "libpng", "libz.so"} << none << none;
         QTest::newRow("animate") << QStringList{"animate", "--force", "g.vpa", "played.gif"} << true
-                                 << QStringList{"gif.so", "libgif"} << none;
-        QTest::newRow("sound") << QStringList{"sound", "tone.wav", "made.wav"} << false << none
-                               << QStringList{"libimagequant", "libwebp", "libpng", "libgif",
-                                              "quantise.so",   "webp.so", "png.so", "gif.so"};
+                                 << QStringList{"gif.so", "libgif"} << none << none;
+        // A plain WAV is read by our own reader: no libsndfile, no codec.
+        QTest::newRow("sound of a plain WAV")
+            << QStringList{"sound", "--force", "tone.wav", "made.wav"} << true << resampler << none
+            << none;
+        QTest::newRow("sound of a plain WAV, resampled")
+            << QStringList{"sound", "--force", "stereo.wav", "made.wav"} << true << resampler
+            << none << QStringList{"resample.so", "libsoxr"};
+        QTest::newRow("sound of a FLAC")
+            << QStringList{"sound", "--force", "tone.flac", "made.wav"} << false << none << pictures
+            << QStringList{"sndfile.so", "libsndfile", "libFLAC"};
+        QTest::newRow("sound of an 8-bit AIFF")
+            << QStringList{"sound", "--force", "tone.aiff", "made.wav"} << false << none << pictures
+            << QStringList{"sndfile.so", "libsndfile"};
     }
 
     void loadsOnlyWhatItUses()
@@ -121,6 +148,7 @@ private slots:
         QFETCH(bool, onlyAllowed);
         QFETCH(QStringList, allowed);
         QFETCH(QStringList, forbidden);
+        QFETCH(QStringList, required);
         const ProgramRun r = runWatched(args);
         QVERIFY2(r.exitCode == 0, r.err.right(400).constData());
         const QSet<QString> loaded = loadedObjects(r.err);
@@ -133,6 +161,10 @@ private slots:
         }
         wrong.sort();
         QVERIFY2(wrong.isEmpty(), qPrintable("loaded: " + wrong.join(", ")));
+        for (const QString &library : required)
+            QVERIFY2(std::any_of(loaded.begin(), loaded.end(),
+                                 [&](const QString &name) { return name.startsWith(library); }),
+                     qPrintable(library + " was not loaded"));
     }
 
     // Run from a copy beside a library folder holding a damaged internal
