@@ -60,10 +60,11 @@ const QStringList &menuPictureNames()
     return names;
 }
 
-// A compiled-in picture by its resource name, through Qt's picture cache, so
-// that each is made once however often it is asked for (the window icon by
-// every window, for instance). A null pixmap when there is none.
-QPixmap storedPicture(const QString &path)
+// A compiled-in picture by its resource name, marked as `devicePixelRatio`
+// device pixels per pixel, through Qt's picture cache, so that each is made
+// once however often it is asked for (the window icon by every window, for
+// instance). A null pixmap when there is none.
+QPixmap storedPicture(const QString &path, qreal devicePixelRatio)
 {
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap))
@@ -71,7 +72,9 @@ QPixmap storedPicture(const QString &path)
     const QResource resource(path);
     if (!resource.isValid())
         return {};
-    pixmap = QPixmap::fromImage(storedPictureImage(resource.uncompressedData()));
+    QImage image = storedPictureImage(resource.uncompressedData());
+    image.setDevicePixelRatio(devicePixelRatio);
+    pixmap = QPixmap::fromImage(std::move(image));
     if (!pixmap.isNull())
         QPixmapCache::insert(path, pixmap);
     return pixmap;
@@ -83,10 +86,8 @@ QPixmap pictureFor(const QString &base, qreal devicePixelRatio)
 {
     const QLatin1String suffix(StoredPictureSuffix);
     if (devicePixelRatio <= 1.0)
-        return storedPicture(base + suffix);
-    QPixmap fine = storedPicture(base + QStringLiteral("@2x") + suffix);
-    fine.setDevicePixelRatio(2.0);
-    return fine;
+        return storedPicture(base + suffix, 1.0);
+    return storedPicture(base + QStringLiteral("@2x") + suffix, 2.0);
 }
 
 } // namespace
